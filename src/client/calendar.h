@@ -1,0 +1,25 @@
+#pragma once
+// Plain local date-times (no zone) and the program's date text, YYYY-MM-DD.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvani {
+
+// A wall-clock date and time with no zone attached.
+using LocalDateTime = std::chrono::local_time<std::chrono::microseconds>;
+
+LocalDateTime make_local(std::chrono::year_month_day date, std::chrono::hours h = {},
+                         std::chrono::minutes m = {}, std::chrono::seconds s = {});
+std::chrono::year_month_day calendar_date(LocalDateTime t);
+
+// "YYYY-MM-DD".
+std::string date_text(std::chrono::year_month_day date);
+std::string date_text(LocalDateTime t);
+
+// Exactly four-digit year, two-digit month and day, joined by hyphens, naming a real day.
+std::optional<std::chrono::year_month_day> parse_date_text(std::string_view text);
+
+}  // namespace korvani

@@ -1,0 +1,55 @@
+#pragma once
+// The one seam to the network: HTTPS requests over libcurl, one kept-alive connection.
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvani {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpResponse {
+  long status = 0;
+  std::string body;
+};
+
+// Either a response (any status) or a short description of why none arrived. The
+// description never holds the URL's query, a header value or the request body.
+struct HttpResult {
+  std::optional<HttpResponse> response;
+  std::string error;
+};
+
+struct HttpSettings {
+  std::string ca_file;           // PEM bundle used instead of the system store; "" = system
+  bool reuse_connections = true;  // off only for benchmarks
+  std::size_t max_body = 64u << 20;
+  double timeout_scale = 1.0;  // tests shorten time-outs with this
+};
+
+// Verification of certificates and host names is always on; redirects are never
+// followed; compressed answers are accepted. Nothing is initialised before the first
+// request. Calls are strictly one after another.
+class Http {
+ public:
+  explicit Http(HttpSettings settings);
+  ~Http();
+  Http(const Http&) = delete;
+  Http& operator=(const Http&) = delete;
+
+  HttpResult post(const std::string& url, const Headers& headers, const std::string& body,
+                  std::chrono::seconds timeout);
+  HttpResult get(const std::string& url, const Headers& headers, std::chrono::seconds timeout);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  HttpSettings settings_;
+};
+
+}  // namespace korvani

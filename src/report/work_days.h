@@ -1,0 +1,30 @@
+#pragma once
+// Turning shift records into worked days with their hours and descriptions.
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/json.h"
+
+namespace korvani {
+
+struct DayEntry {
+  double hours = 0;
+  Json text;  // the first counted record's description, or "Worked"
+};
+
+// Keyed by date text, so iteration runs from the earliest day.
+using WorkDays = std::map<std::string, DayEntry>;
+
+// The worked days among `records` whose date lies within the inclusive bounds. Records
+// equal as JSON values count once. Linear in the number of records.
+WorkDays build_work_days(const std::vector<Json>& records,
+                         std::chrono::year_month_day requested_start,
+                         std::chrono::year_month_day requested_end);
+
+// A day's description as text: a JSON string as it is, anything else as compact JSON.
+std::string day_text(const Json& text);
+
+}  // namespace korvani

@@ -1,0 +1,53 @@
+#pragma once
+// The program's one styled-output object. Every line goes through it so that a running
+// status indicator can be cleared and redrawn around it (no torn lines).
+
+#include <cstdio>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/style.h"
+
+namespace korvani {
+
+class Console {
+ public:
+  // `out` is where lines go; `color` allows escape sequences; `is_terminal` allows
+  // animation and cursor control.
+  Console(std::FILE* out, bool color, bool is_terminal);
+
+  // Prints one line made of `spans` and a newline. Control characters inside the
+  // spans' text are made visible, so text from the service cannot drive the terminal.
+  void print(const std::vector<Span>& spans);
+  void print(std::initializer_list<Span> spans);
+  // Prints several lines at once (a table, a JSON document).
+  void print_lines(const std::vector<std::vector<Span>>& lines);
+
+  bool color() const { return color_; }
+  bool is_terminal() const { return is_terminal_; }
+  std::FILE* stream() const { return out_; }
+  // Columns of the terminal, or 0 when unknown / not a terminal.
+  int width() const;
+
+  // Used by StatusIndicator: the line shown below everything printed, or "" for none.
+  void set_status_line(std::vector<Span> status);
+  void clear_status_line();
+  void redraw_status_line();
+
+ private:
+  void write_spans_locked(const std::vector<Span>& spans);
+  void erase_status_locked();
+  void draw_status_locked();
+
+  std::FILE* out_;
+  bool color_;
+  bool is_terminal_;
+  std::mutex mutex_;
+  std::vector<Span> status_;
+  bool status_shown_ = false;
+};
+
+}  // namespace korvani

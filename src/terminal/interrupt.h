@@ -1,0 +1,17 @@
+#pragma once
+// Leaving cleanly on Ctrl-C or SIGTERM outside a prompt.
+
+namespace korvani {
+
+// Installs handlers for SIGINT and SIGTERM that put the terminal back as it was
+// (cooked mode, cursor visible, status line cleared) and exit with status 130.
+// Also ignores SIGPIPE so a closed pipe becomes a write error, not a crash.
+void install_interrupt_handlers();
+
+// Raw-mode prompts and the status indicator register what must be undone.
+// `fd` < 0 clears the saved mode.
+void remember_terminal_mode(int fd);
+void forget_terminal_mode();
+void set_status_line_visible(int out_fd, bool visible);
+
+}  // namespace korvani

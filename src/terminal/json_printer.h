@@ -1,0 +1,16 @@
+#pragma once
+// Pretty-printing JSON for the terminal.
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "terminal/style.h"
+
+namespace korvani {
+
+// `value` indented by two spaces, members in the order received, coloured by kind
+// (keys, strings, numbers, literals). Strings are made printable.
+std::vector<std::vector<Span>> render_json(const nlohmann::ordered_json& value);
+
+}  // namespace korvani

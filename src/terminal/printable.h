@@ -1,0 +1,17 @@
+#pragma once
+// Making outside text harmless to print on a terminal.
+
+#include <string>
+#include <string_view>
+
+namespace korvani {
+
+// `text` with every control character (C0, DEL, C1) shown as a visible escape such as
+// "\x1b", and invalid UTF-8 bytes replaced by U+FFFD. Printable text is unchanged.
+std::string printable(std::string_view text);
+
+// The number of terminal cells `utf8` takes: a wide character counts two, combining
+// marks none. Call on printable text.
+int display_width(std::string_view utf8);
+
+}  // namespace korvani

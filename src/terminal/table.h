@@ -1,0 +1,30 @@
+#pragma once
+// Rendering a titled table with a header row, per-column style and alignment, and borders.
+
+#include <string>
+#include <vector>
+
+#include "terminal/style.h"
+
+namespace korvani {
+
+enum class Align { left, right };
+
+struct Column {
+  std::string header;
+  Style style = Style::plain;
+  Align align = Align::left;
+};
+
+struct Table {
+  std::string title;
+  Style header_style = Style::bold;
+  std::vector<Column> columns;
+  std::vector<std::vector<std::string>> rows;  // cells are made printable when rendered
+};
+
+// The table as lines of styled spans, widths measured in terminal cells. When it would
+// be wider than `max_width` (0: no limit), only the last column is wrapped to fit.
+std::vector<std::vector<Span>> render_table(const Table& table, int max_width);
+
+}  // namespace korvani

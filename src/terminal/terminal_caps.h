@@ -1,0 +1,21 @@
+#pragma once
+// What the user's terminal can do, decided once at start-up.
+
+namespace korvani {
+
+struct TerminalCaps {
+  bool stdin_tty = false;
+  bool stdout_tty = false;
+  bool stderr_tty = false;
+  bool stdout_color = false;  // escape sequences allowed on standard output
+  bool stderr_color = false;  // ... and on standard error
+};
+
+// Colour only on a terminal, with NO_COLOR unset (or empty) and TERM not "dumb".
+// `no_color` and `term` are the variables' values, nullptr when unset.
+bool color_allowed(bool is_tty, const char* no_color, const char* term);
+
+// Reads isatty() of the three standard streams and the environment.
+TerminalCaps detect_terminal();
+
+}  // namespace korvani
