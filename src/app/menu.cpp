@@ -1,0 +1,25 @@
+#include "app/menu.h"
+
+#include <string>
+#include <vector>
+
+#include "app/profile.h"
+
+namespace korvani {
+
+void menu(KorvaniClient& client, Ui& ui) {
+  const std::vector<std::string> choices = {"Calculate actual work days", "Show profile info",
+                                            "Logout and Exit"};
+  for (;;) {
+    const auto choice = ui.prompter.select("What would you like to do?", choices);
+    if (choice == choices[0]) {
+      ui.console.print({{"Calculating work days is not available yet."}});
+    } else if (choice == choices[1]) {
+      show_profile(client, ui.console);
+    } else {
+      return;  // the session token is simply dropped with the client
+    }
+  }
+}
+
+}  // namespace korvani

@@ -1,0 +1,16 @@
+#pragma once
+// The profile view.
+
+#include "client/json.h"
+#include "client/korvani_client.h"
+#include "terminal/console.h"
+
+namespace korvani {
+
+// The profile without the members that carry the session token.
+Json profile_without_token(const Json& profile);
+
+// Prints the client's profile as coloured JSON, or a yellow note when there is none.
+void show_profile(const KorvaniClient& client, Console& console);
+
+}  // namespace korvani
