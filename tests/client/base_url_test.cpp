@@ -1,0 +1,45 @@
+#include "client/base_url.h"
+
+#include <gtest/gtest.h>
+
+namespace korvani {
+namespace {
+
+TEST(BaseUrl, AcceptsHttpsAnywhereAndHttpOnlyOnLoopback) {
+  struct Case {
+    const char* url;
+    const char* normalized;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"https://api.example.test", "https://api.example.test"},
+      {"https://api.example.test/", "https://api.example.test"},
+      {"https://127.0.0.1:8443", "https://127.0.0.1:8443"},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+      {"http://127.1.2.3", "http://127.1.2.3"},
+      {"http://localhost:9000/", "http://localhost:9000"},
+      {"http://[::1]:9000", "http://[::1]:9000"},
+      {"http://api.example.test", nullptr},
+      {"http://10.0.0.1", nullptr},
+      {"http://127.0.0.1.example.test", nullptr},
+      {"http://localhost.example.test", nullptr},
+      {"ftp://api.example.test", nullptr},
+      {"api.example.test", nullptr},
+      {"https://", nullptr},
+      {"https://api.example.test/v1", nullptr},
+      {"https://api.example.test?x=1", nullptr},
+      {"https://user:pw@api.example.test", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string normalized, problem;
+    const bool ok = check_base_url(c.url, normalized, problem);
+    EXPECT_EQ(ok, c.normalized != nullptr) << c.url;
+    if (ok) {
+      EXPECT_EQ(normalized, c.normalized) << c.url;
+    } else {
+      EXPECT_FALSE(problem.empty()) << c.url;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvani
