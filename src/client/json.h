@@ -16,7 +16,8 @@ bool filled(const Json& value);
 // The member `key` of `object` when `object` is an object that holds it and it is filled.
 const Json* filled_member(const Json& object, std::string_view key);
 
-// `text` parsed as JSON, or no value when it is not valid JSON. Never throws.
+// `text` parsed as JSON, or no value when it is not valid JSON (trailing text included) or
+// nests deeper than 512 levels. Never throws.
 std::optional<Json> parse_json(std::string_view text);
 
 }  // namespace korvani
