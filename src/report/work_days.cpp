@@ -1,0 +1,129 @@
+#include "report/work_days.h"
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+
+#include "client/korvani_date.h"
+
+namespace korvani {
+
+namespace {
+
+using std::chrono::year_month_day;
+
+const Json* first_filled(const Json& record, std::initializer_list<std::string_view> keys) {
+  for (auto key : keys) {
+    if (const Json* value = filled_member(record, key)) return value;
+  }
+  return nullptr;
+}
+
+bool has(const Json& record, std::string_view key) { return filled_member(record, key) != nullptr; }
+
+// A JSON number, or text that is exactly a finite decimal number ("7.5").
+std::optional<double> hours_value(const Json& value) {
+  double number = 0;
+  if (value.is_number()) {
+    number = value.get<double>();
+  } else if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  if (!std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+// From the start and end times, when both read.
+double hours_between_times(const Json& record) {
+  const Json* start_member = filled_member(record, "StartTime");
+  const Json* end_member = filled_member(record, "EndTime");
+  if (start_member == nullptr || end_member == nullptr) return 0;
+  auto start = parse_korvani_date(*start_member);
+  auto end = parse_korvani_date(*end_member);
+  if (!start || !end) return 0;
+  return seconds_between(*start, *end) / 3600;
+}
+
+// The hour members in their order of precedence, else the start and end times.
+double record_hours(const Json& record) {
+  const Json* member = first_filled(record, {"ActualShiftHours", "CheckInOutShiftHours", "Hours"});
+  double hours = member != nullptr ? hours_value(*member).value_or(0) : 0;
+  if (hours == 0) hours = hours_between_times(record);
+  return hours;
+}
+
+// The "Shift" of an "ActualShift" object when it is a number above 0.
+std::optional<double> shift_override(const Json& record) {
+  const Json* actual = filled_member(record, "ActualShift");
+  const Json* shift = actual != nullptr ? filled_member(*actual, "Shift") : nullptr;
+  if (shift == nullptr || !shift->is_number()) return std::nullopt;
+  double hours = shift->get<double>();
+  if (!(hours > 0)) return std::nullopt;
+  return hours;
+}
+
+struct CountedRecord {
+  std::string day;
+  double hours;
+};
+
+// Whether `record` shows work on a day within the bounds, and with how many hours.
+std::optional<CountedRecord> count_record(const Json& record, year_month_day first,
+                                          year_month_day last) {
+  const Json* date_member = first_filled(record, {"Date", "StartTime", "CheckInTime"});
+  auto date = date_member != nullptr ? parse_korvani_date(*date_member) : std::nullopt;
+  if (!date || date->date() < first || date->date() > last) return std::nullopt;
+  bool absent = has(record, "IsAbsent");
+  double hours = record_hours(record);
+  bool worked = hours > 0 || has(record, "CheckInTime") || has(record, "ActualStartTime");
+  if (auto shift = shift_override(record)) {
+    worked = true;
+    hours = *shift;
+  }
+  if (has(record, "StartTime") && !absent) worked = true;
+  if (!worked || absent) return std::nullopt;
+  return CountedRecord{date->text(), hours};
+}
+
+// Member order does not matter: the same shift with its members in another order is the
+// same shift.
+std::string canonical_text(const Json& record) {
+  return nlohmann::json(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Json description(const Json& record) {
+  const Json* text = first_filled(record, {"ActualShiftText", "ActivityName", "DepartmentName"});
+  return text != nullptr ? *text : Json("Worked");
+}
+
+}  // namespace
+
+WorkDays build_work_days(const std::vector<Json>& records, year_month_day requested_start,
+                         year_month_day requested_end) {
+  WorkDays days;
+  std::unordered_set<std::string> seen;
+  for (const Json& record : records) {
+    if (!record.is_object()) continue;
+    auto counted = count_record(record, requested_start, requested_end);
+    // A shift that two calls both returned counts once.
+    if (!counted || !seen.insert(canonical_text(record)).second) continue;
+    auto [entry, added] = days.try_emplace(counted->day);
+    if (added) entry->second.text = description(record);
+    entry->second.hours += counted->hours;
+  }
+  return days;
+}
+
+std::string day_text(const Json& text) {
+  if (text.is_string()) return text.get<std::string>();
+  return text.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace korvani

@@ -1,0 +1,143 @@
+#include "report/work_days.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+
+struct Day {
+  std::string date;
+  double hours;
+  std::string text;
+};
+
+struct WorkDaysCase {
+  const char* name;
+  const char* records;  // a JSON array
+  std::vector<Day> expected;
+};
+
+// All cases ask for 2024-05-01 to 2024-05-31, both inclusive.
+const std::vector<WorkDaysCase> kCases = {
+    {"no records", "[]", {}},
+    {"absent records never count",
+     R"([{"Date": "2024-05-02", "IsAbsent": true, "ActualShiftHours": 8,
+          "CheckInTime": "2024-05-02T08:00:00", "ActualShift": {"Shift": 8},
+          "StartTime": "2024-05-02T08:00:00"}])",
+     {}},
+    {"hour members in their order, unfilled ones passed over",
+     R"([{"Date": "2024-05-02", "ActualShiftHours": 0, "CheckInOutShiftHours": 5, "Hours": 9},
+         {"Date": "2024-05-03", "ActualShiftHours": 4, "CheckInOutShiftHours": 5, "Hours": 9},
+         {"Date": "2024-05-04", "Hours": 9}])",
+     {{"2024-05-02", 5, "Worked"}, {"2024-05-03", 4, "Worked"}, {"2024-05-04", 9, "Worked"}}},
+    {"a positive ActualShift replaces the hours and marks work",
+     R"([{"Date": "2024-05-02", "ActualShiftHours": 8, "ActualShift": {"Shift": 6}},
+         {"Date": "2024-05-03", "ActualShiftHours": 8, "ActualShift": {"Shift": 0}},
+         {"Date": "2024-05-04", "ActualShift": {"Shift": 3}},
+         {"Date": "2024-05-05", "ActualShift": {"Start": 1}}])",
+     {{"2024-05-02", 6, "Worked"}, {"2024-05-03", 8, "Worked"}, {"2024-05-04", 3, "Worked"}}},
+    {"ActualShift not an object or Shift not a number is no override",
+     R"([{"Date": "2024-05-02", "ActualShift": 6},
+         {"Date": "2024-05-03", "Hours": 2, "ActualShift": {"Shift": "6"}},
+         {"Date": "2024-05-04", "Hours": 2, "ActualShift": [6]}])",
+     {{"2024-05-03", 2, "Worked"}, {"2024-05-04", 2, "Worked"}}},
+    {"hours from the start and end times",
+     R"([{"StartTime": "2024-05-03T08:00:00", "EndTime": "2024-05-03T15:30:00"},
+         {"StartTime": "2024-05-04T08:00:00+02:00", "EndTime": "2024-05-04T16:00:00Z"},
+         {"StartTime": "2024-05-05T10:00:00", "EndTime": "2024-05-05T08:00:00"}])",
+     {{"2024-05-03", 7.5, "Worked"}, {"2024-05-04", 10, "Worked"}, {"2024-05-05", -2, "Worked"}}},
+    {"a filled StartTime counts with 0 hours when the end does not read or is missing",
+     R"([{"StartTime": "2024-05-04T08:00:00", "EndTime": "soon"},
+         {"StartTime": "2024-05-05T08:00:00"},
+         {"StartTime": "2024-05-06T08:00:00", "EndTime": "2024-05-06T16:00:00", "IsAbsent": 1}])",
+     {{"2024-05-04", 0, "Worked"}, {"2024-05-05", 0, "Worked"}}},
+    {"check-in or actual start mark work, hours alone at 0 do not",
+     R"([{"CheckInTime": "2024-05-09T07:55:00"},
+         {"Date": "2024-05-10", "ActualStartTime": "2024-05-10T08:00:00"},
+         {"Date": "2024-05-11", "Hours": 0},
+         {"Date": "2024-05-12", "EndTime": "2024-05-12T16:00:00"}])",
+     {{"2024-05-09", 0, "Worked"}, {"2024-05-10", 0, "Worked"}}},
+    {"hour members that are not numbers",
+     R"([{"Date": "2024-05-02", "Hours": "7.5"},
+         {"StartTime": "2024-05-03T08:00:00", "EndTime": "2024-05-03T12:00:00", "Hours": "lots"},
+         {"Date": "2024-05-04", "Hours": [8]},
+         {"Date": "2024-05-05", "Hours": 18446744073709551615}])",
+     {{"2024-05-02", 7.5, "Worked"},
+      {"2024-05-03", 4, "Worked"},
+      {"2024-05-05", 18446744073709551615.0, "Worked"}}},
+    {"the day's text comes from its first record",
+     R"([{"Date": "2024-05-02", "Hours": 3, "ActualShiftText": "", "ActivityName": "Picking",
+          "DepartmentName": "Store"},
+         {"Date": "2024-05-02T13:00:00", "Hours": 4.25, "ActualShiftText": "Packing"},
+         {"Date": "2024-05-03", "Hours": 1, "DepartmentName": "Store"},
+         {"Date": "2024-05-03", "Hours": 1, "ActualShiftText": "Late"}])",
+     {{"2024-05-02", 7.25, "Picking"}, {"2024-05-03", 2, "Store"}}},
+    {"a description that is not text is written as compact JSON",
+     R"([{"Date": "2024-05-02", "Hours": 1, "ActivityName": {"Name": "Picking", "Id": 4}},
+         {"Date": "2024-05-03", "Hours": 1, "ActualShiftText": 42}])",
+     {{"2024-05-02", 1, R"({"Name":"Picking","Id":4})"}, {"2024-05-03", 1, "42"}}},
+    {"the date members in their order",
+     R"([{"Date": "2024-05-06", "StartTime": "2024-05-07T08:00:00", "Hours": 8},
+         {"Date": "n/a", "StartTime": "2024-05-08T08:00:00", "Hours": 8},
+         {"Date": "", "StartTime": "2024-05-09T08:00:00", "Hours": 8},
+         {"Hours": 8}])",
+     {{"2024-05-06", 8, "Worked"}, {"2024-05-09", 8, "Worked"}}},
+    {"only dates within the bounds",
+     R"([{"Date": "2024-04-30T23:59:59", "Hours": 1},
+         {"Date": "2024-05-01T00:00:00", "Hours": 2},
+         {"Date": "2024-05-31T23:59:59", "Hours": 3},
+         {"Date": "2024-06-01T00:00:00", "Hours": 4}])",
+     {{"2024-05-01", 2, "Worked"}, {"2024-05-31", 3, "Worked"}}},
+    {"equal records count once, whatever their member order",
+     R"([{"Date": "2024-05-02", "Hours": 3, "ActivityName": "A", "ActualShift": {"Shift": 3, "X": 1}},
+         {"Date": "2024-05-02", "Hours": 3, "ActivityName": "A", "ActualShift": {"Shift": 3, "X": 1}},
+         {"ActualShift": {"X": 1, "Shift": 3}, "ActivityName": "A", "Hours": 3, "Date": "2024-05-02"},
+         {"Date": "2024-05-02", "Hours": 3, "ActivityName": "B", "ActualShift": {"Shift": 3, "X": 1}},
+         {"Date": "2024-05-02", "Hours": 3, "ActivityName": "A", "ActualShift": {"Shift": 3, "X": 2}}])",
+     {{"2024-05-02", 9, "A"}}},
+    {"elements that are not objects are skipped",
+     R"([null, 5, "2024-05-02", ["2024-05-02"], true, {"Date": "2024-05-02", "Hours": 1}])",
+     {{"2024-05-02", 1, "Worked"}}},
+};
+
+TEST(BuildWorkDays, FollowsTheRecordRules) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Json records = Json::parse(c.records);
+    WorkDays days =
+        build_work_days(records.get<std::vector<Json>>(), 2024y / 5 / 1, 2024y / 5 / 31);
+    ASSERT_EQ(days.size(), c.expected.size());
+    auto entry = days.begin();
+    for (const auto& day : c.expected) {
+      EXPECT_EQ(entry->first, day.date);
+      EXPECT_DOUBLE_EQ(entry->second.hours, day.hours) << day.date;
+      EXPECT_EQ(day_text(entry->second.text), day.text) << day.date;
+      ++entry;
+    }
+  }
+}
+
+TEST(BuildWorkDays, AOneDayPeriodTakesOnlyThatDay) {
+  std::vector<Json> records = {Json{{"Date", "2024-05-01T23:00:00"}, {"Hours", 1}},
+                               Json{{"Date", "2024-05-02T00:00:00"}, {"Hours", 2}},
+                               Json{{"Date", "2024-05-03T00:00:00"}, {"Hours", 4}}};
+  WorkDays days = build_work_days(records, 2024y / 5 / 2, 2024y / 5 / 2);
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days.begin()->first, "2024-05-02");
+  EXPECT_EQ(days.begin()->second.hours, 2);
+}
+
+TEST(DayText, WritesTextAsItIsAndAnythingElseAsCompactJson) {
+  EXPECT_EQ(day_text(Json("Früh \"A\"")), "Früh \"A\"");
+  EXPECT_EQ(day_text(Json(7.5)), "7.5");
+  EXPECT_EQ(day_text(Json(true)), "true");
+  EXPECT_EQ(day_text(Json::array({1, "a"})), R"([1,"a"])");
+}
+
+}  // namespace
+}  // namespace korvani
