@@ -26,7 +26,7 @@ struct HttpResult {
 };
 
 struct HttpSettings {
-  std::string ca_file;           // PEM bundle used instead of the system store; "" = system
+  std::string ca_file;            // PEM bundle used instead of the system store; "" = system
   bool reuse_connections = true;  // off only for benchmarks
   std::size_t max_body = 64u << 20;
   double timeout_scale = 1.0;  // tests shorten time-outs with this
@@ -34,7 +34,13 @@ struct HttpSettings {
 
 // Verification of certificates and host names is always on; redirects are never
 // followed; compressed answers are accepted. Nothing is initialised before the first
-// request. Calls are strictly one after another.
+// request. Calls are strictly one after another and share one kept-alive connection
+// while the server allows it.
+//
+// A request carries `headers` and, beyond them, only Host, User-Agent, Accept-Encoding
+// and (for post) Content-Length: no default Accept. A header holding a line break is
+// refused without sending anything. Time-outs cover the whole call and are multiplied
+// by `timeout_scale`. A body past `max_body` ends the call with an error.
 class Http {
  public:
   explicit Http(HttpSettings settings);
@@ -48,6 +54,12 @@ class Http {
 
  private:
   struct Impl;
+  // Creates the handle on first use, so start-up pays nothing for the network.
+  bool ready();
+  // `body` null: a GET.
+  HttpResult perform(const std::string& url, const Headers& headers, const std::string* body,
+                     std::chrono::seconds timeout);
+
   std::unique_ptr<Impl> impl_;
   HttpSettings settings_;
 };

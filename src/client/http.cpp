@@ -1,0 +1,208 @@
+#include "client/http.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string_view>
+
+namespace korvani {
+namespace {
+
+// Where the write callback collects the body, and why it stopped taking it.
+struct Transfer {
+  std::string body;
+  std::size_t max_body = 0;
+  bool too_large = false;
+};
+
+std::size_t take_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->max_body) {
+    transfer->too_large = true;
+    return 0;  // curl ends the transfer with a write error
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+// Frees curl's header list however the call ends.
+class HeaderList {
+ public:
+  HeaderList() = default;
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  ~HeaderList() { curl_slist_free_all(list_); }
+
+  void add(const std::string& line) {
+    if (curl_slist* next = curl_slist_append(list_, line.c_str())) list_ = next;
+  }
+  curl_slist* get() const { return list_; }
+
+ private:
+  curl_slist* list_ = nullptr;
+};
+
+bool same_name(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool has_header(const Headers& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& header) { return same_name(header.first, name); });
+}
+
+bool breaks_line(const Headers& headers) {
+  return std::any_of(headers.begin(), headers.end(), [](const auto& header) {
+    return (header.first + header.second).find_first_of(std::string_view("\r\n\0", 3)) !=
+           std::string::npos;
+  });
+}
+
+// The caller's headers, with curl's own defaults that the caller did not ask for removed
+// ("Name:" tells curl to send no such header).
+void fill_headers(HeaderList& list, const Headers& headers, bool post) {
+  for (const auto& [name, value] : headers) list.add(name + ": " + value);
+  if (!has_header(headers, "Accept")) list.add("Accept:");
+  if (post && !has_header(headers, "Content-Type")) list.add("Content-Type:");
+  if (post) list.add("Expect:");
+}
+
+std::string size_text(std::size_t bytes) {
+  if (bytes % (1u << 20) == 0) return fmt::format("{} MiB", bytes >> 20);
+  return fmt::format("{} bytes", bytes);
+}
+
+// Texts that must never reach a failure description: the URL's query, the header values
+// and the body.
+bool reveals(std::string_view text, const std::string& url, const Headers& headers,
+             const std::string& body) {
+  auto holds = [&](std::string_view secret) {
+    return !secret.empty() && text.find(secret) != std::string_view::npos;
+  };
+  const auto query = url.find('?');
+  if (query != std::string::npos && holds(std::string_view(url).substr(query + 1))) return true;
+  if (holds(body)) return true;
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& header) { return holds(header.second); });
+}
+
+void init_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+struct Http::Impl {
+  CURL* curl = nullptr;
+  char error[CURL_ERROR_SIZE] = {};
+  Transfer transfer;
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (curl != nullptr) curl_easy_cleanup(curl);
+  }
+
+  // The options that hold for every call of this handle.
+  void configure(const HttpSettings& settings) {
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.ca_file.empty()) {
+      curl_easy_setopt(curl, CURLOPT_CAINFO, settings.ca_file.c_str());
+      curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);  // the bundle replaces the system store
+    }
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "korvani/" KORVANI_VERSION);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body));
+    transfer.max_body = settings.max_body;
+    if (!settings.reuse_connections) {
+      curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+      curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    }
+  }
+
+  // The response, or a description of the failure that gives nothing secret away.
+  HttpResult finish(CURLcode code, const std::string& url, const Headers& headers,
+                    const std::string& body) {
+    if (code == CURLE_OK) {
+      long status = 0;
+      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+      return {HttpResponse{status, std::move(transfer.body)}, {}};
+    }
+    transfer.body.clear();
+    if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+      return {std::nullopt, "response larger than " + size_text(transfer.max_body)};
+    }
+    std::string text = error[0] != '\0' ? error : curl_easy_strerror(code);
+    if (reveals(text, url, headers, body)) text = curl_easy_strerror(code);
+    return {std::nullopt, std::move(text)};
+  }
+};
+
+Http::Http(HttpSettings settings) : settings_(std::move(settings)) {}
+
+Http::~Http() = default;
+
+HttpResult Http::post(const std::string& url, const Headers& headers, const std::string& body,
+                      std::chrono::seconds timeout) {
+  return perform(url, headers, &body, timeout);
+}
+
+HttpResult Http::get(const std::string& url, const Headers& headers, std::chrono::seconds timeout) {
+  return perform(url, headers, nullptr, timeout);
+}
+
+bool Http::ready() {
+  if (impl_) return true;
+  init_curl_once();
+  auto impl = std::make_unique<Impl>();
+  impl->curl = curl_easy_init();
+  if (impl->curl == nullptr) return false;
+  impl->configure(settings_);
+  impl_ = std::move(impl);
+  return true;
+}
+
+HttpResult Http::perform(const std::string& url, const Headers& headers, const std::string* body,
+                         std::chrono::seconds timeout) {
+  if (breaks_line(headers)) return {std::nullopt, "a request header holds a line break"};
+  if (!ready()) return {std::nullopt, "the HTTP library could not start"};
+  CURL* curl = impl_->curl;
+  HeaderList list;
+  fill_headers(list, headers, body != nullptr);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list.get());
+  const double ms =
+      std::ceil(static_cast<double>(timeout.count()) * 1000 * settings_.timeout_scale);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(ms)));
+  if (body != nullptr) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
+  impl_->error[0] = '\0';
+  impl_->transfer.body.clear();
+  impl_->transfer.too_large = false;
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
+  return impl_->finish(code, url, headers, body != nullptr ? *body : std::string());
+}
+
+}  // namespace korvani

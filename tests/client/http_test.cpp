@@ -1,0 +1,182 @@
+#include "client/http.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_service.h"
+
+namespace korvani {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+constexpr std::chrono::seconds kTimeout{10};
+
+class HttpTest : public ::testing::Test {
+ protected:
+  HttpSettings settings() const { return {.ca_file = service.ca_file()}; }
+  std::string url(const std::string& path) const { return service.base_url() + path; }
+
+  FakeService service;  // declared first: outlives every client
+};
+
+TEST_F(HttpTest, SendsOnlyTheCallersHeadersBesidesTheUsualOnes) {
+  service.script("GET", "/a", Answer{.status = 404, .body = "not here"});
+  Http http(settings());
+  const HttpResult result = http.get(url("/a?x=1"), {{"X-One", "1"}}, kTimeout);
+
+  ASSERT_TRUE(result.response) << result.error;
+  EXPECT_EQ(result.response->status, 404);
+  EXPECT_EQ(result.response->body, "not here");
+  const RecordedRequest request = service.requests().at(0);
+  EXPECT_EQ(request.method, "GET");
+  EXPECT_EQ(request.query, "x=1");
+  EXPECT_EQ(request.header("X-One"), "1");
+  EXPECT_EQ(request.header("User-Agent"), "korvani/" KORVANI_VERSION);
+  EXPECT_EQ(request.header("Accept"), std::nullopt);
+  for (const auto& [name, value] : request.headers) {
+    EXPECT_THAT((std::vector<std::string>{"Host", "User-Agent", "Accept-Encoding", "X-One"}),
+                ::testing::Contains(name));
+  }
+}
+
+TEST_F(HttpTest, PostThenGetOnOneConnectionLeavesNothingOfThePostBehind) {
+  service.script("POST", "/p", Answer{.body = "posted"});
+  service.script("GET", "/g", Answer{.body = "got"});
+  Http http(settings());
+  const auto post =
+      http.post(url("/p"), {{"Content-Type", "application/json"}}, R"({"a":1})", kTimeout);
+  const auto get = http.get(url("/g"), {}, kTimeout);
+
+  ASSERT_TRUE(post.response && get.response);
+  EXPECT_EQ(post.response->body, "posted");
+  EXPECT_EQ(get.response->body, "got");
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].body, R"({"a":1})");
+  EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
+  EXPECT_EQ(requests[0].header("Expect"), std::nullopt);
+  EXPECT_EQ(requests[1].method, "GET");
+  EXPECT_EQ(requests[1].body, "");
+  EXPECT_EQ(requests[1].header("Content-Type"), std::nullopt);
+  EXPECT_EQ(requests[1].connection, requests[0].connection);
+}
+
+TEST_F(HttpTest, WithoutReuseEveryCallOpensItsOwnConnection) {
+  HttpSettings no_reuse = settings();
+  no_reuse.reuse_connections = false;
+  Http http(no_reuse);
+  http.get(url("/1"), {}, kTimeout);
+  http.get(url("/2"), {}, kTimeout);
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].connection, requests[1].connection);
+}
+
+TEST_F(HttpTest, AcceptsCompressedAnswers) {
+  const std::string body = "[" + std::string(5000, ' ') + "\"compressible\"]";
+  service.script("GET", "/big", Answer{.body = body});
+  Http http(settings());
+  const HttpResult result = http.get(url("/big"), {}, kTimeout);
+  ASSERT_TRUE(result.response) << result.error;
+  EXPECT_EQ(result.response->body, body);
+  EXPECT_THAT(service.requests().at(0).header("Accept-Encoding").value_or(""), HasSubstr("gzip"));
+}
+
+TEST_F(HttpTest, DoesNotFollowRedirects) {
+  service.script("GET", "/old", Answer{.status = 302, .headers = {{"Location", "/new"}}});
+  Http http(settings());
+  const HttpResult result = http.get(url("/old"), {}, kTimeout);
+  ASSERT_TRUE(result.response);
+  EXPECT_EQ(result.response->status, 302);
+  EXPECT_EQ(service.targets(), std::vector<std::string>{"/old"});
+}
+
+TEST_F(HttpTest, RefusesABodyLargerThanTheLimit) {
+  service.script("GET", "/huge", Answer{.body = std::string(3u << 20, 'x'), .content_type = "x/y"});
+  HttpSettings limited = settings();
+  limited.max_body = 1u << 20;
+  Http http(limited);
+  const HttpResult result = http.get(url("/huge"), {}, kTimeout);
+  EXPECT_FALSE(result.response);
+  EXPECT_EQ(result.error, "response larger than 1 MiB");
+}
+
+TEST_F(HttpTest, TimesOutScaledBySettings) {
+  service.script("GET", "/slow", Answer{.delay = std::chrono::milliseconds(600)});
+  HttpSettings quick = settings();
+  quick.timeout_scale = 0.01;  // 10 s become 100 ms
+  Http http(quick);
+  const HttpResult result = http.get(url("/slow"), {}, kTimeout);
+  EXPECT_FALSE(result.response);
+  EXPECT_THAT(result.error, HasSubstr("timed out"));
+}
+
+TEST_F(HttpTest, FailureTextsNeverHoldTheQueryOrHeaderValues) {
+  service.script("GET", "/drop", Answer{.drop = true});
+  Http http(settings());
+  const std::string secret = "s3cr3t-T0ken";
+  const HttpResult dropped =
+      http.get(url("/drop?securitytoken=" + secret), {{"x-korvani-token", secret}}, kTimeout);
+  const HttpResult refused =
+      http.get("https://127.0.0.1:1/x?securitytoken=" + secret, {}, kTimeout);
+  for (const HttpResult& result : {dropped, refused}) {
+    EXPECT_FALSE(result.response);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_THAT(result.error, Not(HasSubstr(secret)));
+  }
+}
+
+TEST_F(HttpTest, RefusesHeaderValuesWithLineBreaksWithoutSending) {
+  Http http(settings());
+  const HttpResult result = http.get(url("/x"), {{"x-korvani-token", "a\r\nX-Evil: 1"}}, kTimeout);
+  EXPECT_FALSE(result.response);
+  EXPECT_THAT(result.error, Not(HasSubstr("Evil")));
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(HttpTest, OpensANewConnectionWhenTheServerClosedTheOldOne) {
+  service.script("GET", "/first", Answer{.body = "1", .close_after_answer = true});
+  service.script("GET", "/second", Answer{.body = "2"});
+  Http http(settings());
+  const auto first = http.get(url("/first"), {}, kTimeout);
+  const auto second = http.get(url("/second"), {}, kTimeout);
+  ASSERT_TRUE(first.response && second.response) << second.error;
+  EXPECT_EQ(second.response->body, "2");
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].connection, requests[1].connection);
+}
+
+TEST(HttpCertificates, RefusesServersItCannotVerifyBeforeSendingAnything) {
+  const std::pair<CertKind, const char*> cases[] = {
+      {CertKind::expired, "certificate has expired"},
+      {CertKind::self_signed, "self-signed certificate"},
+      {CertKind::wrong_host, "subject name matches"},
+  };
+  for (const auto& [kind, reason] : cases) {
+    FakeService service(FakeService::Options{.cert = kind});
+    Http http(HttpSettings{.ca_file = service.ca_file()});
+    const HttpResult result = http.post(service.base_url() + "/login", {}, "secret", kTimeout);
+    EXPECT_FALSE(result.response) << reason;
+    EXPECT_THAT(result.error, HasSubstr(reason));
+    EXPECT_TRUE(service.requests().empty()) << reason;
+  }
+}
+
+TEST(HttpCertificates, TrustsOnlyTheGivenAuthority) {
+  FakeService service;
+  FakeService other;
+  Http http(HttpSettings{.ca_file = other.ca_file()});
+  const HttpResult result = http.get(service.base_url() + "/", {}, kTimeout);
+  EXPECT_FALSE(result.response);
+  EXPECT_THAT(result.error, StartsWith("SSL certificate problem"));
+  EXPECT_TRUE(service.requests().empty());
+}
+
+}  // namespace
+}  // namespace korvani

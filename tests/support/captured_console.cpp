@@ -1,0 +1,28 @@
+#include "captured_console.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace korvani {
+
+CapturedConsole::CapturedConsole()
+    : file_(open_memstream(&buffer_, &size_)), console_(file_, false, false) {}
+
+CapturedConsole::~CapturedConsole() {
+  std::fclose(file_);
+  std::free(buffer_);
+}
+
+std::string CapturedConsole::text() {
+  std::fflush(file_);
+  return std::string(buffer_, size_);
+}
+
+std::vector<std::string> CapturedConsole::lines() {
+  std::vector<std::string> out;
+  std::istringstream in(text());
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+}  // namespace korvani

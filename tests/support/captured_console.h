@@ -1,0 +1,32 @@
+#pragma once
+// A Console whose output a test can read back: no colour, not a terminal.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "terminal/console.h"
+
+namespace korvani {
+
+class CapturedConsole {
+ public:
+  CapturedConsole();
+  ~CapturedConsole();
+  CapturedConsole(const CapturedConsole&) = delete;
+  CapturedConsole& operator=(const CapturedConsole&) = delete;
+
+  Console& console() { return console_; }
+  // Everything printed so far.
+  std::string text();
+  // The printed lines, without their newlines.
+  std::vector<std::string> lines();
+
+ private:
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+  Console console_;
+};
+
+}  // namespace korvani
