@@ -26,6 +26,12 @@ class Console {
   // Prints several lines at once (a table, a JSON document).
   void print_lines(const std::vector<std::vector<Span>>& lines);
 
+  // `spans` as the bytes print() would write for them, without the newline: text made
+  // printable, escape sequences only when color() is on.
+  std::string render(const std::vector<Span>& spans) const;
+  // Writes `bytes` as they are and flushes (the interactive prompts' cursor control).
+  void write_raw(std::string_view bytes);
+
   bool color() const { return color_; }
   bool is_terminal() const { return is_terminal_; }
   std::FILE* stream() const { return out_; }
@@ -38,9 +44,9 @@ class Console {
   void redraw_status_line();
 
  private:
-  void write_spans_locked(const std::vector<Span>& spans);
-  void erase_status_locked();
-  void draw_status_locked();
+  void erase_status_locked(std::string& out);
+  void draw_status_locked(std::string& out);
+  void emit_locked(const std::string& out);
 
   std::FILE* out_;
   bool color_;
@@ -48,6 +54,7 @@ class Console {
   std::mutex mutex_;
   std::vector<Span> status_;
   bool status_shown_ = false;
+  bool cursor_hidden_ = false;
 };
 
 }  // namespace korvani

@@ -26,7 +26,17 @@ class Prompter {
   std::optional<std::string> password(std::string_view question);
 
  private:
+  // Line mode: the next line of input without its "\n" (and "\r"); no value at the end.
   std::optional<std::string> read_line();
+  std::optional<std::string> select_lines(std::string_view question,
+                                          const std::vector<std::string>& choices);
+  std::optional<std::string> text_lines(std::string_view question, std::string_view default_value,
+                                        bool secret);
+  // Raw mode, on the terminal; `used_raw` is false when the terminal refused raw mode.
+  std::optional<std::string> select_raw(std::string_view question,
+                                        const std::vector<std::string>& choices, bool& used_raw);
+  std::optional<std::string> edit_raw(std::string_view question, std::string_view default_value,
+                                      bool secret, bool& used_raw);
 
   int in_fd_;
   Console& console_;

@@ -1,7 +1,8 @@
 #pragma once
 // An animated busy line shown while one blocking call runs.
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,7 +26,9 @@ class StatusIndicator {
   Console& console_;
   std::string message_;
   Style style_;
-  std::atomic<bool> running_{false};
+  std::mutex mutex_;
+  std::condition_variable stop_;
+  bool running_ = false;  // guarded by mutex_
   std::thread thread_;
 };
 

@@ -1,0 +1,130 @@
+#include "terminal/console.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "terminal/interrupt.h"
+#include "terminal/printable.h"
+#include "terminal/utf8.h"
+
+namespace korvani {
+namespace {
+
+constexpr std::string_view kReset = "\x1b[0m";
+constexpr std::string_view kEraseLine = "\r\x1b[2K";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+}  // namespace
+
+Console::Console(std::FILE* out, bool color, bool is_terminal)
+    : out_(out), color_(color), is_terminal_(is_terminal) {}
+
+std::string Console::render(const std::vector<Span>& spans) const {
+  std::string out;
+  for (const Span& span : spans) {
+    const std::string text = printable(span.text);
+    if (text.empty()) continue;
+    const std::string_view code = color_ ? style_code(span.style) : std::string_view{};
+    if (code.empty()) {
+      out += text;
+    } else {
+      out.append(code).append(text).append(kReset);
+    }
+  }
+  return out;
+}
+
+void Console::print(const std::vector<Span>& spans) { print_lines({spans}); }
+
+void Console::print(std::initializer_list<Span> spans) { print_lines({std::vector<Span>(spans)}); }
+
+void Console::print_lines(const std::vector<std::vector<Span>>& lines) {
+  std::string out;
+  for (const auto& line : lines) out.append(render(line)).push_back('\n');
+  std::lock_guard lock(mutex_);
+  // The status line is taken away, the lines written whole, and the status drawn again
+  // below them, all in one write.
+  std::string bytes;
+  if (status_shown_) erase_status_locked(bytes);
+  bytes += out;
+  draw_status_locked(bytes);
+  emit_locked(bytes);
+}
+
+void Console::write_raw(std::string_view bytes) {
+  std::lock_guard lock(mutex_);
+  emit_locked(std::string(bytes));
+}
+
+int Console::width() const {
+  if (!is_terminal_) return 0;
+  winsize size{};
+  if (ioctl(fileno(out_), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+void Console::set_status_line(std::vector<Span> status) {
+  std::lock_guard lock(mutex_);
+  status_ = std::move(status);
+  if (!is_terminal_) return;
+  std::string bytes;
+  if (status_shown_) erase_status_locked(bytes);
+  if (status_.empty() && cursor_hidden_) {
+    bytes += kShowCursor;
+    cursor_hidden_ = false;
+    set_status_line_visible(fileno(out_), false);
+  }
+  draw_status_locked(bytes);
+  emit_locked(bytes);
+}
+
+void Console::clear_status_line() { set_status_line({}); }
+
+void Console::redraw_status_line() {
+  std::lock_guard lock(mutex_);
+  if (!is_terminal_ || status_.empty()) return;
+  std::string bytes;
+  if (status_shown_) erase_status_locked(bytes);
+  draw_status_locked(bytes);
+  emit_locked(bytes);
+}
+
+void Console::erase_status_locked(std::string& out) {
+  out += kEraseLine;
+  status_shown_ = false;
+}
+
+void Console::draw_status_locked(std::string& out) {
+  if (!is_terminal_ || status_.empty()) return;
+  if (!cursor_hidden_) {
+    set_status_line_visible(fileno(out_), true);
+    out += kHideCursor;
+    cursor_hidden_ = true;
+  }
+  // Cut to one cell less than the terminal's width so that it never wraps: a wrapped
+  // line could not be erased with one carriage return.
+  const int columns = width();
+  int room = columns > 1 ? columns - 1 : -1;
+  std::vector<Span> fitted;
+  for (const Span& span : status_) {
+    std::string text = printable(span.text);
+    if (room >= 0) {
+      text = std::string(utf8::fit_prefix(text, room));
+      room -= display_width(text);
+    }
+    fitted.push_back({std::move(text), span.style});
+  }
+  out += render(fitted);
+  status_shown_ = true;
+}
+
+void Console::emit_locked(const std::string& out) {
+  if (out.empty()) return;
+  std::fwrite(out.data(), 1, out.size(), out_);
+  std::fflush(out_);
+}
+
+}  // namespace korvani

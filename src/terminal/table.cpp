@@ -1,0 +1,154 @@
+#include "terminal/table.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "terminal/printable.h"
+#include "terminal/utf8.h"
+
+namespace korvani {
+namespace {
+
+// The last column never gets narrower than this (or its natural width, if smaller),
+// even when the table then exceeds the limit: one or two letters a line help no one.
+constexpr int kMinLastWidth = 10;
+
+std::string repeat(std::string_view piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// `text` (printable) in lines of at most `width` cells: broken at spaces where possible,
+// otherwise between characters, never inside one.
+std::vector<std::string> wrap(const std::string& text, int width) {
+  if (display_width(text) <= width) return {text};
+  std::vector<std::string> lines;
+  std::string line;
+  int used = 0;
+  const auto flush = [&] {
+    lines.push_back(std::move(line));
+    line.clear();
+    used = 0;
+  };
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t stop = text.find(' ', start);
+    if (stop == std::string::npos) stop = text.size();
+    const std::string_view word(text.data() + start, stop - start);
+    start = stop + 1;
+    if (word.empty()) continue;
+    const int word_width = display_width(word);
+    if (used > 0 && used + 1 + word_width <= width) {
+      line.append(" ").append(word);
+      used += 1 + word_width;
+      continue;
+    }
+    if (used > 0) flush();
+    if (word_width <= width) {
+      line.assign(word);
+      used = word_width;
+      continue;
+    }
+    for (const utf8::Char& c : utf8::split_chars(word)) {
+      if (used > 0 && used + c.width > width) flush();
+      line.append(c.bytes);
+      used += c.width;
+    }
+  }
+  if (used > 0 || lines.empty()) flush();
+  return lines;
+}
+
+struct Cell {
+  std::vector<std::string> lines;  // more than one only in the last column
+};
+
+std::vector<Span> border(const std::vector<int>& widths, std::string_view left,
+                         std::string_view middle, std::string_view right) {
+  std::string line(left);
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    if (i > 0) line += middle;
+    line += repeat("─", widths[i] + 2);
+  }
+  line += right;
+  return {{std::move(line), Style::plain}};
+}
+
+// The physical lines of one table row.
+void add_row(std::vector<std::vector<Span>>& out, const std::vector<std::string>& texts,
+             const std::vector<Column>& columns, const std::vector<int>& widths,
+             const Style* style_override) {
+  const std::size_t last = widths.size() - 1;
+  const std::vector<std::string> last_lines = wrap(texts[last], widths[last]);
+  for (std::size_t k = 0; k < last_lines.size(); ++k) {
+    std::vector<Span> line;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      line.push_back({i == 0 ? "│ " : " │ ", Style::plain});
+      const std::string& text = i == last ? last_lines[k] : (k == 0 ? texts[i] : std::string());
+      const std::string padding(static_cast<std::size_t>(std::max(0, widths[i] - display_width(text))),
+                                ' ');
+      const Style style = style_override ? *style_override : columns[i].style;
+      if (columns[i].align == Align::right) line.push_back({padding, Style::plain});
+      line.push_back({text, style});
+      if (columns[i].align == Align::left) line.push_back({padding, Style::plain});
+    }
+    line.push_back({" │", Style::plain});
+    std::erase_if(line, [](const Span& s) { return s.text.empty(); });
+    out.push_back(std::move(line));
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<Span>> render_table(const Table& table, int max_width) {
+  std::vector<std::vector<Span>> out;
+  const std::size_t n = table.columns.size();
+  const std::string title = printable(table.title);
+
+  std::vector<std::string> headers;
+  std::vector<int> widths;
+  for (const Column& column : table.columns) {
+    headers.push_back(printable(column.header));
+    widths.push_back(display_width(headers.back()));
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : table.rows) {
+    std::vector<std::string> cells(n);
+    for (std::size_t i = 0; i < n && i < row.size(); ++i) {
+      cells[i] = printable(row[i]);
+      widths[i] = std::max(widths[i], display_width(cells[i]));
+    }
+    rows.push_back(std::move(cells));
+  }
+
+  if (n == 0) {
+    if (!title.empty()) out.push_back({{title, Style::bold}});
+    return out;
+  }
+
+  int total = 1;  // "│ a │ b │": each column adds its width and three cells
+  for (int w : widths) total += w + 3;
+  if (max_width > 0 && total > max_width) {
+    const int natural = widths.back();
+    const int fitted = natural - (total - max_width);
+    widths.back() = std::max(fitted, std::min(natural, kMinLastWidth));
+    total += widths.back() - natural;
+  }
+
+  if (!title.empty()) {
+    const int pad = std::max(0, (total - display_width(title)) / 2);
+    std::vector<Span> line;
+    if (pad > 0) line.push_back({std::string(static_cast<std::size_t>(pad), ' '), Style::plain});
+    line.push_back({title, Style::bold});
+    out.push_back(std::move(line));
+  }
+  out.push_back(border(widths, "┌", "┬", "┐"));
+  add_row(out, headers, table.columns, widths, &table.header_style);
+  out.push_back(border(widths, "├", "┼", "┤"));
+  for (const auto& row : rows) add_row(out, row, table.columns, widths, nullptr);
+  out.push_back(border(widths, "└", "┴", "┘"));
+  return out;
+}
+
+}  // namespace korvani

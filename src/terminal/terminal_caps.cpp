@@ -1,0 +1,29 @@
+#include "terminal/terminal_caps.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace korvani {
+
+bool color_allowed(bool is_tty, const char* no_color, const char* term) {
+  if (!is_tty) return false;
+  if (no_color != nullptr && *no_color != '\0') return false;  // https://no-color.org
+  if (term != nullptr && std::string_view(term) == "dumb") return false;
+  return true;
+}
+
+TerminalCaps detect_terminal() {
+  TerminalCaps caps;
+  caps.stdin_tty = isatty(STDIN_FILENO) == 1;
+  caps.stdout_tty = isatty(STDOUT_FILENO) == 1;
+  caps.stderr_tty = isatty(STDERR_FILENO) == 1;
+  const char* no_color = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  caps.stdout_color = color_allowed(caps.stdout_tty, no_color, term);
+  caps.stderr_color = color_allowed(caps.stderr_tty, no_color, term);
+  return caps;
+}
+
+}  // namespace korvani

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "terminal/printable.h"
+#include "terminal/table.h"
+
+namespace korvani {
+namespace {
+
+std::vector<std::string> plain(const std::vector<std::vector<Span>>& lines) {
+  std::vector<std::string> out;
+  for (const auto& line : lines) {
+    std::string text;
+    for (const auto& span : line) text += span.text;
+    out.push_back(text);
+  }
+  return out;
+}
+
+Table worked_days() {
+  Table table;
+  table.title = "Worked";
+  table.header_style = Style::bold_magenta;
+  table.columns = {{"Date", Style::cyan, Align::left},
+                   {"Hours", Style::green, Align::right},
+                   {"Note", Style::plain, Align::left}};
+  table.rows = {{"2024-05-01", "8.00", "日本 office"}, {"2024-05-02", "12.50", "home\x1b[2J"}};
+  return table;
+}
+
+TEST(RenderTable, AlignsByDisplayWidthWithStylesAndBorders) {
+  const auto lines = render_table(worked_days(), 0);
+  const std::vector<std::string> expected = {
+      "               Worked",
+      "┌────────────┬───────┬─────────────┐",
+      "│ Date       │ Hours │ Note        │",
+      "├────────────┼───────┼─────────────┤",
+      "│ 2024-05-01 │  8.00 │ 日本 office │",
+      "│ 2024-05-02 │ 12.50 │ home\\x1b[2J │",
+      "└────────────┴───────┴─────────────┘",
+  };
+  EXPECT_EQ(plain(lines), expected);
+
+  // The header row in the header style, the cells in their column's style.
+  const auto has = [](const std::vector<Span>& line, const std::string& text, Style style) {
+    for (const auto& span : line) {
+      if (span.text == text && span.style == style) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has(lines[2], "Hours", Style::bold_magenta));
+  EXPECT_TRUE(has(lines[4], "2024-05-01", Style::cyan));
+  EXPECT_TRUE(has(lines[4], "8.00", Style::green));
+}
+
+TEST(RenderTable, OnlyTheLastColumnWrapsToFitMaxWidth) {
+  Table table = worked_days();
+  table.rows = {{"2024-05-01", "8.00", "worked from home on the new 日本語 report"},
+                {"2024-05-02", "12.50", "日本語日本語日本語日本語"}};
+  const auto lines = plain(render_table(table, 40));
+  const std::vector<std::string> expected = {
+      "                 Worked",
+      "┌────────────┬───────┬─────────────────┐",
+      "│ Date       │ Hours │ Note            │",
+      "├────────────┼───────┼─────────────────┤",
+      "│ 2024-05-01 │  8.00 │ worked from     │",
+      "│            │       │ home on the new │",
+      "│            │       │ 日本語 report   │",
+      "│ 2024-05-02 │ 12.50 │ 日本語日本語日  │",
+      "│            │       │ 本語日本語      │",
+      "└────────────┴───────┴─────────────────┘",
+  };
+  EXPECT_EQ(lines, expected);
+  for (const auto& line : lines) {
+    EXPECT_LE(display_width(line), 40) << line;
+    EXPECT_EQ(printable(line), line) << "a character was cut";
+  }
+}
+
+}  // namespace
+}  // namespace korvani
