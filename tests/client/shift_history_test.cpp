@@ -1,0 +1,257 @@
+#include "client/shift_history.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "captured_console.h"
+#include "client/korvani_client.h"
+#include "fake_service.h"
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::days;
+using std::chrono::March;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+const std::string kToken = "tok+with/slash=";
+const LocalDateTime kEnd = make_local(2024y / March / 15, 10h);
+
+Answer ok(std::string body) { return Answer{.body = std::move(body)}; }
+
+std::vector<Json> records(std::string_view json) {
+  return parse_json(json)->get<std::vector<Json>>();
+}
+
+// A signed-in client (the token set directly) against a fresh fake service.
+class ShiftHistoryTest : public ::testing::Test {
+ protected:
+  ShiftHistoryTest() {
+    service.otherwise([](const RecordedRequest&) { return ok("[]"); });
+    client.session_token = kToken;
+  }
+  void TearDown() override { EXPECT_THAT(out.text(), Not(HasSubstr(kToken))); }
+
+  std::optional<std::vector<Json>> fetch(LocalDateTime start) {
+    return client.get_employee_actual_shifts(start, kEnd);
+  }
+
+  FakeService service;  // declared first: outlives the client
+  CapturedConsole out;
+  KorvaniClient client{{service.base_url(), {.ca_file = service.ca_file()}}, out.console()};
+};
+
+TEST_F(ShiftHistoryTest, AsksForEveryChunkThenThePeriod) {
+  struct Case {
+    const char* name;
+    LocalDateTime start;
+    std::vector<std::string> targets;
+  };
+  const std::vector<Case> cases = {
+      {"30 days and 5 hours",
+       kEnd - days(30) - 5h,
+       {"/actualshifts/past/2024-03-15", "/shifts/period/2024-02-14/2024-03-15"}},
+      {"23 hours",
+       kEnd - 23h,
+       {"/actualshifts/past/2024-03-15", "/shifts/period/2024-03-14/2024-03-15"}},
+      {"119 days and 23 hours",
+       kEnd - days(120) + 1h,
+       {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
+        "/shifts/period/2023-11-16/2024-03-15"}},
+      {"120 days",
+       kEnd - days(120),
+       {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
+        "/actualshifts/past/2023-11-16", "/shifts/period/2023-11-16/2024-03-15"}},
+      {"365 days",
+       kEnd - days(365),
+       {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
+        "/actualshifts/past/2023-11-16", "/actualshifts/past/2023-09-17",
+        "/actualshifts/past/2023-07-19", "/actualshifts/past/2023-05-20",
+        "/actualshifts/past/2023-03-21", "/shifts/period/2023-03-16/2024-03-15"}},
+      {"start an hour after the end", kEnd + 1h, {"/shifts/period/2024-03-15/2024-03-15"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.clear_requests();
+    EXPECT_EQ(fetch(c.start), std::vector<Json>{});
+    EXPECT_EQ(service.targets(), c.targets);
+  }
+  EXPECT_EQ(out.text(), "");
+}
+
+TEST_F(ShiftHistoryTest, SendsTheTokenHeadersOnEveryCall) {
+  fetch(kEnd - days(61));
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (const RecordedRequest& request : requests) {
+    EXPECT_EQ(request.header("x-korvani-token"), kToken) << request.path;
+    EXPECT_EQ(request.header("securitytoken"), kToken) << request.path;
+    EXPECT_EQ(request.header("Accept"), "application/json") << request.path;
+    EXPECT_EQ(request.query, "") << request.path;
+  }
+}
+
+TEST_F(ShiftHistoryTest, KeepsChunkOrderThenThePeriodAsReceived) {
+  service.script("GET", "/actualshifts/past/2024-03-15", ok(R"([{"b":1,"a":2},{"id":"c0"}])"));
+  service.script("GET", "/actualshifts/past/2024-01-15", ok(R"([{"id":"c1"}])"));
+  service.script("GET", "/shifts/period/2024-01-01/2024-03-15", ok(R"([{"id":"c0"}])"));
+  const auto result = client.get_employee_actual_shifts(make_local(2024y / 1 / 1), kEnd);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, records(R"([{"b":1,"a":2},{"id":"c0"},{"id":"c1"},{"id":"c0"}])"));
+  EXPECT_EQ(result->front().dump(), R"({"b":1,"a":2})");
+}
+
+TEST_F(ShiftHistoryTest, RetriesA401WithTheTokenInTheQueryOnly) {
+  const std::string chunk = "/actualshifts/past/2024-03-15";
+  service.script("GET", chunk, {Answer{.status = 401}, ok(R"([{"id":1}])")});
+  EXPECT_EQ(fetch(kEnd - days(30)), records(R"([{"id":1}])"));
+
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  const RecordedRequest& retry = requests[1];
+  EXPECT_EQ(retry.path, chunk);
+  EXPECT_EQ(retry.query, "securitytoken=tok%2Bwith%2Fslash%3D");
+  EXPECT_EQ(retry.header("x-korvani-token"), std::nullopt);
+  EXPECT_EQ(retry.header("securitytoken"), std::nullopt);
+  EXPECT_EQ(retry.header("Accept"), std::nullopt);
+  EXPECT_EQ(requests[2].header("x-korvani-token"), kToken);  // the period call has them again
+  EXPECT_EQ(out.text(), "");
+}
+
+TEST(ShiftHistory, TreatsEachChunkAnswerAsItsRulesSay) {
+  struct Case {
+    const char* name;
+    std::vector<Answer> answers;  // of the end date's chunk
+    bool line;                    // a "Failed to fetch chunk" line is printed
+  };
+  const std::vector<Case> cases = {
+      {"401 twice", {Answer{.status = 401}, Answer{.status = 401}}, false},
+      {"500", {Answer{.status = 500, .body = "oops"}}, false},
+      {"200 with an object", {ok(R"({"id":9})")}, false},
+      {"200 with invalid JSON", {ok("[{")}, true},
+      {"401, then 200 with an object", {Answer{.status = 401}, ok(R"({"id":9})")}, false},
+      {"401, then 200 with invalid JSON", {Answer{.status = 401}, ok("<html>")}, true},
+      {"401, then a dropped connection", {Answer{.status = 401}, Answer{.drop = true}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeService service;
+    service.script("GET", "/actualshifts/past/2024-03-15", c.answers);
+    service.script("GET", "/shifts/period/2024-02-14/2024-03-15", ok(R"([{"p":1}])"));
+    CapturedConsole out;
+    KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, out.console());
+    client.session_token = kToken;
+
+    EXPECT_EQ(client.get_employee_actual_shifts(kEnd - days(30), kEnd), records(R"([{"p":1}])"));
+    if (c.line) {
+      EXPECT_THAT(out.lines(), ElementsAre(StartsWith("Failed to fetch chunk at 2024-03-15: ")));
+    } else {
+      EXPECT_EQ(out.text(), "");
+    }
+    EXPECT_THAT(out.text(), Not(HasSubstr("tok")));
+  }
+}
+
+TEST_F(ShiftHistoryTest, GoesOnAfterAChunkWhoseConnectionDrops) {
+  service.script("GET", "/actualshifts/past/2024-01-15", Answer{.drop = true});
+  service.script("GET", "/actualshifts/past/2023-11-16", ok(R"([{"id":"c2"}])"));
+  service.script("GET", "/shifts/period/2023-11-16/2024-03-15", ok(R"([{"id":"p"}])"));
+  EXPECT_EQ(fetch(kEnd - days(120)), records(R"([{"id":"c2"},{"id":"p"}])"));
+
+  const auto lines = out.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0], StartsWith("Failed to fetch chunk at 2024-01-15: "));
+  EXPECT_GT(lines[0].size(), std::string("Failed to fetch chunk at 2024-01-15: ").size());
+}
+
+TEST_F(ShiftHistoryTest, KeepsChunkRecordsWhenThePeriodCallFails) {
+  const std::string period = "/shifts/period/2024-02-14/2024-03-15";
+  service.script("GET", "/actualshifts/past/2024-03-15", ok(R"([{"id":"c0"}])"));
+  for (Answer answer :
+       {Answer{.drop = true}, Answer{.status = 500}, ok(R"({"id":"p"})"), ok("[")}) {
+    service.script("GET", period, answer);
+    EXPECT_EQ(fetch(kEnd - days(30)), records(R"([{"id":"c0"}])"));
+  }
+  EXPECT_EQ(out.text(), "");
+}
+
+TEST_F(ShiftHistoryTest, AsksNothingWithoutAToken) {
+  for (std::optional<std::string> token :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    client.session_token = token;
+    EXPECT_EQ(fetch(kEnd - days(30)), std::nullopt);
+  }
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ShiftHistoryTest, AYearArrivesOnOneConnection) {
+  fetch(kEnd - days(365));
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 8u);
+  for (const RecordedRequest& request : requests) {
+    EXPECT_EQ(request.connection, requests[0].connection) << request.path;
+  }
+}
+
+TEST_F(ShiftHistoryTest, OpensANewConnectionWhenTheServerClosedTheLastOne) {
+  service.script("GET", "/actualshifts/past/2024-03-15",
+                 Answer{.body = R"([{"id":"c0"}])", .close_after_answer = true});
+  service.script("GET", "/actualshifts/past/2024-01-15", ok(R"([{"id":"c1"}])"));
+  EXPECT_EQ(fetch(kEnd - days(61)), records(R"([{"id":"c0"},{"id":"c1"}])"));
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_NE(requests[1].connection, requests[0].connection);
+  EXPECT_EQ(requests[2].connection, requests[1].connection);
+  EXPECT_EQ(out.text(), "");
+}
+
+// get_employee_id
+
+TEST_F(ShiftHistoryTest, TakesTheEmployeeIdFromTheFieldThenTheProfile) {
+  client.employee_id = Json(42);
+  client.user_info = Json{{"EmployeeId", 7}};
+  EXPECT_EQ(client.get_employee_id(), Json(42));
+
+  client.employee_id = Json(0);  // not filled
+  EXPECT_EQ(client.get_employee_id(), Json(7));
+  EXPECT_EQ(client.employee_id, Json(7));
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ShiftHistoryTest, AsksTheOverviewWhenNeitherHoldsTheId) {
+  client.user_info = Json{{"EmployeeId", ""}};
+  service.script("GET", "/shifts/myoverview",
+                 ok(R"([{"EmployeeId":"E-3","x":1},{"EmployeeId":4}])"));
+  EXPECT_EQ(client.get_employee_id(), Json("E-3"));
+  EXPECT_EQ(client.employee_id, Json("E-3"));
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].header("x-korvani-token"), kToken);
+  EXPECT_EQ(requests[0].header("Accept"), "application/json");
+}
+
+TEST_F(ShiftHistoryTest, GivesNoEmployeeIdWhenTheOverviewDoesNot) {
+  for (Answer answer : {Answer{.status = 404}, Answer{.drop = true}, ok("[]"), ok("[1]"),
+                        ok(R"({"EmployeeId":1})"), ok("{"), ok(R"([{"Name":"Ann"}])")}) {
+    SCOPED_TRACE(answer.body);
+    service.script("GET", "/shifts/myoverview", answer);
+    EXPECT_EQ(client.get_employee_id(), std::nullopt);
+  }
+  EXPECT_EQ(out.text(), "");
+}
+
+TEST_F(ShiftHistoryTest, AsksNoOverviewWithoutAToken) {
+  client.session_token.reset();
+  EXPECT_EQ(client.get_employee_id(), std::nullopt);
+  EXPECT_TRUE(service.requests().empty());
+}
+
+}  // namespace
+}  // namespace korvani
