@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
 
 namespace korvani {
 namespace {
@@ -13,34 +15,54 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+bool all_digits(std::string_view s) {
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// Dotted-quad 127.x.y.z with every part a number up to 255.
 bool is_loopback_v4(std::string_view host) {
   if (!host.starts_with("127.")) return false;
-  int dots = 0;
-  for (char c : host) {
-    if (c == '.') {
-      ++dots;
-    } else if (!std::isdigit(static_cast<unsigned char>(c))) {
-      return false;
-    }
+  int parts = 0;
+  for (std::size_t start = 0; start <= host.size(); ++parts) {
+    const std::size_t end = std::min(host.find('.', start), host.size());
+    const std::string_view part = host.substr(start, end - start);
+    if (!all_digits(part) || part.size() > 3 || std::stoi(std::string(part)) > 255) return false;
+    start = end + 1;
   }
-  return dots == 3;
+  return parts == 4;
 }
 
 bool is_loopback(std::string_view host) {
   return host == "localhost" || host == "[::1]" || is_loopback_v4(host);
 }
 
-// The host part of "host[:port]", without the port.
-std::string_view host_of(std::string_view authority) {
-  if (authority.starts_with("[")) return authority.substr(0, authority.find(']') + 1);
-  return authority.substr(0, authority.find(':'));
+// "host[:port]" split at the port's colon; an IPv6 host keeps its brackets.
+std::pair<std::string_view, std::string_view> split_authority(std::string_view authority) {
+  const std::size_t host_end =
+      authority.starts_with("[") ? authority.find(']') + 1 : authority.find(':');
+  if (host_end == 0 || host_end >= authority.size()) return {authority, {}};
+  return {authority.substr(0, host_end), authority.substr(host_end)};
 }
 
-bool valid_authority(std::string_view authority) {
-  if (authority.empty()) return false;
-  return std::all_of(authority.begin(), authority.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+bool valid_host(std::string_view host) {
+  if (host.starts_with("[")) {
+    return host.size() > 2 && host.ends_with("]") &&
+           std::all_of(host.begin() + 1, host.end() - 1,
+                       [](unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; });
+  }
+  return !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-';
   });
+}
+
+// "" (no port) or ":n" with n from 1 to 65535.
+bool valid_port(std::string_view port) {
+  if (port.empty()) return true;
+  const std::string_view digits = port.substr(1);
+  if (!port.starts_with(":") || !all_digits(digits) || digits.size() > 5) return false;
+  const int n = std::stoi(std::string(digits));
+  return n >= 1 && n <= 65535;
 }
 
 }  // namespace
@@ -54,11 +76,12 @@ bool check_base_url(std::string_view url, std::string& normalized, std::string& 
   }
   std::string_view rest = std::string_view(url).substr(https ? 8 : 7);
   if (rest.ends_with('/')) rest.remove_suffix(1);
-  if (!valid_authority(rest)) {
-    problem = "the address must be a scheme and a host name only, without a path or query";
+  const auto [host, port] = split_authority(rest);
+  if (!valid_host(host) || !valid_port(port)) {
+    problem = "the address must be a scheme, a host name and a port only, without a path or query";
     return false;
   }
-  if (!https && !is_loopback(lower(host_of(rest)))) {
+  if (!https && !is_loopback(lower(host))) {
     problem = "plain http is only allowed to a loopback host; use https://";
     return false;
   }

@@ -28,6 +28,22 @@ TEST(BaseUrl, AcceptsHttpsAnywhereAndHttpOnlyOnLoopback) {
       {"https://api.example.test/v1", nullptr},
       {"https://api.example.test?x=1", nullptr},
       {"https://user:pw@api.example.test", nullptr},
+      {"HTTPS://api.example.test", "HTTPS://api.example.test"},
+      {"http://LOCALHOST:8080", "http://LOCALHOST:8080"},
+      {"https://[2001:db8::1]:443/", "https://[2001:db8::1]:443"},
+      {"https://:8443", nullptr},
+      {"https://api.example.test:", nullptr},
+      {"https://api.example.test:0", nullptr},
+      {"https://api.example.test:65536", nullptr},
+      {"https://api.example.test:84a3", nullptr},
+      {"https://a:1:2", nullptr},
+      {"https://[::1", nullptr},
+      {"https://[::1]x", nullptr},
+      {"https://api.example.test//", nullptr},
+      {"http://127.0.0.256", nullptr},
+      {"http://127.0.0", nullptr},
+      {"http://127.0.0.1.", nullptr},
+      {"http://[::2]:8080", nullptr},
   };
   for (const auto& c : cases) {
     std::string normalized, problem;
