@@ -60,7 +60,7 @@ ExitStatus sign_in_and_serve(KorvaniClient& client, Ui& ui) {
     return ExitStatus::login_failed;
   }
   ui.console.print({{"Login successful!", Style::bold_green}});
-  menu(client, ui);
+  menu(client, ui, local_now);
   return ExitStatus::ok;
 }
 

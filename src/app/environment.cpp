@@ -1,6 +1,7 @@
 #include "app/environment.h"
 
 #include <cstdlib>
+#include <ctime>
 
 namespace korvani {
 
@@ -8,6 +9,18 @@ std::optional<std::string> filled_env(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);
+}
+
+LocalDateTime local_now() {
+  using namespace std::chrono;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const auto date = year(local.tm_year + 1900) / month(static_cast<unsigned>(local.tm_mon + 1)) /
+                    day(static_cast<unsigned>(local.tm_mday));
+  return make_local(date, hours(local.tm_hour), minutes(local.tm_min), seconds(local.tm_sec)) +
+         microseconds(now.tv_nsec / 1000);
 }
 
 }  // namespace korvani

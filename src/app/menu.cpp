@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "app/profile.h"
+#include "report/report_command.h"
 
 namespace korvani {
 
-void menu(KorvaniClient& client, Ui& ui) {
+void menu(KorvaniClient& client, Ui& ui, const Clock& now) {
   const std::vector<std::string> choices = {"Calculate actual work days", "Show profile info",
                                             "Logout and Exit"};
   for (;;) {
     const auto choice = ui.prompter.select("What would you like to do?", choices);
     if (choice == choices[0]) {
-      ui.console.print({{"Calculating work days is not available yet."}});
+      calculate_checkins(client, ui, now);
     } else if (choice == choices[1]) {
       show_profile(client, ui.console);
     } else {

@@ -1,0 +1,23 @@
+#pragma once
+// Asking the user which period a report covers.
+
+#include <functional>
+#include <optional>
+
+#include "report/period.h"
+#include "terminal/ui.h"
+
+namespace korvani {
+
+// The current local date-time; read only when a period is fixed.
+using Clock = std::function<LocalDateTime()>;
+
+// The chosen period. A cancelled choice leads into the custom range dialogue; no value
+// when the user leaves that dialogue.
+std::optional<Period> ask_period(Ui& ui, const Clock& now);
+
+// Asks for a start and an end date until they form a period; no value when either
+// question is cancelled.
+std::optional<Period> ask_custom_range(Ui& ui, const Clock& now);
+
+}  // namespace korvani

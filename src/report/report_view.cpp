@@ -1,0 +1,34 @@
+#include "report/report_view.h"
+
+#include <fmt/format.h>
+
+namespace korvani {
+
+std::string two_decimals(double value) { return fmt::format("{:.2f}", value); }
+
+Table worked_days_table(const WorkDays& days) {
+  Table table{.title = "Worked Days in Period",
+              .header_style = Style::bold_magenta,
+              .columns = {{"Date", Style::cyan, Align::left},
+                          {"Hours", Style::plain, Align::right},
+                          {"Details", Style::dim, Align::left}},
+              .rows = {}};
+  table.rows.reserve(days.size());
+  for (auto day = days.rbegin(); day != days.rend(); ++day) {
+    table.rows.push_back({day->first, two_decimals(day->second.hours), day_text(day->second.text)});
+  }
+  return table;
+}
+
+std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period) {
+  double total = 0;
+  for (const auto& [date, day] : days) total += day.hours;
+  const std::string range = date_text(period.start) + " to " + date_text(period.end);
+  return {{},
+          {{"Work Statistics:", Style::bold}},
+          {{" - Period: "}, {range, Style::cyan}},
+          {{" - Days Worked: "}, {std::to_string(days.size()), Style::bold_green}},
+          {{" - Total Hours: "}, {two_decimals(total), Style::bold_green}}};
+}
+
+}  // namespace korvani

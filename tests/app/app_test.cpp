@@ -1,0 +1,155 @@
+// End-to-end runs of the real program in line mode against the local fake service.
+
+#include "app/app.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fake_service.h"
+#include "run_program.h"
+
+namespace korvani {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::ProgramResult;
+using testing::ProgramRun;
+using testing::run_program;
+
+constexpr const char* kEmail = "ann@example.test";
+constexpr const char* kPassword = "s3cret-Passw0rd";
+constexpr const char* kToken = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service.script("POST", "/login/application",
+                   Answer{.body = std::string(R"({"SessionToken":")") + kToken +
+                                  R"(","EmployeeId":7,"FirstName":"Ann"})"});
+  }
+
+  std::map<std::string, std::string> env(bool with_credentials = true) const {
+    std::map<std::string, std::string> e = {{"KORVANI_BASE_URL", service.base_url()},
+                                            {"SSL_CERT_FILE", service.ca_file()},
+                                            {"PATH", "/usr/bin:/bin"}};
+    if (with_credentials) {
+      e["KORVANI_EMAIL"] = kEmail;
+      e["KORVANI_PASSWORD"] = kPassword;
+    }
+    return e;
+  }
+
+  ProgramResult run(std::map<std::string, std::string> environment, std::string input,
+                    std::string cwd = {}) {
+    ProgramResult result = run_program({.args = {KORVANI_BINARY},
+                                        .env = std::move(environment),
+                                        .input = std::move(input),
+                                        .cwd = cwd.empty() ? ::testing::TempDir() : cwd});
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kToken)));
+    return result;
+  }
+
+  FakeService service;
+};
+
+TEST_F(AppTest, CredentialsFromTheEnvironmentSignInWithoutAPrompt) {
+  const auto result = run(env(), "2\n3\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, Not(HasSubstr("Email:")));
+  EXPECT_THAT(result.out, Not(HasSubstr("Password:")));
+  EXPECT_THAT(result.out, HasSubstr("Welcome to Korvani CLI\nLogin successful!\n"));
+  EXPECT_THAT(result.out, HasSubstr("What would you like to do?"));
+  EXPECT_THAT(result.out, HasSubstr("\"FirstName\": \"Ann\""));  // the profile, token left out
+  EXPECT_EQ(service.requests().size(), 1u);
+}
+
+TEST_F(AppTest, MenuCancelledAtEndOfInputEndsLikeLogout) {
+  const auto result = run(env(), "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr("Login successful!"));
+}
+
+TEST_F(AppTest, AnEmptyVariableCountsAsUnsetAndItsPromptIsShown) {
+  auto e = env();
+  e["KORVANI_EMAIL"] = "";
+  const auto result = run(e, std::string(kEmail) + "\n3\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr("Email:"));
+  EXPECT_THAT(result.out, Not(HasSubstr("Password:")));
+  EXPECT_THAT(result.out, HasSubstr("Login successful!"));
+  EXPECT_THAT(service.requests().at(0).body, HasSubstr(kEmail));
+}
+
+TEST_F(AppTest, AnEmptyEmailStillAsksForThePasswordThenEndsQuietly) {
+  const auto result = run(env(false), "\nwhatever\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr("Email:"));
+  EXPECT_THAT(result.out, HasSubstr("Password:"));
+  EXPECT_THAT(result.out, Not(HasSubstr("Login")));
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(AppTest, EnvFileSuppliesCredentialsAndSetVariablesWin) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "korvani-env-file-test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / ".env") << "KORVANI_EMAIL=from-file@example.test\n"
+                              << "export KORVANI_PASSWORD=\"" << kPassword << "\"\n";
+  auto e = env(false);
+  e["KORVANI_EMAIL"] = kEmail;
+  const auto result = run(e, "3\n", dir.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, Not(HasSubstr("Email:")));
+  EXPECT_THAT(result.out, Not(HasSubstr("Password:")));
+  const std::string body = service.requests().at(0).body;
+  EXPECT_THAT(body, HasSubstr(kEmail));
+  EXPECT_THAT(body, HasSubstr(kPassword));
+}
+
+TEST_F(AppTest, AFailedSignInPrintsThreeLinesAndEndsWithStatusOne) {
+  service.script("POST", "/login/application", Answer{.status = 401});
+  const auto result = run(env(), "");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.out, HasSubstr("Welcome to Korvani CLI\n"
+                                    "Login failed.\n"
+                                    "Debug: URL: " +
+                                    service.base_url() +
+                                    "/login/, Status: 404\n"
+                                    "Login failed. Please check your credentials.\n"));
+  EXPECT_EQ(service.requests().size(), 5u);
+}
+
+TEST(AppTrust, AnUntrustedCertificateFailsTheSignInBeforeAnythingIsSent) {
+  FakeService untrusted({.cert = CertKind::self_signed});
+  const auto result = run_program({.args = {KORVANI_BINARY},
+                                   .env = {{"KORVANI_BASE_URL", untrusted.base_url()},
+                                           {"SSL_CERT_FILE", untrusted.ca_file()},
+                                           {"KORVANI_EMAIL", kEmail},
+                                           {"KORVANI_PASSWORD", kPassword}},
+                                   .input = "",
+                                   .cwd = ::testing::TempDir()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + untrusted.base_url() + "/login/, Error: "));
+  EXPECT_THAT(result.out, Not(HasSubstr(kPassword)));
+  EXPECT_TRUE(untrusted.requests().empty());
+}
+
+TEST(AppTrust, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
+  const auto result = run_program({.args = {KORVANI_BINARY},
+                                   .env = {{"KORVANI_BASE_URL", "http://api.example.test"},
+                                           {"KORVANI_EMAIL", kEmail},
+                                           {"KORVANI_PASSWORD", kPassword}},
+                                   .input = "",
+                                   .cwd = ::testing::TempDir()});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_THAT(result.out, HasSubstr("KORVANI_BASE_URL"));
+  EXPECT_THAT(result.out, Not(HasSubstr("Welcome")));
+}
+
+}  // namespace
+}  // namespace korvani

@@ -1,0 +1,99 @@
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace korvani::testing {
+namespace {
+
+struct Pipes {
+  int in[2], out[2], err[2];
+};
+
+[[noreturn]] void exec_child(const ProgramRun& run, Pipes& p) {
+  if (run.close_stdin) {
+    close(0);
+  } else {
+    dup2(p.in[0], 0);
+  }
+  dup2(p.out[1], 1);
+  dup2(p.err[1], 2);
+  for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]}) close(fd);
+  if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
+  std::vector<std::string> env_text;
+  for (const auto& [key, value] : run.env) env_text.push_back(key + "=" + value);
+  std::vector<char*> argv, envp;
+  for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (auto& e : env_text) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  execve(argv[0], argv.data(), envp.data());
+  _exit(127);
+}
+
+// Feeds the input and drains both outputs until they close or the deadline passes.
+bool pump(const ProgramRun& run, Pipes& p, ProgramResult& result) {
+  const auto deadline = std::chrono::steady_clock::now() + run.timeout;
+  size_t written = 0;
+  int& in_fd = p.in[1];
+  if (run.input.empty()) close(in_fd), in_fd = -1;
+  int open_outputs = 2;
+  while (open_outputs > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fds[3] = {{p.out[0], POLLIN, 0}, {p.err[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
+    if (poll(fds, in_fd >= 0 ? 3 : 2, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+      return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[4096];
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        (i == 0 ? p.out[0] : p.err[0]) = -1;
+        --open_outputs;
+      }
+    }
+    if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const ssize_t n = write(in_fd, run.input.data() + written, run.input.size() - written);
+      if (n > 0) written += static_cast<size_t>(n);
+      if (n <= 0 || written == run.input.size()) close(in_fd), in_fd = -1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+ProgramResult run_program(const ProgramRun& run) {
+  signal(SIGPIPE, SIG_IGN);
+  Pipes p{};
+  if (pipe2(p.in, O_CLOEXEC) || pipe2(p.out, O_CLOEXEC) || pipe2(p.err, O_CLOEXEC)) return {};
+  const pid_t pid = fork();
+  if (pid == 0) exec_child(run, p);
+  close(p.in[0]);
+  close(p.out[1]);
+  close(p.err[1]);
+  ProgramResult result;
+  result.timed_out = !pump(run, p, result);
+  if (result.timed_out) kill(pid, SIGKILL);
+  for (int fd : {p.in[1], p.out[0], p.err[0]}) {
+    if (fd >= 0) close(fd);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace korvani::testing

@@ -1,0 +1,31 @@
+#pragma once
+// Running a program to its end with a given environment and standard input.
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace korvani::testing {
+
+struct ProgramResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+  bool timed_out = false;
+};
+
+struct ProgramRun {
+  std::vector<std::string> args;           // args[0] is the executable's path
+  std::map<std::string, std::string> env;  // the whole environment of the child
+  std::string input;                       // written to standard input, which is then closed
+  bool close_stdin = false;                // no standard input at all (closed descriptor 0)
+  std::string cwd;                         // "" keeps the current folder
+  std::chrono::seconds timeout{60};
+};
+
+// Runs `run` with pipes for its three standard streams (so it sees no terminal) and
+// collects its output. A child still running at the time-out is killed.
+ProgramResult run_program(const ProgramRun& run);
+
+}  // namespace korvani::testing

@@ -1,0 +1,16 @@
+#pragma once
+// The demo account's shift history: a realistic year, the same on every run.
+
+#include <chrono>
+#include <vector>
+
+#include "client/json.h"
+
+namespace korvani::sample {
+
+// The shift records dated from `from` to `to`, both inclusive, in date order: weekday
+// shifts of varied lengths in both date forms, some absences, a few planned shifts that
+// were never worked, and the odd Saturday.
+std::vector<Json> shifts_between(std::chrono::year_month_day from, std::chrono::year_month_day to);
+
+}  // namespace korvani::sample

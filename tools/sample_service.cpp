@@ -1,0 +1,77 @@
+// A sample Korvani service on 127.0.0.1 with one demo account and a year of shifts,
+// for trying the program without an account. Prints the variables that point the
+// program at it, then serves until interrupted.
+
+#include <fmt/format.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "fake_service.h"
+#include "sample_account.h"
+
+namespace {
+
+struct Options {
+  int port = 0;
+  bool refuse_token_headers = false;
+  std::string env_file;  // where to write the variables; "" = standard output
+};
+
+bool parse_options(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--refuse-token-headers") {
+      options.refuse_token_headers = true;
+    } else if (arg == "--port" && i + 1 < argc) {
+      options.port = std::atoi(argv[++i]);
+    } else if (arg == "--env-file" && i + 1 < argc) {
+      options.env_file = argv[++i];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void announce(const korvani::FakeService& service, const Options& options) {
+  const std::string text =
+      fmt::format("KORVANI_BASE_URL={}\nSSL_CERT_FILE={}\nKORVANI_EMAIL={}\nKORVANI_PASSWORD={}\n",
+                  service.base_url(), service.ca_file(), korvani::sample::kDemoEmail,
+                  korvani::sample::kDemoPassword);
+  if (options.env_file.empty()) {
+    fmt::print("{}", text);
+    std::fflush(stdout);
+    return;
+  }
+  const std::string partial = options.env_file + ".part";
+  std::ofstream(partial) << text;
+  std::rename(partial.c_str(), options.env_file.c_str());  // readers never see half a file
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse_options(argc, argv, options)) {
+    fmt::print(stderr, "usage: {} [--port N] [--refuse-token-headers] [--env-file PATH]\n",
+               argv[0]);
+    return 2;
+  }
+  // Blocked before the service's threads start, so only sigwait() below sees them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  korvani::FakeService service({.port = options.port});
+  korvani::sample::serve_demo_account(service, options.refuse_token_headers);
+  announce(service, options);
+  int signal_number = 0;
+  sigwait(&stop, &signal_number);
+  return 0;
+}
