@@ -20,35 +20,42 @@ constexpr int kEscapeTimeoutMs = 100;
 
 constexpr std::string_view kEraseLine = "\r\x1b[2K";
 constexpr std::string_view kEraseBelow = "\x1b[J";
-constexpr std::string_view kHideCursor = "\x1b[?25l";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
 
 std::string cursor_up(std::size_t lines) { return "\x1b[" + std::to_string(lines) + "A"; }
 std::string cursor_left(int cells) { return "\x1b[" + std::to_string(cells) + "D"; }
 
-// The terminal in raw mode for as long as it lives; the saved mode is also handed to the
-// signal handlers, so SIGTERM restores it too.
-class RawMode {
+// The terminal in another mode for as long as this lives: raw (keys one by one, no echo,
+// no signals from Ctrl-C) for the interactive prompts, or only without echo for a password
+// read as a line. The saved mode is also handed to the signal handlers, so SIGINT and
+// SIGTERM restore it too.
+class TerminalMode {
  public:
-  explicit RawMode(int fd) : fd_(fd) {
+  enum Kind { raw, no_echo };
+
+  TerminalMode(int fd, Kind kind) : fd_(fd) {
     if (tcgetattr(fd_, &saved_) != 0) return;
+    termios changed = saved_;
+    if (kind == raw) {
+      changed.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+      changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+      changed.c_cc[VMIN] = 1;
+      changed.c_cc[VTIME] = 0;
+    } else {
+      changed.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      changed.c_lflag |= ECHONL;  // the Enter that ends the line still moves to a new line
+    }
     remember_terminal_mode(fd_);
-    termios raw = saved_;
-    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
     // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt are kept.
-    active_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
+    active_ = tcsetattr(fd_, TCSANOW, &changed) == 0;
     if (!active_) forget_terminal_mode();
   }
-  ~RawMode() {
+  ~TerminalMode() {
     if (!active_) return;
     tcsetattr(fd_, TCSANOW, &saved_);
     forget_terminal_mode();
   }
-  RawMode(const RawMode&) = delete;
-  RawMode& operator=(const RawMode&) = delete;
+  TerminalMode(const TerminalMode&) = delete;
+  TerminalMode& operator=(const TerminalMode&) = delete;
 
   bool active() const { return active_; }
 
@@ -56,6 +63,25 @@ class RawMode {
   int fd_;
   termios saved_{};
   bool active_ = false;
+};
+
+// The cursor hidden for as long as this lives. Registered like a status line, so that a
+// signal handler erases the line the cursor is on and shows the cursor again.
+class HiddenCursor {
+ public:
+  explicit HiddenCursor(Console& console) : console_(console) {
+    set_status_line_visible(fileno(console_.stream()), true);
+    console_.write_raw("\x1b[?25l");
+  }
+  ~HiddenCursor() {
+    console_.write_raw("\x1b[?25h");
+    set_status_line_visible(fileno(console_.stream()), false);
+  }
+  HiddenCursor(const HiddenCursor&) = delete;
+  HiddenCursor& operator=(const HiddenCursor&) = delete;
+
+ private:
+  Console& console_;
 };
 
 enum class KeyKind {
@@ -168,14 +194,14 @@ Key read_key(int fd) {
 }
 
 std::vector<Span> question_spans(std::string_view question) {
-  return {{"? ", Style::green}, {std::string(question), Style::bold}, {" ", Style::plain}};
+  return {{"? ", Style::green}, {std::string(question), Style::bold}};
 }
 
 // The line left behind once a question is over: the question and its answer, if any.
 std::string answered_line(const Console& console, std::string_view question,
                           std::string_view answer) {
   auto spans = question_spans(question);
-  if (!answer.empty()) spans.push_back({std::string(answer), Style::cyan});
+  if (!answer.empty()) spans.push_back({" " + std::string(answer), Style::cyan});
   return std::string(kEraseLine) + console.render(spans) + "\n";
 }
 
@@ -283,8 +309,12 @@ std::optional<std::string> Prompter::select_lines(std::string_view question,
 
 std::optional<std::string> Prompter::text_lines(std::string_view question,
                                                 std::string_view default_value, bool secret) {
+  // A terminal in line mode must not echo a password; off before the question shows, so
+  // that nothing typed after it is echoed.
+  std::optional<TerminalMode> hidden;
+  if (secret && isatty(in_fd_)) hidden.emplace(in_fd_, TerminalMode::no_echo);
   auto spans = question_spans(question);
-  if (!default_value.empty()) spans.push_back({"(" + std::string(default_value) + ")", Style::dim});
+  if (!default_value.empty()) spans.push_back({" (" + std::string(default_value) + ")", Style::dim});
   console_.print(spans);
   auto line = read_line();
   if (!line) return std::nullopt;
@@ -297,13 +327,11 @@ std::optional<std::string> Prompter::text_lines(std::string_view question,
 std::optional<std::string> Prompter::select_raw(std::string_view question,
                                                 const std::vector<std::string>& choices,
                                                 bool& used_raw) {
-  RawMode raw(in_fd_);
+  TerminalMode raw(in_fd_, TerminalMode::raw);
   used_raw = raw.active();
   if (!used_raw) return std::nullopt;
+  HiddenCursor hidden(console_);
 
-  const int out_fd = fileno(console_.stream());
-  // The signal handler then erases the line below the list and shows the cursor again.
-  set_status_line_visible(out_fd, true);
   const auto draw_choices = [&](std::size_t selected) {
     const int room = console_.width() > 3 ? console_.width() - 3 : 1 << 20;
     std::string bytes;
@@ -319,8 +347,8 @@ std::optional<std::string> Prompter::select_raw(std::string_view question,
 
   std::size_t selected = 0;
   auto header = question_spans(question);
-  header.push_back({"(Use arrow keys)", Style::dim});
-  console_.write_raw(std::string(kHideCursor) + kEraseLine.data() + console_.render(header) + "\n" +
+  header.push_back({" (Use arrow keys)", Style::dim});
+  console_.write_raw(std::string(kEraseLine) + console_.render(header) + "\n" +
                      draw_choices(selected));
   std::optional<std::string> answer;
   for (bool done = false; !done;) {
@@ -355,16 +383,14 @@ std::optional<std::string> Prompter::select_raw(std::string_view question,
   }
   // Replace the question and its list with one line: the question and the answer.
   console_.write_raw(cursor_up(choices.size() + 1) + std::string(kEraseBelow) +
-                     answered_line(console_, question, answer.value_or("")) +
-                     std::string(kShowCursor));
-  set_status_line_visible(out_fd, false);
+                     answered_line(console_, question, answer.value_or("")));
   return answer;
 }
 
 std::optional<std::string> Prompter::edit_raw(std::string_view question,
                                               std::string_view default_value, bool secret,
                                               bool& used_raw) {
-  RawMode raw(in_fd_);
+  TerminalMode raw(in_fd_, TerminalMode::raw);
   used_raw = raw.active();
   if (!used_raw) return std::nullopt;
 
@@ -372,7 +398,7 @@ std::optional<std::string> Prompter::edit_raw(std::string_view question,
   std::vector<std::string> chars;
   for (const auto& c : utf8::split_chars(printable(default_value))) chars.emplace_back(c.bytes);
   std::size_t cursor = chars.size();
-  const std::string prefix = console_.render(question_spans(question));
+  const std::string prefix = console_.render(question_spans(question)) + " ";
   const int prefix_width = display_width(printable(question)) + 3;
 
   const auto shown = [&](const std::string& c) { return secret ? std::string("*") : c; };

@@ -154,12 +154,12 @@ class PtyChild {
 // Runs one prompt in the child on the terminal, types `steps`, and returns the run; the
 // report is "same-mode|answer:TEXT" or "same-mode|cancelled".
 PtyRun run_prompt(const std::function<std::optional<std::string>(Prompter&)>& prompt,
-               const std::vector<Step>& steps) {
+                  const std::vector<Step>& steps, bool interactive = true) {
   PtyChild child([&] {
     termios before{};
     tcgetattr(STDIN_FILENO, &before);
     Console console(stdout, false, true);
-    Prompter prompter(STDIN_FILENO, console, true);
+    Prompter prompter(STDIN_FILENO, console, interactive);
     const auto answer = prompt(prompter);
     termios after{};
     tcgetattr(STDIN_FILENO, &after);
@@ -218,6 +218,15 @@ TEST(InteractivePrompt, PasswordIsNeverEchoed) {
   EXPECT_NE(run.output.rfind("Password: ******"), std::string::npos) << run.output;
 }
 
+TEST(LineModePrompt, PasswordOnATerminalIsNotEchoed) {
+  // Standard input a terminal but standard output not: line mode, and the terminal's own
+  // echo must be off while the password is typed.
+  const PtyRun run = run_prompt([](Prompter& p) { return p.password("Password:"); },
+                                {{"Password:", "s3cr3t\r"}}, false);
+  EXPECT_EQ(run.report, "same-mode|answer:s3cr3t");
+  EXPECT_EQ(run.output.find("s3cr3t"), std::string::npos) << run.output;
+}
+
 TEST(Interrupt, SigtermDuringARawPromptRestoresTheModeAndExits130) {
   PtyChild child([] {
     install_interrupt_handlers();
@@ -227,8 +236,16 @@ TEST(Interrupt, SigtermDuringARawPromptRestoresTheModeAndExits130) {
     return std::string("prompt returned");
   });
   ASSERT_TRUE(child.started());
+  // The child starts in a new terminal's mode; it may be raw already when read from here.
   termios before{};
-  ASSERT_EQ(tcgetattr(child.master(), &before), 0);
+  {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    close(slave);
+    close(master);
+  }
   std::size_t seen = 0;
   ASSERT_TRUE(child.wait_for("Email:", seen));
   termios raw{};
