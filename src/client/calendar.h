@@ -19,7 +19,8 @@ std::chrono::year_month_day calendar_date(LocalDateTime t);
 std::string date_text(std::chrono::year_month_day date);
 std::string date_text(LocalDateTime t);
 
-// Exactly four-digit year, two-digit month and day, joined by hyphens, naming a real day.
+// Exactly four-digit year (0001 or later), two-digit month and day, joined by hyphens,
+// naming a real day.
 std::optional<std::chrono::year_month_day> parse_date_text(std::string_view text);
 
 }  // namespace korvani

@@ -161,13 +161,11 @@ std::string with_z_as_offset(std::string_view text) {
   return result;
 }
 
-// A plain wall-clock time read as the machine's local time. A time the C library cannot
-// place is taken as UTC, so that a difference still comes out.
-sys_time<microseconds> local_instant(LocalDateTime wall) {
-  auto whole = floor<seconds>(wall);
-  auto day_start = floor<days>(whole);
+// The broken-down fields of a whole-second wall-clock time, DST left to the C library.
+std::tm to_tm(local_seconds wall) {
+  auto day_start = floor<days>(wall);
   year_month_day date{day_start};
-  hh_mm_ss<seconds> time{whole - day_start};
+  hh_mm_ss<seconds> time{wall - day_start};
   std::tm tm{};
   tm.tm_year = static_cast<int>(date.year()) - 1900;
   tm.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
@@ -176,11 +174,18 @@ sys_time<microseconds> local_instant(LocalDateTime wall) {
   tm.tm_min = static_cast<int>(time.minutes().count());
   tm.tm_sec = static_cast<int>(time.seconds().count());
   tm.tm_isdst = -1;
+  return tm;
+}
+
+// A plain wall-clock time read as the machine's local time. A time the C library cannot
+// place is taken as UTC, so that a difference still comes out.
+sys_time<microseconds> local_instant(LocalDateTime wall) {
+  auto whole = floor<seconds>(wall);
+  std::tm tm = to_tm(whole);
   tm.tm_wday = -1;  // mktime sets it only on success
   std::time_t t = std::mktime(&tm);
-  auto fraction = wall - whole;
   if (tm.tm_wday < 0) return sys_time<microseconds>{wall.time_since_epoch()};
-  return sys_seconds{seconds{t}} + fraction;
+  return sys_seconds{seconds{t}} + (wall - whole);
 }
 
 sys_time<microseconds> instant(const ServiceDate& date) {

@@ -24,8 +24,9 @@ struct ServiceDate {
 // the other is read as the machine's local time.
 double seconds_between(const ServiceDate& start, const ServiceDate& end);
 
-// The service date in `value`, or no value for anything that does not read. The
-// millisecond form is converted to local time (the TZ variable decides). Never throws.
+// The service date in `value`, or no value for anything that does not read (values that are
+// not JSON text included). The millisecond form is converted to local time (the TZ variable
+// decides). Never throws.
 std::optional<ServiceDate> parse_korvani_date(const Json& value);
 
 }  // namespace korvani
