@@ -144,12 +144,18 @@ Key read_escape(int fd) {
     params.push_back(static_cast<char>(b));
   }
   switch (final_byte) {
-    case 'A': return {KeyKind::up, {}};
-    case 'B': return {KeyKind::down, {}};
-    case 'C': return {KeyKind::right, {}};
-    case 'D': return {KeyKind::left, {}};
-    case 'H': return {KeyKind::home, {}};
-    case 'F': return {KeyKind::end, {}};
+    case 'A':
+      return {KeyKind::up, {}};
+    case 'B':
+      return {KeyKind::down, {}};
+    case 'C':
+      return {KeyKind::right, {}};
+    case 'D':
+      return {KeyKind::left, {}};
+    case 'H':
+      return {KeyKind::home, {}};
+    case 'F':
+      return {KeyKind::end, {}};
     case '~': {
       const std::string number = params.substr(0, params.find(';'));
       if (number == "1" || number == "7") return {KeyKind::home, {}};
@@ -157,7 +163,8 @@ Key read_escape(int fd) {
       if (number == "3") return {KeyKind::del, {}};
       return {};
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -166,17 +173,27 @@ Key read_key(int fd) {
   if (b == kEnd) return {KeyKind::end_of_input, {}};
   switch (b) {
     case '\r':
-    case '\n': return {KeyKind::enter, {}};
+    case '\n':
+      return {KeyKind::enter, {}};
     case 0x7F:
-    case 0x08: return {KeyKind::backspace, {}};
-    case 0x03: return {KeyKind::cancel, {}};
-    case 0x15: return {KeyKind::clear_line, {}};
-    case 0x01: return {KeyKind::home, {}};   // Ctrl-A
-    case 0x05: return {KeyKind::end, {}};    // Ctrl-E
-    case 0x02: return {KeyKind::left, {}};   // Ctrl-B
-    case 0x06: return {KeyKind::right, {}};  // Ctrl-F
-    case 0x1B: return read_escape(fd);
-    default: break;
+    case 0x08:
+      return {KeyKind::backspace, {}};
+    case 0x03:
+      return {KeyKind::cancel, {}};
+    case 0x15:
+      return {KeyKind::clear_line, {}};
+    case 0x01:
+      return {KeyKind::home, {}};  // Ctrl-A
+    case 0x05:
+      return {KeyKind::end, {}};  // Ctrl-E
+    case 0x02:
+      return {KeyKind::left, {}};  // Ctrl-B
+    case 0x06:
+      return {KeyKind::right, {}};  // Ctrl-F
+    case 0x1B:
+      return read_escape(fd);
+    default:
+      break;
   }
   if (b < 0x20) return {};
   std::string bytes(1, static_cast<char>(b));
@@ -314,7 +331,8 @@ std::optional<std::string> Prompter::text_lines(std::string_view question,
   std::optional<TerminalMode> hidden;
   if (secret && isatty(in_fd_)) hidden.emplace(in_fd_, TerminalMode::no_echo);
   auto spans = question_spans(question);
-  if (!default_value.empty()) spans.push_back({" (" + std::string(default_value) + ")", Style::dim});
+  if (!default_value.empty())
+    spans.push_back({" (" + std::string(default_value) + ")", Style::dim});
   console_.print(spans);
   auto line = read_line();
   if (!line) return std::nullopt;

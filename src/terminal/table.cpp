@@ -60,10 +60,6 @@ std::vector<std::string> wrap(const std::string& text, int width) {
   return lines;
 }
 
-struct Cell {
-  std::vector<std::string> lines;  // more than one only in the last column
-};
-
 std::vector<Span> border(const std::vector<int>& widths, std::string_view left,
                          std::string_view middle, std::string_view right) {
   std::string line(left);
@@ -86,8 +82,8 @@ void add_row(std::vector<std::vector<Span>>& out, const std::vector<std::string>
     for (std::size_t i = 0; i < widths.size(); ++i) {
       line.push_back({i == 0 ? "│ " : " │ ", Style::plain});
       const std::string& text = i == last ? last_lines[k] : (k == 0 ? texts[i] : std::string());
-      const std::string padding(static_cast<std::size_t>(std::max(0, widths[i] - display_width(text))),
-                                ' ');
+      const std::string padding(
+          static_cast<std::size_t>(std::max(0, widths[i] - display_width(text))), ' ');
       const Style style = style_override ? *style_override : columns[i].style;
       if (columns[i].align == Align::right) line.push_back({padding, Style::plain});
       line.push_back({text, style});

@@ -1,10 +1,10 @@
+#include "terminal/console.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "terminal/console.h"
 
 namespace korvani {
 namespace {
@@ -48,9 +48,9 @@ TEST(Console, LinesPrintedUnderAStatusLineAppearAboveIt) {
   console.print({{"a line"}});
   console.clear_status_line();
   EXPECT_EQ(out.text(),
-            "\x1b[?25l* working"             // cursor hidden, status drawn
-            "\r\x1b[2Ka line\n* working"     // erased, the line whole, status redrawn
-            "\r\x1b[2K\x1b[?25h");           // erased, cursor shown
+            "\x1b[?25l* working"          // cursor hidden, status drawn
+            "\r\x1b[2Ka line\n* working"  // erased, the line whole, status redrawn
+            "\r\x1b[2K\x1b[?25h");        // erased, cursor shown
 }
 
 TEST(Console, NothingOfAStatusLineWithoutATerminal) {

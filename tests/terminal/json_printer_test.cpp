@@ -1,9 +1,9 @@
+#include "terminal/json_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "terminal/json_printer.h"
 
 namespace korvani {
 namespace {

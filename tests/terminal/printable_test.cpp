@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "terminal/printable.h"
+
+#include <gtest/gtest.h>
 
 namespace korvani {
 namespace {
@@ -10,15 +10,19 @@ TEST(Printable, ControlCharactersBecomeVisible) {
   EXPECT_EQ(printable("a\nb\tc\rd\x07\x7f"), "a\\x0ab\\x09c\\x0dd\\x07\\x7f");
   EXPECT_EQ(printable(std::string_view("nul\0end", 7)), "nul\\x00end");
   // C1 controls, encoded as UTF-8: U+009B is CSI on some terminals.
-  EXPECT_EQ(printable("x\xc2\x9b" "2J"), "x\\u009b2J");
+  EXPECT_EQ(printable("x\xc2\x9b"
+                      "2J"),
+            "x\\u009b2J");
 }
 
 TEST(Printable, InvalidUtf8IsReplaced) {
   const std::string fffd = "\xEF\xBF\xBD";
-  EXPECT_EQ(printable("a\xff" "b"), "a" + fffd + "b");
-  EXPECT_EQ(printable("\xc3"), fffd);                       // truncated sequence
-  EXPECT_EQ(printable("\xc0\xaf"), fffd + fffd);            // overlong "/"
-  EXPECT_EQ(printable("\xed\xa0\x80"), fffd + fffd + fffd);  // a UTF-16 surrogate
+  EXPECT_EQ(printable("a\xff"
+                      "b"),
+            "a" + fffd + "b");
+  EXPECT_EQ(printable("\xc3"), fffd);                                        // truncated sequence
+  EXPECT_EQ(printable("\xc0\xaf"), fffd + fffd);                             // overlong "/"
+  EXPECT_EQ(printable("\xed\xa0\x80"), fffd + fffd + fffd);                  // a UTF-16 surrogate
   EXPECT_EQ(printable("\xf4\x90\x80\x80").find('\xf4'), std::string::npos);  // past U+10FFFF
 }
 
@@ -31,7 +35,7 @@ TEST(Printable, PrintableTextIsUnchanged) {
 TEST(DisplayWidth, WideCharactersTakeTwoCellsAndMarksNone) {
   EXPECT_EQ(display_width("abc"), 3);
   EXPECT_EQ(display_width("日本"), 4);
-  EXPECT_EQ(display_width("ＡＢ"), 4);        // fullwidth forms
+  EXPECT_EQ(display_width("ＡＢ"), 4);  // fullwidth forms
   EXPECT_EQ(display_width("😀"), 2);
   EXPECT_EQ(display_width("e\xcc\x81"), 1);  // e + combining acute
   EXPECT_EQ(display_width("한국"), 4);

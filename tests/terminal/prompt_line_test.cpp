@@ -1,7 +1,6 @@
 // Prompts in line mode: standard input is a pipe, not a terminal.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,12 @@
 // The interactive prompts, each run by a child process on a real pseudo-terminal: the
 // test writes keys to the terminal's master side and reads what the prompt draws.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -93,9 +92,7 @@ class PtyChild {
     }
   }
 
-  void type(const std::string& keys) {
-    (void)!write(master_, keys.data(), keys.size());
-  }
+  void type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
 
   // Collects the report and the exit status, reading the terminal meanwhile.
   PtyRun finish() {
@@ -183,36 +180,35 @@ const std::vector<std::string> kChoices = {"Alpha", "Beta", "Gamma"};
 TEST(InteractivePrompt, SelectMovesWithArrowsAndJkAndEnterChooses) {
   // Down, Down, Up, j, k: from Alpha to Beta.
   const PtyRun run = run_prompt([](Prompter& p) { return p.select("Pick one:", kChoices); },
-                             {{"Gamma", "\x1b[B\x1b[B\x1b[Ajk\r"}});
+                                {{"Gamma", "\x1b[B\x1b[B\x1b[Ajk\r"}});
   EXPECT_EQ(run.report, "same-mode|answer:Beta");
   // The last thing drawn is the question with its answer on a clean line.
   EXPECT_NE(run.output.rfind("Pick one: Beta"), std::string::npos) << run.output;
 }
 
 TEST(InteractivePrompt, SelectEscAloneCancels) {
-  const PtyRun run = run_prompt([](Prompter& p) { return p.select("Pick one:", kChoices); },
-                             {{"Gamma", "\x1b"}});
+  const PtyRun run =
+      run_prompt([](Prompter& p) { return p.select("Pick one:", kChoices); }, {{"Gamma", "\x1b"}});
   EXPECT_EQ(run.report, "same-mode|cancelled");
 }
 
 TEST(InteractivePrompt, TextDefaultIsEditableCtrlUClearsThenTyping) {
   // Ctrl-U, "naïve", Left, Left, Backspace (takes "ï" whole), Home, "X", End, "!".
-  const PtyRun run =
-      run_prompt([](Prompter& p) { return p.text("Start date:", "2024-01-01"); },
-                 {{"2024-01-01", "\x15naïve\x1b[D\x1b[D\x7f\x1b[HX\x1b[F!\r"}});
+  const PtyRun run = run_prompt([](Prompter& p) { return p.text("Start date:", "2024-01-01"); },
+                                {{"2024-01-01", "\x15naïve\x1b[D\x1b[D\x7f\x1b[HX\x1b[F!\r"}});
   EXPECT_EQ(run.report, "same-mode|answer:Xnave!");
   EXPECT_NE(run.output.rfind("Start date: Xnave!"), std::string::npos) << run.output;
 }
 
 TEST(InteractivePrompt, TextCtrlCCancels) {
-  const PtyRun run = run_prompt([](Prompter& p) { return p.text("Email:"); },
-                             {{"Email:", "abc\x03"}});
+  const PtyRun run =
+      run_prompt([](Prompter& p) { return p.text("Email:"); }, {{"Email:", "abc\x03"}});
   EXPECT_EQ(run.report, "same-mode|cancelled");
 }
 
 TEST(InteractivePrompt, PasswordIsNeverEchoed) {
   const PtyRun run = run_prompt([](Prompter& p) { return p.password("Password:"); },
-                             {{"Password:", "s3cr3t"}, {"******", "\r"}});
+                                {{"Password:", "s3cr3t"}, {"******", "\r"}});
   EXPECT_EQ(run.report, "same-mode|answer:s3cr3t");
   EXPECT_EQ(run.output.find("s3cr3t"), std::string::npos) << run.output;
   EXPECT_NE(run.output.rfind("Password: ******"), std::string::npos) << run.output;
@@ -276,7 +272,7 @@ TEST(Interrupt, CtrlCUnderTheStatusIndicatorClearsItShowsTheCursorAndExits130) {
   std::size_t seen = 0;
   ASSERT_TRUE(child.wait_for("a line while it runs", seen));
   ASSERT_TRUE(child.wait_for("Logging in...", seen));  // drawn again below the line
-  child.type("\x03");  // the terminal turns it into SIGINT
+  child.type("\x03");                                  // the terminal turns it into SIGINT
   const PtyRun run = child.finish();
   ASSERT_FALSE(run.timed_out);
   ASSERT_TRUE(WIFEXITED(run.status));

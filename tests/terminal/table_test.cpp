@@ -1,10 +1,11 @@
+#include "terminal/table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "terminal/printable.h"
-#include "terminal/table.h"
 
 namespace korvani {
 namespace {
