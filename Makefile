@@ -19,7 +19,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 demo: build
-	@echo "The sample service arrives with the report command."
+	scripts/demo $(BUILD)
 
 bench: build
 	@echo "No benchmarks yet."

@@ -1,0 +1,118 @@
+// The report command in-process: a fixed clock, answers from a pipe, the fake service.
+
+#include "report/report_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "captured_console.h"
+#include "fake_service.h"
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// 2026-03-15 10:30, a Sunday.
+const LocalDateTime kNow = make_local(year(2026) / 3 / 15, hours(10), minutes(30));
+
+class ReportCommandTest : public ::testing::Test {
+ protected:
+  // Runs the command once with `input` as the user's answers; gives what it printed.
+  std::string run(const std::string& input) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(fds[1]);
+    CapturedConsole out;
+    KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
+                         out.console());
+    client.session_token = "token-abc";
+    Prompter prompter(fds[0], out.console(), false);
+    Ui ui{out.console(), prompter};
+    calculate_checkins(client, ui, [] { return kNow; });
+    close(fds[0]);
+    return out.text();
+  }
+
+  void serve_past(const std::string& date, const std::string& body) {
+    service.script("GET", "/actualshifts/past/" + date, Answer{.body = body});
+  }
+
+  FakeService service;
+};
+
+TEST_F(ReportCommandTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
+  serve_past("2026-03-15", R"([
+    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125, "ActualShiftText": "Early"},
+    {"Date": "2026-03-10T08:00:00", "StartTime": "2026-03-10T08:00:00", "ActivityName": "Desk"},
+    {"Date": "2026-02-27T08:00:00", "ActualShiftHours": 7.5},
+    {"Date": "2026-03-04T08:00:00", "ActualShiftHours": 1.25, "DepartmentName": "Ops"}
+  ])");
+  const std::string out = run("2\n");  // Last 30 days
+  EXPECT_THAT(out, HasSubstr("Worked Days in Period"));
+  const auto pos = [&](const char* text) { return out.find(text); };
+  ASSERT_NE(pos("2026-03-10"), std::string::npos);
+  EXPECT_LT(pos("2026-03-10"), pos("2026-03-04"));
+  EXPECT_LT(pos("2026-03-04"), pos("2026-03-02"));
+  EXPECT_LT(pos("2026-03-02"), pos("2026-02-27"));
+  EXPECT_THAT(out, HasSubstr("7.12"));
+  EXPECT_THAT(out, HasSubstr("0.00"));
+  EXPECT_THAT(out, HasSubstr("\nWork Statistics:\n"
+                             " - Period: 2026-02-13 to 2026-03-15\n"
+                             " - Days Worked: 4\n"
+                             " - Total Hours: 15.88\n"));  // 7.125 + 0 + 7.5 + 1.25
+  EXPECT_EQ(service.targets(), (std::vector<std::string>{"/actualshifts/past/2026-03-15",
+                                                         "/shifts/period/2026-02-13/2026-03-15"}));
+}
+
+TEST_F(ReportCommandTest, SaysSoWhenNothingArrivesOrNothingCounts) {
+  EXPECT_THAT(run("2\n"), HasSubstr("Could not retrieve any shift data for this period.\n"));
+  serve_past("2026-03-15", R"([{"Date": "2026-01-01T08:00:00", "ActualShiftHours": 8},
+                               {"Date": "2026-03-16T08:00:00", "ActualShiftHours": 8}])");
+  const std::string out = run("2\n");
+  EXPECT_THAT(out, HasSubstr("No work records found for this period.\n"));
+  EXPECT_THAT(out, Not(HasSubstr("Worked Days in Period")));
+}
+
+TEST_F(ReportCommandTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
+  serve_past("2026-03-01", R"([{"Date": "2026-03-01T09:00:00", "ActualShiftHours": 8}])");
+  const std::string out =
+      run("5\n"
+          "2026-02-30\n2026-03-01\n"    // no such day
+          "2026-03-02\n2026-03-01\n"    // start after end
+          " 2026-03-01 \n2026-03-01\n"  // equal dates, blanks around
+      );
+  EXPECT_THAT(out, HasSubstr("Invalid format. Please use YYYY-MM-DD.\n"));
+  EXPECT_THAT(out, HasSubstr("Start date must be before end date!\n"));
+  EXPECT_THAT(out, HasSubstr(" - Period: 2026-03-01 to 2026-03-01\n"));
+  // Three passes, each asking both questions with defaults from the clock.
+  size_t asked = 0;
+  for (auto at = out.find("End date (YYYY-MM-DD): (2026-03-15)"); at != std::string::npos;
+       at = out.find("End date (YYYY-MM-DD): (2026-03-15)", at + 1)) {
+    ++asked;
+  }
+  EXPECT_EQ(asked, 3u);
+  EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD): (2026-02-13)"));
+}
+
+TEST_F(ReportCommandTest, EmptyAnswersTakeTheDefaults) {
+  const std::string out = run("5\n\n\n");
+  EXPECT_THAT(out, HasSubstr("Could not retrieve any shift data"));
+  EXPECT_EQ(service.targets().back(), "/shifts/period/2026-02-13/2026-03-15");
+}
+
+TEST_F(ReportCommandTest, ACancelledPeriodLeadsIntoTheDialogueAndEndOfInputLeavesIt) {
+  const std::string out = run("");
+  EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD):"));
+  EXPECT_THAT(out, Not(HasSubstr("Could not retrieve")));
+  EXPECT_TRUE(service.requests().empty());
+  EXPECT_TRUE(run("5\n2026-03-01\n").find("Fetching") == std::string::npos);
+  EXPECT_TRUE(service.requests().empty());
+}
+
+}  // namespace
+}  // namespace korvani
