@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,12 @@ std::optional<ClientSettings> client_settings(Console& console) {
     }
   }
   if (auto ca = filled_env("SSL_CERT_FILE")) settings.http.ca_file = *ca;
+  // Knobs for the benchmarks and tests only: a fresh connection per call, shorter time-outs.
+  settings.http.reuse_connections = !filled_env("KORVANI_BENCH_NO_REUSE");
+  if (auto scale = filled_env("KORVANI_TEST_TIMEOUT_SCALE")) {
+    const double value = std::strtod(scale->c_str(), nullptr);
+    if (value > 0 && value <= 1) settings.http.timeout_scale = value;
+  }
   return settings;
 }
 
