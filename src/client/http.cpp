@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 #include <string_view>
@@ -137,6 +138,23 @@ struct Http::Impl {
     }
   }
 
+  // The options of one call; every one of them is set again for the next.
+  void prepare(const std::string& url, curl_slist* headers, const std::string* body,
+               long timeout_ms) {
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+    if (body != nullptr) {
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
+    } else {
+      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+    error[0] = '\0';
+    transfer.body.clear();
+    transfer.too_large = false;
+  }
+
   // The response, or a description of the failure that gives nothing secret away.
   HttpResult finish(CURLcode code, const std::string& url, const Headers& headers,
                     const std::string& body) {
@@ -183,25 +201,13 @@ HttpResult Http::perform(const std::string& url, const Headers& headers, const s
                          std::chrono::seconds timeout) {
   if (breaks_line(headers)) return {std::nullopt, "a request header holds a line break"};
   if (!ready()) return {std::nullopt, "the HTTP library could not start"};
-  CURL* curl = impl_->curl;
   HeaderList list;
   fill_headers(list, headers, body != nullptr);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list.get());
   const double ms =
       std::ceil(static_cast<double>(timeout.count()) * 1000 * settings_.timeout_scale);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(ms)));
-  if (body != nullptr) {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
-  } else {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  }
-  impl_->error[0] = '\0';
-  impl_->transfer.body.clear();
-  impl_->transfer.too_large = false;
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
+  impl_->prepare(url, list.get(), body, std::max(1L, static_cast<long>(ms)));
+  const CURLcode code = curl_easy_perform(impl_->curl);
+  curl_easy_setopt(impl_->curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
   return impl_->finish(code, url, headers, body != nullptr ? *body : std::string());
 }
 

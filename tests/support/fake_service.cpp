@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -134,7 +135,9 @@ struct FakeService::Impl {
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers) res.set_header(name, value);
     if (!answer.close_after_answer) return res.set_content(answer.body, answer.content_type);
-    // The releaser runs once the answer has been written.
+    // The releaser runs once the answer has been written. The header tells the client
+    // first, so that it never sends the next request into a closing connection.
+    res.set_header("Connection", "close");
     const int fd = SSL_get_fd(req.ssl);
     res.set_content_provider(
         answer.body.size(), answer.content_type,

@@ -36,7 +36,7 @@ struct Answer {
   Headers headers{};  // further response headers
   std::chrono::milliseconds delay{0};
   bool drop = false;                // close the connection without answering
-  bool close_after_answer = false;  // answer, then close the connection without saying so
+  bool close_after_answer = false;  // answer with "Connection: close", then close
 };
 
 class FakeService {
