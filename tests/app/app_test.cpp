@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "fake_service.h"
+#include "pty_session.h"
 #include "run_program.h"
 
 namespace korvani {
@@ -149,6 +150,69 @@ TEST(AppTrust, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
   EXPECT_EQ(result.status, 2);
   EXPECT_THAT(result.out, HasSubstr("KORVANI_BASE_URL"));
   EXPECT_THAT(result.out, Not(HasSubstr("Welcome")));
+}
+
+// One report in line mode ("Last 30 days") for each way a report can end.
+TEST_F(AppTest, ReportOutcomesInLineMode) {
+  struct Case {
+    const char* name;
+    Answer past;  // every past-shifts chunk answers this
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"table", Answer{.body = R"([{"Date":"TODAY","ActualShiftHours":7.5}])"},
+       " - Total Hours: 7.50\n"},
+      {"nothing fetched", Answer{.status = 500},
+       "Could not retrieve any shift data for this period.\n"},
+      {"nothing counted", Answer{.body = R"([{"Date":"2001-01-01","ActualShiftHours":8}])"},
+       "No work records found for this period.\n"},
+      {"chunk failure", Answer{.drop = true}, "Failed to fetch chunk at "},
+  };
+  for (const auto& c : cases) {
+    service.clear_requests();
+    service.otherwise([&c](const RecordedRequest& request) {
+      if (request.path.rfind("/actualshifts/past/", 0) != 0) return Answer{.status = 404};
+      Answer answer = c.past;
+      const auto at = answer.body.find("TODAY");
+      if (at != std::string::npos) answer.body.replace(at, 5, request.path.substr(19));
+      return answer;
+    });
+    const auto result = run(env(), "1\n2\n3\n");
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_THAT(result.out, HasSubstr(c.expected)) << c.name;
+  }
+}
+
+// The main path in a real terminal: arrow keys to "Last 30 days", the table, back to the
+// menu, "Logout and Exit".
+TEST_F(AppTest, MainPathInATerminal) {
+  service.otherwise([](const RecordedRequest& request) {
+    const std::string prefix = "/actualshifts/past/";
+    if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
+    const std::string date = request.path.substr(prefix.size());
+    return Answer{.body = R"([{"Date":")" + date + R"(T08:00:00","ActualShiftHours":7.5,)" +
+                          R"("ActualShiftText":"Front desk"}])"};
+  });
+  auto e = env();
+  e["TERM"] = "xterm";
+  testing::PtySession session({KORVANI_BINARY}, e);
+  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  session.send("\r");  // the pointer starts on "Calculate actual work days"
+  ASSERT_TRUE(session.wait_for("Select period:"));
+  session.send("\x1b[B\r");  // down to "Last 30 days"
+  ASSERT_TRUE(session.wait_for("Worked Days in Period"));
+  ASSERT_TRUE(session.wait_for("Front desk"));
+  ASSERT_TRUE(session.wait_for("Days Worked: "));
+  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  session.send("\x1b[B\x1b[B\r");  // down to "Logout and Exit"
+  EXPECT_EQ(session.wait_exit(), 0);
+  EXPECT_THAT(session.output(), HasSubstr("7.50"));
+  EXPECT_THAT(session.output(), Not(HasSubstr(kPassword)));
+  EXPECT_THAT(session.output(), Not(HasSubstr(kToken)));
+  const auto targets = service.targets();
+  ASSERT_EQ(targets.size(), 3u);  // sign-in, one chunk, the period
+  EXPECT_THAT(targets[1], ::testing::StartsWith("/actualshifts/past/"));
+  EXPECT_THAT(targets[2], ::testing::StartsWith("/shifts/period/"));
 }
 
 }  // namespace
