@@ -1,214 +1,25 @@
 #include "terminal/prompt.h"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <numeric>
 
 #include "terminal/interrupt.h"
+#include "terminal/keys.h"
 #include "terminal/printable.h"
+#include "terminal/terminal_mode.h"
 #include "terminal/utf8.h"
 
 namespace korvani {
 namespace {
-
-// How long the byte after an ESC may take to arrive and still belong to the same key
-// (an arrow key's sequence); past it the ESC was the Esc key alone.
-constexpr int kEscapeTimeoutMs = 100;
 
 constexpr std::string_view kEraseLine = "\r\x1b[2K";
 constexpr std::string_view kEraseBelow = "\x1b[J";
 
 std::string cursor_up(std::size_t lines) { return "\x1b[" + std::to_string(lines) + "A"; }
 std::string cursor_left(int cells) { return "\x1b[" + std::to_string(cells) + "D"; }
-
-// The terminal in another mode for as long as this lives: raw (keys one by one, no echo,
-// no signals from Ctrl-C) for the interactive prompts, or only without echo for a password
-// read as a line. The saved mode is also handed to the signal handlers, so SIGINT and
-// SIGTERM restore it too.
-class TerminalMode {
- public:
-  enum Kind { raw, no_echo };
-
-  TerminalMode(int fd, Kind kind) : fd_(fd) {
-    if (tcgetattr(fd_, &saved_) != 0) return;
-    termios changed = saved_;
-    if (kind == raw) {
-      changed.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-      changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-      changed.c_cc[VMIN] = 1;
-      changed.c_cc[VTIME] = 0;
-    } else {
-      changed.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-      changed.c_lflag |= ECHONL;  // the Enter that ends the line still moves to a new line
-    }
-    remember_terminal_mode(fd_);
-    // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt are kept.
-    active_ = tcsetattr(fd_, TCSANOW, &changed) == 0;
-    if (!active_) forget_terminal_mode();
-  }
-  ~TerminalMode() {
-    if (!active_) return;
-    tcsetattr(fd_, TCSANOW, &saved_);
-    forget_terminal_mode();
-  }
-  TerminalMode(const TerminalMode&) = delete;
-  TerminalMode& operator=(const TerminalMode&) = delete;
-
-  bool active() const { return active_; }
-
- private:
-  int fd_;
-  termios saved_{};
-  bool active_ = false;
-};
-
-// The cursor hidden for as long as this lives. Registered like a status line, so that a
-// signal handler erases the line the cursor is on and shows the cursor again.
-class HiddenCursor {
- public:
-  explicit HiddenCursor(Console& console) : console_(console) {
-    set_status_line_visible(fileno(console_.stream()), true);
-    console_.write_raw("\x1b[?25l");
-  }
-  ~HiddenCursor() {
-    console_.write_raw("\x1b[?25h");
-    set_status_line_visible(fileno(console_.stream()), false);
-  }
-  HiddenCursor(const HiddenCursor&) = delete;
-  HiddenCursor& operator=(const HiddenCursor&) = delete;
-
- private:
-  Console& console_;
-};
-
-enum class KeyKind {
-  ignored,
-  character,
-  enter,
-  backspace,
-  del,
-  left,
-  right,
-  up,
-  down,
-  home,
-  end,
-  clear_line,
-  cancel,  // Ctrl-C
-  escape,
-  end_of_input,
-};
-
-struct Key {
-  KeyKind kind = KeyKind::ignored;
-  std::string text;  // one UTF-8 character, for KeyKind::character
-};
-
-constexpr int kTimedOut = -1;
-constexpr int kEnd = -2;
-
-// One byte from `fd`, waiting at most `timeout_ms` (forever when negative).
-int read_byte(int fd, int timeout_ms) {
-  if (timeout_ms >= 0) {
-    pollfd p{fd, POLLIN, 0};
-    int ready;
-    do ready = poll(&p, 1, timeout_ms);
-    while (ready < 0 && errno == EINTR);
-    if (ready == 0) return kTimedOut;
-    if (ready < 0) return kEnd;
-  }
-  unsigned char byte;
-  ssize_t n;
-  do n = read(fd, &byte, 1);
-  while (n < 0 && errno == EINTR);
-  return n == 1 ? byte : kEnd;
-}
-
-// The key after an ESC: a CSI ("ESC [") or SS3 ("ESC O") sequence, or Esc alone.
-Key read_escape(int fd) {
-  const int intro = read_byte(fd, kEscapeTimeoutMs);
-  if (intro == kTimedOut || intro == kEnd || intro == 0x1b) return {KeyKind::escape, {}};
-  if (intro != '[' && intro != 'O') return {};  // Alt+key: not used
-  std::string params;
-  int final_byte = kTimedOut;
-  for (int i = 0; i < 16; ++i) {
-    const int b = read_byte(fd, kEscapeTimeoutMs);
-    if (b < 0) return {};
-    if (b >= 0x40 && b <= 0x7E) {
-      final_byte = b;
-      break;
-    }
-    params.push_back(static_cast<char>(b));
-  }
-  switch (final_byte) {
-    case 'A':
-      return {KeyKind::up, {}};
-    case 'B':
-      return {KeyKind::down, {}};
-    case 'C':
-      return {KeyKind::right, {}};
-    case 'D':
-      return {KeyKind::left, {}};
-    case 'H':
-      return {KeyKind::home, {}};
-    case 'F':
-      return {KeyKind::end, {}};
-    case '~': {
-      const std::string number = params.substr(0, params.find(';'));
-      if (number == "1" || number == "7") return {KeyKind::home, {}};
-      if (number == "4" || number == "8") return {KeyKind::end, {}};
-      if (number == "3") return {KeyKind::del, {}};
-      return {};
-    }
-    default:
-      return {};
-  }
-}
-
-Key read_key(int fd) {
-  const int b = read_byte(fd, -1);
-  if (b == kEnd) return {KeyKind::end_of_input, {}};
-  switch (b) {
-    case '\r':
-    case '\n':
-      return {KeyKind::enter, {}};
-    case 0x7F:
-    case 0x08:
-      return {KeyKind::backspace, {}};
-    case 0x03:
-      return {KeyKind::cancel, {}};
-    case 0x15:
-      return {KeyKind::clear_line, {}};
-    case 0x01:
-      return {KeyKind::home, {}};  // Ctrl-A
-    case 0x05:
-      return {KeyKind::end, {}};  // Ctrl-E
-    case 0x02:
-      return {KeyKind::left, {}};  // Ctrl-B
-    case 0x06:
-      return {KeyKind::right, {}};  // Ctrl-F
-    case 0x1B:
-      return read_escape(fd);
-    default:
-      break;
-  }
-  if (b < 0x20) return {};
-  std::string bytes(1, static_cast<char>(b));
-  std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-  while (bytes.size() < length) {
-    const int next = read_byte(fd, kEscapeTimeoutMs);
-    if (next < 0) return {};
-    bytes.push_back(static_cast<char>(next));
-  }
-  std::size_t pos = 0;
-  const char32_t cp = utf8::decode(bytes, pos);
-  // Only whole, valid, printable characters enter a line.
-  if (cp == utf8::kInvalid || pos != bytes.size() || printable(bytes) != bytes) return {};
-  return {KeyKind::character, std::move(bytes)};
-}
 
 std::vector<Span> question_spans(std::string_view question) {
   return {{"? ", Style::green}, {std::string(question), Style::bold}};
