@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "span_text.h"
+
 namespace korvani {
 namespace {
 
@@ -38,12 +40,6 @@ TEST(ReportView, RowsRunFromTheLatestDayDown) {
   EXPECT_EQ(table.rows, rows);
 }
 
-std::string joined(const std::vector<Span>& line) {
-  std::string text;
-  for (const auto& span : line) text += span.text;
-  return text;
-}
-
 TEST(ReportView, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
   WorkDays days;
   days["2026-03-01"] = {0.004, "a"};
@@ -53,13 +49,13 @@ TEST(ReportView, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
   const auto lines = statistics_lines(days, period);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_TRUE(lines[0].empty());
-  EXPECT_EQ(joined(lines[1]), "Work Statistics:");
+  EXPECT_EQ(plain_line(lines[1]), "Work Statistics:");
   EXPECT_EQ(lines[1][0].style, Style::bold);
-  EXPECT_EQ(joined(lines[2]), " - Period: 2026-02-15 to 2026-03-15");
+  EXPECT_EQ(plain_line(lines[2]), " - Period: 2026-02-15 to 2026-03-15");
   EXPECT_EQ(lines[2][1].style, Style::cyan);
-  EXPECT_EQ(joined(lines[3]), " - Days Worked: 2");
+  EXPECT_EQ(plain_line(lines[3]), " - Days Worked: 2");
   EXPECT_EQ(lines[3][1].style, Style::bold_green);
-  EXPECT_EQ(joined(lines[4]), " - Total Hours: 0.01");
+  EXPECT_EQ(plain_line(lines[4]), " - Total Hours: 0.01");
   EXPECT_EQ(lines[4][1].style, Style::bold_green);
 }
 

@@ -5,18 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "span_text.h"
+
 namespace korvani {
 namespace {
-
-std::vector<std::string> plain(const std::vector<std::vector<Span>>& lines) {
-  std::vector<std::string> out;
-  for (const auto& line : lines) {
-    std::string text;
-    for (const auto& span : line) text += span.text;
-    out.push_back(text);
-  }
-  return out;
-}
 
 TEST(RenderJson, KeepsOrderIndentsEscapesAndStylesByKind) {
   const auto doc = nlohmann::ordered_json::parse(

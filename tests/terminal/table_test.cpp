@@ -5,20 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "span_text.h"
 #include "terminal/printable.h"
 
 namespace korvani {
 namespace {
-
-std::vector<std::string> plain(const std::vector<std::vector<Span>>& lines) {
-  std::vector<std::string> out;
-  for (const auto& line : lines) {
-    std::string text;
-    for (const auto& span : line) text += span.text;
-    out.push_back(text);
-  }
-  return out;
-}
 
 Table worked_days() {
   Table table;
