@@ -2,14 +2,21 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/env_file.h"
 #include "app/environment.h"
 #include "app/exit_status.h"
 #include "app/menu.h"
+#include "app/report_mode.h"
 #include "client/base_url.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
@@ -71,19 +78,60 @@ ExitStatus sign_in_and_serve(KorvaniClient& client, Ui& ui) {
   return ExitStatus::ok;
 }
 
-}  // namespace
-
-int run(int /*argc*/, char** /*argv*/) {
+ExitStatus run_interactive() {
   load_env_file(".env");
   const TerminalCaps caps = detect_terminal();
   install_interrupt_handlers();
   Console console(stdout, caps.stdout_color, caps.stdout_tty);
   auto settings = client_settings(console);
-  if (!settings) return static_cast<int>(ExitStatus::usage);
+  if (!settings) return ExitStatus::usage;
   KorvaniClient client(std::move(*settings), console);
   Prompter prompter(STDIN_FILENO, console, caps.stdin_tty && caps.stdout_tty);
   Ui ui{console, prompter};
-  return static_cast<int>(sign_in_and_serve(client, ui));
+  return sign_in_and_serve(client, ui);
+}
+
+// The report alone on standard output; everything else, the sign-in included, on standard error.
+ExitStatus run_report(const ReportOptions& options) {
+  load_env_file(".env");
+  const TerminalCaps caps = detect_terminal();
+  install_interrupt_handlers();
+  Console messages(stderr, caps.stderr_color, caps.stderr_tty);
+  Console output(stdout, caps.stdout_color, caps.stdout_tty);
+  auto settings = client_settings(messages);
+  if (!settings) return ExitStatus::usage;
+  const ReportStreams io{messages, output, std::cin, caps.stdin_tty};
+  return run_report_mode(options, std::move(*settings), io, local_now);
+}
+
+ExitStatus usage_error(const std::string& message) {
+  Console messages(stderr, detect_terminal().stderr_color, false);
+  messages.print_lines(usage_error_lines(message));
+  return ExitStatus::usage;
+}
+
+ExitStatus dispatch(const ParsedCommandLine& parsed) {
+  if (!parsed.command) return usage_error(parsed.error);
+  switch (parsed.command->mode) {
+    case Mode::help:
+      std::fputs(usage_text().c_str(), stdout);
+      return ExitStatus::ok;
+    case Mode::version:
+      std::puts("korvani " KORVANI_VERSION);
+      return ExitStatus::ok;
+    case Mode::report:
+      return run_report(parsed.command->report);
+    case Mode::interactive:
+      break;
+  }
+  return run_interactive();
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  return static_cast<int>(dispatch(parse_command_line(args)));
 }
 
 }  // namespace korvani

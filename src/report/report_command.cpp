@@ -7,10 +7,9 @@
 #include "terminal/status_indicator.h"
 
 namespace korvani {
-namespace {
 
-std::optional<std::vector<Json>> fetch(KorvaniClient& client, Console& console,
-                                       const Period& period) {
+std::optional<std::vector<Json>> fetch_shift_records(KorvaniClient& client, Console& console,
+                                                     const Period& period) {
   StatusIndicator status(console,
                          fmt::format("Fetching work history from {} to {}...",
                                      date_text(period.start), date_text(period.end)),
@@ -18,12 +17,10 @@ std::optional<std::vector<Json>> fetch(KorvaniClient& client, Console& console,
   return client.get_employee_actual_shifts(period.start, period.end);
 }
 
-}  // namespace
-
 void calculate_checkins(KorvaniClient& client, Ui& ui, const Clock& now) {
   const auto period = ask_period(ui, now);
   if (!period) return;
-  const auto records = fetch(client, ui.console, *period);
+  const auto records = fetch_shift_records(client, ui.console, *period);
   if (!records || records->empty()) {
     ui.console.print({{"Could not retrieve any shift data for this period.", Style::yellow}});
     return;

@@ -1,0 +1,52 @@
+#pragma once
+// Reading the command line: the interactive program, help, version, or `report` with its
+// options. Pure: nothing is printed and nothing is read but the arguments.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "report/grouping.h"
+#include "report/period.h"
+#include "report/report_export.h"
+#include "terminal/style.h"
+
+namespace korvani {
+
+struct ReportOptions {
+  // A preset, fixed against the clock when the report runs, or a range of two dates.
+  std::variant<PeriodChoice, Period> period = PeriodChoice::last_30_days;
+  ReportFormat format = ReportFormat::table;
+  Grouping by = Grouping::day;
+  bool password_stdin = false;
+};
+
+enum class Mode { interactive, help, version, report };
+
+struct CommandLine {
+  Mode mode = Mode::interactive;
+  ReportOptions report;  // meaningful for Mode::report
+};
+
+// The command line, or a one-line message saying what is wrong with it.
+struct ParsedCommandLine {
+  std::optional<CommandLine> command;
+  std::string error;
+};
+
+// `args` are the arguments after the program's name. None: the interactive program.
+// "--help"/"-h" anywhere wins; options take "--opt value" or "--opt=value".
+ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args);
+
+// The report's period: a preset ends at `now`.
+Period resolve_period(const std::variant<PeriodChoice, Period>& period, LocalDateTime now);
+
+// The text of --help.
+std::string usage_text();
+
+// "korvani: {message}" in red and the hint "Try 'korvani --help'.".
+std::vector<std::vector<Span>> usage_error_lines(std::string_view message);
+
+}  // namespace korvani

@@ -1,0 +1,38 @@
+#pragma once
+// Worked days summed per day, ISO week or month, for the scriptable report.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/work_days.h"
+
+namespace korvani {
+
+enum class Grouping { day, week, month };
+
+// "day", "week" or "month".
+std::string_view grouping_name(Grouping by);
+
+// One line of a report: a day, or a week or month with its worked days counted.
+struct ReportRow {
+  std::string label;    // "2026-02-14", "2026-W07" or "2026-02"
+  double hours = 0;     // unrounded sum
+  int days = 0;         // worked days in the group (1 for a day)
+  std::string details;  // the day's description; empty for a group
+};
+
+// "2026-W07": the ISO week-year and week (weeks start on Monday; week 1 holds 4 January),
+// so 2027-01-01 is "2026-W53".
+std::string iso_week_label(std::chrono::year_month_day date);
+// "2026-02".
+std::string month_label(std::chrono::year_month_day date);
+
+// The rows of `days` grouped `by`, newest first.
+std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by);
+
+// The sum of the days' unrounded hours, added from the earliest day on.
+double total_hours(const WorkDays& days);
+
+}  // namespace korvani

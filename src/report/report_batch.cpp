@@ -1,0 +1,69 @@
+#include "report/report_batch.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "report/report_command.h"
+#include "report/report_view.h"
+#include "report/work_days.h"
+#include "terminal/printable.h"
+
+namespace korvani {
+namespace {
+
+// Each line made printable on its own, so that the line breaks stay line breaks.
+std::string printable_lines(std::string_view text) {
+  std::string out;
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    out += printable(text.substr(begin, end - begin));
+    if (end < text.size()) out += '\n';
+    begin = end + 1;
+  }
+  return out;
+}
+
+// Data for a file or a pipe goes out exactly; a terminal only ever sees printable text.
+void write_data(Console& output, const std::string& text) {
+  output.write_raw(output.is_terminal() ? printable_lines(text) : text);
+}
+
+void write_table(Console& output, const WorkDays& days, const BatchReport& report) {
+  if (days.empty()) return;
+  const Table table =
+      report.by == Grouping::day ? worked_days_table(days) : grouped_table(days, report.by);
+  output.print_lines(render_table(table, output.width()));
+  output.print_lines(statistics_lines(days, report.period));
+}
+
+void write_report(Console& output, const WorkDays& days, const BatchReport& report) {
+  switch (report.format) {
+    case ReportFormat::csv:
+      return write_data(output, csv_report(days, report.by));
+    case ReportFormat::json:
+      return write_data(output, json_report(days, report.by, report.period));
+    case ReportFormat::table:
+      return write_table(output, days, report);
+  }
+}
+
+}  // namespace
+
+BatchOutcome run_batch_report(KorvaniClient& client, const BatchReport& report, Console& messages,
+                              Console& output) {
+  const auto records = fetch_shift_records(client, messages, report.period);
+  if (!records || records->empty()) {
+    messages.print({{"Could not retrieve any shift data for this period.", Style::yellow}});
+    return BatchOutcome::nothing_retrieved;
+  }
+  const WorkDays days = build_work_days(*records, calendar_date(report.period.start),
+                                        calendar_date(report.period.end));
+  if (days.empty()) {
+    messages.print({{"No work records found for this period.", Style::yellow}});
+  }
+  write_report(output, days, report);
+  return BatchOutcome::printed;
+}
+
+}  // namespace korvani

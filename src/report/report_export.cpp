@@ -1,0 +1,84 @@
+#include "report/report_export.h"
+
+#include <charconv>
+
+#include "client/json.h"
+#include "report/report_view.h"
+
+namespace korvani {
+namespace {
+
+// The two-decimal figure the table shows, as a number: 7.125 becomes 7.12, not 7.125.
+double rounded_hours(double hours) {
+  const std::string text = two_decimals(hours);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// The first column's name: "date", "week" or "month".
+std::string label_column(Grouping by) {
+  return by == Grouping::day ? "date" : std::string(grouping_name(by));
+}
+
+Json json_row(const ReportRow& row, Grouping by) {
+  Json out = Json::object();
+  out[label_column(by)] = row.label;
+  out["hours"] = rounded_hours(row.hours);
+  if (by == Grouping::day) {
+    out["details"] = row.details;
+  } else {
+    out["days"] = row.days;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string csv_field(std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted += '"';
+}
+
+std::string csv_report(const WorkDays& days, Grouping by) {
+  const bool daily = by == Grouping::day;
+  std::string out = label_column(by) + (daily ? ",hours,details\n" : ",hours,days\n");
+  for (const ReportRow& row : report_rows(days, by)) {
+    const std::string last = daily ? csv_field(row.details) : std::to_string(row.days);
+    out += csv_field(row.label) + "," + two_decimals(row.hours) + "," + last + "\n";
+  }
+  return out;
+}
+
+std::string json_report(const WorkDays& days, Grouping by, const Period& period) {
+  Json rows = Json::array();
+  for (const ReportRow& row : report_rows(days, by)) rows.push_back(json_row(row, by));
+  Json report = Json::object();
+  report["period"] = {{"start", date_text(period.start)}, {"end", date_text(period.end)}};
+  report["by"] = std::string(grouping_name(by));
+  report["rows"] = std::move(rows);
+  report["days_worked"] = days.size();
+  report["total_hours"] = rounded_hours(total_hours(days));
+  return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+Table grouped_table(const WorkDays& days, Grouping by) {
+  const bool weekly = by == Grouping::week;
+  Table table{.title = weekly ? "Worked Hours by Week" : "Worked Hours by Month",
+              .header_style = Style::bold_magenta,
+              .columns = {{weekly ? "Week" : "Month", Style::cyan, Align::left},
+                          {"Hours", Style::plain, Align::right},
+                          {"Days", Style::plain, Align::right}},
+              .rows = {}};
+  for (const ReportRow& row : report_rows(days, by)) {
+    table.rows.push_back({row.label, two_decimals(row.hours), std::to_string(row.days)});
+  }
+  return table;
+}
+
+}  // namespace korvani

@@ -1,0 +1,32 @@
+#pragma once
+// The report's rows as CSV, JSON or a grouped table: pure, rows in, text out.
+
+#include <string>
+#include <string_view>
+
+#include "report/grouping.h"
+#include "report/period.h"
+#include "terminal/table.h"
+
+namespace korvani {
+
+enum class ReportFormat { table, csv, json };
+
+// `field` as one RFC 4180 field: quoted (inner quotes doubled) when it holds a comma,
+// a quote, CR or LF; otherwise as it is.
+std::string csv_field(std::string_view field);
+
+// Header "date,hours,details" (or "week,hours,days" / "month,hours,days") and one line
+// per row, newest first, hours with two decimals, lines ending in LF. No statistics.
+std::string csv_report(const WorkDays& days, Grouping by);
+
+// One pretty-printed object ending in a newline:
+// {"period": {"start", "end"}, "by", "rows": [...], "days_worked", "total_hours"}.
+// Hours are numbers with the table's two decimals; a row is {"date", "hours", "details"}
+// or {"week"|"month", "hours", "days"}. Text that is not UTF-8 gets U+FFFD.
+std::string json_report(const WorkDays& days, Grouping by, const Period& period);
+
+// The table of weeks or months: label, hours, worked days; newest first.
+Table grouped_table(const WorkDays& days, Grouping by);
+
+}  // namespace korvani

@@ -1,0 +1,118 @@
+// Reading the command line: which mode, which report options, and the one-line messages.
+
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+
+struct Line {
+  std::vector<std::string_view> args;
+  std::string error;  // "" when the line is accepted
+};
+
+TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
+  const std::vector<Line> lines = {
+      {{"foo"}, "Unknown command: foo"},
+      {{"--period", "last-30"}, "Unknown option: --period"},
+      {{"--verbose=yes"}, "Unknown option: --verbose"},
+      {{"--version", "x"}, "Unexpected argument: x"},
+      {{"report"}, "The report needs a period: --period, or --from with --to."},
+      {{"report", "--format", "csv"}, "The report needs a period: --period, or --from with --to."},
+      {{"report", "--period", "last-7"},
+       "Unknown period \"last-7\" (use last-30, last-365, this-month or this-year)."},
+      {{"report", "--period"}, "--period needs a value."},
+      {{"report", "--period", "last-30", "--period", "last-30"}, "--period is given twice."},
+      {{"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
+       "Give one period: --period, or --from with --to."},
+      {{"report", "--from", "2026-01-01"}, "A custom range needs both --from and --to."},
+      {{"report", "--to", "2026-01-01"}, "A custom range needs both --from and --to."},
+      {{"report", "--from", "2026-02-30", "--to", "2026-03-01"},
+       "Invalid format. Please use YYYY-MM-DD."},
+      {{"report", "--from", "2026-3-01", "--to", "2026-03-01"},
+       "Invalid format. Please use YYYY-MM-DD."},
+      {{"report", "--from=", "--to=2026-03-01"}, "Invalid format. Please use YYYY-MM-DD."},
+      {{"report", "--from", "2026-03-02", "--to", "2026-03-01"},
+       "Start date must be before end date!"},
+      {{"report", "--period", "last-30", "--format", "xml"},
+       "Unknown format \"xml\" (use table, csv or json)."},
+      {{"report", "--period", "last-30", "--by", "year"},
+       "Unknown grouping \"year\" (use day, week or month)."},
+      {{"report", "--period", "last-30", "extra"}, "Unexpected argument: extra"},
+      {{"report", "--period", "last-30", "--password", "hunter2"}, "Unknown option: --password"},
+      {{"report", "--period", "last-30", "--password=hunter2"}, "Unknown option: --password"},
+      {{"report", "--period", "last-30", "--password-stdin=yes"},
+       "--password-stdin takes no value."},
+  };
+  for (const Line& line : lines) {
+    const ParsedCommandLine parsed = parse_command_line(line.args);
+    SCOPED_TRACE(line.error);
+    EXPECT_FALSE(parsed.command.has_value());
+    EXPECT_EQ(parsed.error, line.error);
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
+  const std::vector<std::pair<std::vector<std::string_view>, Mode>> lines = {
+      {{}, Mode::interactive},        {{"--help"}, Mode::help},
+      {{"-h"}, Mode::help},           {{"report", "--from", "bad", "--help"}, Mode::help},
+      {{"--version"}, Mode::version}, {{"report", "--period", "this-year"}, Mode::report},
+  };
+  for (const auto& [args, mode] : lines) {
+    const ParsedCommandLine parsed = parse_command_line(args);
+    ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
+    EXPECT_EQ(parsed.command->mode, mode);
+  }
+}
+
+TEST(CommandLine, ReportOptionsTakeSeparateOrJoinedValues) {
+  const auto parsed = parse_command_line(
+      {"report", "--format=json", "--period", "this-month", "--by=week", "--password-stdin"});
+  ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
+  const ReportOptions& report = parsed.command->report;
+  EXPECT_EQ(std::get<PeriodChoice>(report.period), PeriodChoice::this_month);
+  EXPECT_EQ(report.format, ReportFormat::json);
+  EXPECT_EQ(report.by, Grouping::week);
+  EXPECT_TRUE(report.password_stdin);
+
+  const auto defaults = parse_command_line({"report", "--period=last-365"});
+  ASSERT_TRUE(defaults.command.has_value()) << defaults.error;
+  EXPECT_EQ(std::get<PeriodChoice>(defaults.command->report.period), PeriodChoice::last_365_days);
+  EXPECT_EQ(defaults.command->report.format, ReportFormat::table);
+  EXPECT_EQ(defaults.command->report.by, Grouping::day);
+  EXPECT_FALSE(defaults.command->report.password_stdin);
+}
+
+TEST(CommandLine, ACustomRangeIsMidnightOfBothDatesAndEqualDatesAreAccepted) {
+  const auto parsed = parse_command_line({"report", "--from", " 2026-03-01\t", "--to=2026-03-01"});
+  ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
+  const LocalDateTime now = make_local(year(2026) / 3 / 15, hours(10));
+  const Period period = resolve_period(parsed.command->report.period, now);
+  EXPECT_EQ(period.start, make_local(year(2026) / 3 / 1));
+  EXPECT_EQ(period.end, make_local(year(2026) / 3 / 1));
+}
+
+TEST(CommandLine, APresetIsFixedAgainstTheClockLikeTheMenu) {
+  const LocalDateTime now = make_local(year(2026) / 3 / 15, hours(10), minutes(30));
+  const auto parsed = parse_command_line({"report", "--period", "last-30"});
+  ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
+  const Period period = resolve_period(parsed.command->report.period, now);
+  EXPECT_EQ(period.end, now);
+  EXPECT_EQ(period.start, make_local(year(2026) / 2 / 13, hours(10), minutes(30)));
+}
+
+TEST(CommandLine, AUsageErrorIsTheMessageThenTheHint) {
+  const auto lines = usage_error_lines("Unknown command: foo");
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines[0].size(), 1u);
+  EXPECT_EQ(lines[0][0].text, "korvani: Unknown command: foo");
+  EXPECT_EQ(lines[0][0].style, Style::red);
+  EXPECT_EQ(lines[1][0].text, "Try 'korvani --help'.");
+}
+
+}  // namespace
+}  // namespace korvani

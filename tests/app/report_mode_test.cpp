@@ -1,0 +1,225 @@
+// End-to-end runs of `korvani report`, `--help` and `--version` against the local fake
+// service: exit statuses, and the report alone on standard output.
+
+#include "app/report_mode.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "client/calendar.h"
+#include "fake_service.h"
+#include "pty_session.h"
+#include "run_program.h"
+
+namespace korvani {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::ProgramResult;
+using testing::run_program;
+using ::testing::StartsWith;
+
+constexpr const char* kEmail = "ann@example.test";
+constexpr const char* kPassword = "s3cret-Passw0rd";
+constexpr const char* kToken = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
+
+// 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
+const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-03-15"};
+
+class ReportModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service.script("POST", "/login/application",
+                   Answer{.body = std::string(R"({"SessionToken":")") + kToken + R"("})"});
+    std::filesystem::create_directories(folder);  // no .env in it
+  }
+
+  std::map<std::string, std::string> env() const {
+    return {{"KORVANI_BASE_URL", service.base_url()},
+            {"SSL_CERT_FILE", service.ca_file()},
+            {"KORVANI_EMAIL", kEmail},
+            {"KORVANI_PASSWORD", kPassword},
+            {"PATH", "/usr/bin:/bin"}};
+  }
+
+  ProgramResult run(std::vector<std::string> args, std::map<std::string, std::string> environment,
+                    std::string input = {}) {
+    args.insert(args.begin(), KORVANI_BINARY);
+    ProgramResult result = run_program(
+        {.args = args, .env = std::move(environment), .input = std::move(input), .cwd = folder});
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kToken)));
+    return result;
+  }
+
+  ProgramResult report(std::vector<std::string> options) {
+    options.insert(options.begin(), "report");
+    return run(std::move(options), env());
+  }
+
+  FakeService service;
+  const std::string folder =
+      (std::filesystem::path(::testing::TempDir()) / "korvani-report-mode-test").string();
+};
+
+TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
+      {{"--period", "last-30"}, "korvani: Unknown option: --period"},
+      {{"report"}, "korvani: The report needs a period: --period, or --from with --to."},
+      {{"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
+       "korvani: Give one period: --period, or --from with --to."},
+      {{"report", "--from", "2026-02-30", "--to", "2026-03-01"},
+       "korvani: Invalid format. Please use YYYY-MM-DD."},
+      {{"report", "--from=2026-03-02", "--to=2026-03-01"},
+       "korvani: Start date must be before end date!"},
+      {{"report", "--period", "last-30", "--format", "xml"},
+       "korvani: Unknown format \"xml\" (use table, csv or json)."},
+  };
+  for (const auto& [args, first_line] : lines) {
+    const ProgramResult result = run(args, env());
+    EXPECT_EQ(result.status, 2) << first_line;
+    EXPECT_EQ(result.err, first_line + "\nTry 'korvani --help'.\n");
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
+  const ProgramResult help = run({"--help"}, env());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, StartsWith("Usage: korvani"));
+  EXPECT_THAT(help.out, HasSubstr("--format table|csv|json"));
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(run({"-h"}, env()).out, help.out);
+  const ProgramResult version = run({"--version"}, env());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("korvani ") + KORVANI_VERSION + "\n");
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ReportModeTest, CsvGoesToStandardOutputAloneWhenAChunkFails) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5, "ActualShiftText": "Desk, \"A\""},
+    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125}])"});
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.drop = true});
+  std::vector<std::string> options = kRange;
+  options.insert(options.end(), {"--format", "csv"});
+  const ProgramResult result = report(options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "date,hours,details\n"
+            "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
+            "2026-03-02,7.12,Worked\n");
+  EXPECT_THAT(result.err, HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+  EXPECT_THAT(result.err, Not(HasSubstr("Welcome")));
+  EXPECT_EQ(service.targets().back(), "/shifts/period/2026-01-01/2026-03-15");
+}
+
+TEST_F(ReportModeTest, JsonByMonthIsOneObjectOnStandardOutput) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5},
+    {"Date": "2026-02-02T08:00:00", "ActualShiftHours": 2}])"});
+  std::vector<std::string> options = kRange;
+  options.insert(options.end(), {"--format=json", "--by=month"});
+  const ProgramResult result = report(options);
+  EXPECT_EQ(result.status, 0);
+  const auto json = parse_json(result.out);
+  ASSERT_TRUE(json.has_value()) << result.out;
+  EXPECT_EQ((*json)["by"], "month");
+  EXPECT_EQ((*json)["rows"][0]["month"], "2026-03");
+  EXPECT_EQ((*json)["rows"][1]["month"], "2026-02");
+  EXPECT_EQ((*json)["days_worked"], 2);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ReportModeTest, AFailedSignInIsStatusOneWithItsLinesOnStandardError) {
+  service.script("POST", "/login/application", Answer{.status = 401});
+  const ProgramResult result = report(kRange);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, HasSubstr("Login failed.\nDebug: URL: "));
+  EXPECT_THAT(result.err, HasSubstr("Login failed. Please check your credentials.\n"));
+}
+
+TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero) {
+  const ProgramResult nothing = report(kRange);
+  EXPECT_EQ(nothing.status, 3);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_EQ(nothing.err, "Could not retrieve any shift data for this period.\n");
+
+  service.script("GET", "/actualshifts/past/2026-03-15",
+                 Answer{.body = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"});
+  std::vector<std::string> options = kRange;
+  options.insert(options.end(), {"--format", "csv"});
+  const ProgramResult empty = report(options);
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "date,hours,details\n");
+  EXPECT_EQ(empty.err, "No work records found for this period.\n");
+}
+
+TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {
+  EXPECT_EQ(report({"--period", "last-30"}).status, 3);
+  const std::string last = service.targets().back();  // /shifts/period/{start}/{end}
+  ASSERT_THAT(last, StartsWith("/shifts/period/"));
+  const auto start = parse_date_text(std::string_view(last).substr(15, 10));
+  const auto end = parse_date_text(std::string_view(last).substr(26, 10));
+  ASSERT_TRUE(start && end) << last;
+  EXPECT_EQ((std::chrono::sys_days(*end) - std::chrono::sys_days(*start)).count(), 30);
+  EXPECT_EQ(service.targets().front(), "/login/application");
+  EXPECT_EQ(service.targets().at(1), "/actualshifts/past/" + date_text(*end));
+}
+
+TEST_F(ReportModeTest, PasswordStdinReadsOneLineAndWinsOverTheEnvironment) {
+  auto environment = env();
+  environment["KORVANI_PASSWORD"] = "not-this-one";
+  std::vector<std::string> args = {"report", "--password-stdin"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  const ProgramResult result = run(args, environment, std::string(kPassword) + "\r\nmore\n");
+  EXPECT_EQ(result.status, 3);  // signed in; the service has no shifts
+  const Json body = *parse_json(service.requests().at(0).body);
+  EXPECT_EQ(body["Password"], kPassword);
+  EXPECT_EQ(body["Email"], kEmail);
+}
+
+TEST_F(ReportModeTest, MissingCredentialsAreAUsageErrorNamingTheVariables) {
+  auto environment = env();
+  environment.erase("KORVANI_PASSWORD");
+  ProgramResult result = run({"report", "--period", "last-30"}, environment);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_THAT(result.err, StartsWith("korvani: KORVANI_PASSWORD is not set"));
+  environment.erase("KORVANI_EMAIL");
+  result = run({"report", "--period", "last-30"}, environment);
+  EXPECT_THAT(result.err, StartsWith("korvani: KORVANI_EMAIL and KORVANI_PASSWORD are not set"));
+  result = run({"report", "--period", "last-30", "--password-stdin"}, env(), "");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_THAT(result.err, StartsWith("korvani: --password-stdin: no password on standard input."));
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ReportModeTest, PasswordStdinRefusesATerminalRatherThanEchoTheTypedPassword) {
+  auto environment = env();
+  environment.erase("KORVANI_PASSWORD");
+  testing::PtySession session({KORVANI_BINARY, "report", "--period", "last-30", "--password-stdin"},
+                              environment);
+  EXPECT_TRUE(session.wait_for("--password-stdin reads a pipe or a file, not a terminal."));
+  EXPECT_EQ(session.wait_exit(), 2);
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST(ReadPasswordLine, TakesTheFirstLineWithoutItsLineEnd) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"pw\n", "pw"},         {"pw\r\n", "pw"}, {"pw", "pw"},
+      {"p w\nnext\n", "p w"}, {"\n", ""},       {"", std::nullopt}};
+  for (const auto& [input, expected] : cases) {
+    std::istringstream in(input);
+    EXPECT_EQ(read_password_line(in), expected);
+  }
+}
+
+}  // namespace
+}  // namespace korvani

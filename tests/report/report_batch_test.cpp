@@ -1,0 +1,137 @@
+// The report without prompts, in-process against the fake service: what reaches the output
+// and what reaches the messages.
+
+#include "report/report_batch.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "captured_console.h"
+#include "fake_service.h"
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
+const Period kPeriod = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
+
+constexpr const char* kRecords = R"([
+  {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5, "ActualShiftText": "Desk, \"A\""},
+  {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125},
+  {"Date": "2025-12-31T08:00:00", "ActualShiftHours": 8}
+])";
+
+// A console over memory that says it is a terminal, as standard output on a terminal does.
+class TerminalOutput {
+ public:
+  TerminalOutput() : file_(open_memstream(&buffer_, &size_)), console_(file_, false, true) {}
+  ~TerminalOutput() {
+    std::fclose(file_);
+    std::free(buffer_);
+  }
+  Console& console() { return console_; }
+  std::string text() {
+    std::fflush(file_);
+    return std::string(buffer_, size_);
+  }
+
+ private:
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+  Console console_;
+};
+
+class ReportBatchTest : public ::testing::Test {
+ protected:
+  BatchOutcome run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
+    KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
+                         messages.console());
+    client.session_token = "token-abc";
+    return run_batch_report(client, {kPeriod, format, by}, messages.console(), output);
+  }
+
+  FakeService service;
+  CapturedConsole messages;
+  CapturedConsole output;
+};
+
+TEST_F(ReportBatchTest, AFailedChunkIsAMessageAndTheCsvStaysClean) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = kRecords});
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.drop = true});
+  EXPECT_EQ(run(output.console(), ReportFormat::csv), BatchOutcome::printed);
+  EXPECT_EQ(output.text(),
+            "date,hours,details\n"
+            "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
+            "2026-03-02,7.12,Worked\n");
+  EXPECT_THAT(messages.text(), HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+}
+
+TEST_F(ReportBatchTest, TheTableFormatIsTheMenusTableAndStatistics) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = kRecords});
+  EXPECT_EQ(run(output.console(), ReportFormat::table), BatchOutcome::printed);
+  const std::string out = output.text();
+  EXPECT_THAT(out, HasSubstr("Worked Days in Period"));
+  EXPECT_LT(out.find("2026-03-10"), out.find("2026-03-02"));
+  EXPECT_THAT(out, HasSubstr("\nWork Statistics:\n"
+                             " - Period: 2026-01-01 to 2026-03-15\n"
+                             " - Days Worked: 2\n"
+                             " - Total Hours: 14.62\n"));  // 14.625, ties to even
+  EXPECT_EQ(messages.text(), "");
+}
+
+TEST_F(ReportBatchTest, TheTableByWeekCountsDaysWhileTheStatisticsCountAllDays) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-09T08:00:00", "ActualShiftHours": 4},
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 4.5},
+    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 1}])"});
+  run(output.console(), ReportFormat::table, Grouping::week);
+  const std::string out = output.text();
+  EXPECT_THAT(out, HasSubstr("Worked Hours by Week"));
+  EXPECT_THAT(out, HasSubstr("2026-W11"));
+  EXPECT_THAT(out, HasSubstr("8.50"));
+  EXPECT_LT(out.find("2026-W11"), out.find("2026-W10"));
+  EXPECT_THAT(out, HasSubstr(" - Days Worked: 3\n"));
+}
+
+TEST_F(ReportBatchTest, NothingRetrievedLeavesTheOutputEmpty) {
+  EXPECT_EQ(run(output.console(), ReportFormat::csv), BatchOutcome::nothing_retrieved);
+  EXPECT_EQ(output.text(), "");
+  EXPECT_EQ(messages.text(), "Could not retrieve any shift data for this period.\n");
+}
+
+TEST_F(ReportBatchTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
+  service.script("GET", "/actualshifts/past/2026-03-15",
+                 Answer{.body = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"});
+  EXPECT_EQ(run(output.console(), ReportFormat::csv, Grouping::week), BatchOutcome::printed);
+  EXPECT_EQ(output.text(), "week,hours,days\n");
+  EXPECT_EQ(messages.text(), "No work records found for this period.\n");
+  CapturedConsole table;
+  EXPECT_EQ(run(table.console(), ReportFormat::table), BatchOutcome::printed);
+  EXPECT_EQ(table.text(), "");
+}
+
+TEST_F(ReportBatchTest, OnATerminalControlCharactersAreShownNotObeyed) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 1, "ActualShiftText": "\u001b[2Jgone\u009b"}])"});
+  TerminalOutput terminal;
+  run(terminal.console(), ReportFormat::csv);
+  EXPECT_EQ(terminal.text(), "date,hours,details\n2026-03-10,1.00,\\x1b[2Jgone\\u009b\n");
+  // To a file the same text goes out exactly.
+  run(output.console(), ReportFormat::csv);
+  EXPECT_EQ(output.text(), "date,hours,details\n2026-03-10,1.00,\x1b[2Jgone\xc2\x9b\n");
+  TerminalOutput json_terminal;
+  run(json_terminal.console(), ReportFormat::json);
+  EXPECT_THAT(json_terminal.text(), HasSubstr(R"("details": "\u001b[2Jgone\u009b")"));
+  EXPECT_THAT(json_terminal.text(), Not(HasSubstr("\xc2\x9b")));
+}
+
+}  // namespace
+}  // namespace korvani

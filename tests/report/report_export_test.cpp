@@ -1,0 +1,116 @@
+// The report as CSV and JSON: one fixed set of days, read back field by field.
+
+#include "report/report_export.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+
+const Period kPeriod = custom_period(year(2026) / 12 / 20, year(2027) / 1 / 10);
+
+// Days on both sides of the new year; descriptions that need quoting, and one that is not text.
+const WorkDays kDays = {
+    {"2026-12-30", {7.125, "Ops, \"North\""}},
+    {"2026-12-31", {8, "Two\nlines"}},
+    {"2027-01-01", {0, Json(42)}},
+    {"2027-01-04", {7.5, "Desk"}},
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ReportExport, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
+  EXPECT_EQ(csv_field("Desk"), "Desk");
+  EXPECT_EQ(csv_field(""), "");
+  EXPECT_EQ(csv_field("Ops, \"North\""), "\"Ops, \"\"North\"\"\"");
+  EXPECT_EQ(csv_field("a\r\nb"), "\"a\r\nb\"");
+  EXPECT_EQ(csv_field("say \"hi\""), "\"say \"\"hi\"\"\"");
+}
+
+TEST(ReportExport, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
+  EXPECT_EQ(csv_report(kDays, Grouping::day),
+            "date,hours,details\n"
+            "2027-01-04,7.50,Desk\n"
+            "2027-01-01,0.00,42\n"
+            "2026-12-31,8.00,\"Two\nlines\"\n"
+            "2026-12-30,7.12,\"Ops, \"\"North\"\"\"\n");
+}
+
+TEST(ReportExport, CsvByWeekAndMonthCountDaysAcrossTheNewYear) {
+  EXPECT_EQ(lines_of(csv_report(kDays, Grouping::week)),
+            (std::vector<std::string>{"week,hours,days", "2027-W01,7.50,1", "2026-W53,15.12,3"}));
+  EXPECT_EQ(lines_of(csv_report(kDays, Grouping::month)),
+            (std::vector<std::string>{"month,hours,days", "2027-01,7.50,2", "2026-12,15.12,2"}));
+}
+
+TEST(ReportExport, JsonHoldsThePeriodTheRowsAndTheTotals) {
+  const std::string text = json_report(kDays, Grouping::day, kPeriod);
+  ASSERT_EQ(text.back(), '\n');
+  const auto json = parse_json(text);
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["period"]["start"], "2026-12-20");
+  EXPECT_EQ((*json)["period"]["end"], "2027-01-10");
+  EXPECT_EQ((*json)["by"], "day");
+  EXPECT_EQ((*json)["days_worked"], 4);
+  EXPECT_DOUBLE_EQ((*json)["total_hours"].get<double>(), 22.62);  // 22.625, ties to even
+  const Json& rows = (*json)["rows"];
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0]["date"], "2027-01-04");
+  EXPECT_TRUE(rows[0]["hours"].is_number());
+  EXPECT_DOUBLE_EQ(rows[0]["hours"].get<double>(), 7.5);
+  EXPECT_EQ(rows[1]["details"], "42");
+  EXPECT_EQ(rows[2]["details"], "Two\nlines");
+  EXPECT_EQ(rows[3]["details"], "Ops, \"North\"");
+  EXPECT_DOUBLE_EQ(rows[3]["hours"].get<double>(), 7.12);
+  // The text as written: the line break escaped, the figures as the table shows them.
+  EXPECT_NE(text.find(R"("details": "Two\nlines")"), std::string::npos);
+  EXPECT_NE(text.find(R"("hours": 7.12,)"), std::string::npos);
+}
+
+TEST(ReportExport, JsonByWeekCountsDaysPerWeek) {
+  const auto json = parse_json(json_report(kDays, Grouping::week, kPeriod));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["by"], "week");
+  const Json& rows = (*json)["rows"];
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1]["week"], "2026-W53");
+  EXPECT_EQ(rows[1]["days"], 3);
+  EXPECT_DOUBLE_EQ(rows[1]["hours"].get<double>(), 15.12);
+  EXPECT_FALSE(rows[1].contains("details"));
+  EXPECT_EQ((*json)["days_worked"], 4);
+}
+
+TEST(ReportExport, AnEmptyReportIsTheHeaderOrAnObjectWithNoRows) {
+  EXPECT_EQ(csv_report({}, Grouping::day), "date,hours,details\n");
+  EXPECT_EQ(csv_report({}, Grouping::month), "month,hours,days\n");
+  const auto json = parse_json(json_report({}, Grouping::day, kPeriod));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_TRUE((*json)["rows"].is_array());
+  EXPECT_TRUE((*json)["rows"].empty());
+  EXPECT_EQ((*json)["days_worked"], 0);
+  EXPECT_EQ((*json)["total_hours"], 0.0);
+  EXPECT_EQ((*json)["period"]["start"], "2026-12-20");
+}
+
+TEST(ReportExport, TheGroupedTableShowsLabelsHoursAndDays) {
+  const Table table = grouped_table(kDays, Grouping::week);
+  EXPECT_EQ(table.title, "Worked Hours by Week");
+  ASSERT_EQ(table.columns.size(), 3u);
+  EXPECT_EQ(table.columns[0].header, "Week");
+  EXPECT_EQ(table.columns[2].header, "Days");
+  EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{{"2027-W01", "7.50", "1"},
+                                                               {"2026-W53", "15.12", "3"}}));
+  EXPECT_EQ(grouped_table(kDays, Grouping::month).columns[0].header, "Month");
+}
+
+}  // namespace
+}  // namespace korvani
