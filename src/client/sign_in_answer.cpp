@@ -1,0 +1,86 @@
+#include "client/sign_in_answer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace korvani {
+namespace {
+
+constexpr std::size_t kShortestTextToken = 21;
+constexpr std::string_view kWhiteSpace = " \t\r\n\f\v";
+
+// Tokens travel as header values, so any control character (C0, DEL or C1) disqualifies.
+bool sendable(std::string_view token) {
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    const auto c = static_cast<unsigned char>(token[i]);
+    const bool c1 = c == 0xC2 && i + 1 < token.size() &&
+                    static_cast<unsigned char>(token[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(token[i + 1]) <= 0x9F;
+    if (c < 0x20 || c == 0x7F || c1) return false;
+  }
+  return true;
+}
+
+// Characters, not bytes: UTF-8 continuation bytes are not counted.
+std::size_t characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string_view trimmed(std::string_view text, std::string_view strip) {
+  const auto first = text.find_first_not_of(strip);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(strip) - first + 1);
+}
+
+// A bare token body: white space, then any double quotes, removed at both ends.
+std::optional<std::string> text_token(std::string_view body) {
+  const std::string_view token = trimmed(trimmed(body, kWhiteSpace), "\"");
+  if (characters(token) < kShortestTextToken || !sendable(token)) return std::nullopt;
+  return std::string(token);
+}
+
+// The first filled of the three token members decides; it must be sendable text.
+std::optional<std::string> object_token(const Json& object) {
+  for (std::string_view key : {"SessionToken", "securitytoken", "Token"}) {
+    const Json* member = filled_member(object, key);
+    if (member == nullptr) continue;
+    if (!member->is_string() || !sendable(member->get_ref<const std::string&>())) break;
+    return member->get<std::string>();
+  }
+  return std::nullopt;
+}
+
+SignInAnswer status_failure(const std::string& url, long status) {
+  return {std::nullopt, std::nullopt, fmt::format("URL: {}, Status: {}", url, status)};
+}
+
+SignInAnswer error_failure(const std::string& url, std::string_view description) {
+  return {std::nullopt, std::nullopt, fmt::format("URL: {}, Error: {}", url, description)};
+}
+
+}  // namespace
+
+SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& url) {
+  if (!result.response) return error_failure(url, result.error);
+  const HttpResponse& response = *result.response;
+  if (response.status != 200) return status_failure(url, response.status);
+  std::optional<Json> json = parse_json(response.body);
+  if (!json) {
+    auto token = text_token(response.body);
+    if (!token) return status_failure(url, response.status);
+    return {std::move(token), std::nullopt, {}};
+  }
+  if (!json->is_object()) {
+    return error_failure(url, fmt::format("answer is a JSON {}, not an object", json->type_name()));
+  }
+  auto token = object_token(*json);
+  if (!token) return status_failure(url, response.status);
+  return {std::move(token), std::move(json), {}};
+}
+
+}  // namespace korvani

@@ -1,0 +1,25 @@
+#pragma once
+// Reading one sign-in answer: a session token (and the profile of a JSON answer), or the
+// text of the debug line that describes why there is none.
+
+#include <optional>
+#include <string>
+
+#include "client/http.h"
+#include "client/json.h"
+
+namespace korvani {
+
+struct SignInAnswer {
+  std::optional<std::string> token;
+  std::optional<Json> profile;  // the whole answer when it was a JSON object
+  std::string failure;          // "URL: <url>, Status: <n>" or "URL: <url>, Error: <text>"
+};
+
+// What `result`, the answer to a sign-in posted to `url`, gives. Only a 200 can carry a
+// token: a JSON object's first filled token member (SessionToken, securitytoken, Token) when
+// it is text without control characters, or a body that is not JSON, trimmed of white space
+// and double quotes, of at least 21 characters without control characters. Never throws.
+SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& url);
+
+}  // namespace korvani
