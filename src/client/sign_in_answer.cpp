@@ -37,9 +37,13 @@ std::string_view trimmed(std::string_view text, std::string_view strip) {
   return text.substr(first, text.find_last_not_of(strip) - first + 1);
 }
 
-// A bare token body: white space, then any double quotes, removed at both ends.
+// A bare token body: white space, then any double quotes, removed at both ends. A body
+// that opens a JSON object or array is a JSON answer that could not be read (nested too
+// deep, not UTF-8, cut short), never a token.
 std::optional<std::string> text_token(std::string_view body) {
-  const std::string_view token = trimmed(trimmed(body, kWhiteSpace), "\"");
+  const std::string_view text = trimmed(body, kWhiteSpace);
+  if (text.starts_with('{') || text.starts_with('[')) return std::nullopt;
+  const std::string_view token = trimmed(text, "\"");
   if (characters(token) < kShortestTextToken || !sendable(token)) return std::nullopt;
   return std::string(token);
 }

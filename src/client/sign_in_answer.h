@@ -18,8 +18,9 @@ struct SignInAnswer {
 
 // What `result`, the answer to a sign-in posted to `url`, gives. Only a 200 can carry a
 // token: a JSON object's first filled token member (SessionToken, securitytoken, Token) when
-// it is text without control characters, or a body that is not JSON, trimmed of white space
-// and double quotes, of at least 21 characters without control characters. Never throws.
+// it is text without control characters, or a body that is not JSON (nor opens like a JSON
+// object or array), trimmed of white space and double quotes, of at least 21 characters
+// without control characters. Never throws.
 SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& url);
 
 }  // namespace korvani

@@ -1,0 +1,44 @@
+#include "client/sign_in_answer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace korvani {
+namespace {
+
+const std::string kUrl = "https://127.0.0.1:1/login";
+
+HttpResult answer(long status, std::string body) {
+  return {HttpResponse{status, std::move(body)}, {}};
+}
+
+std::string nested(const std::string& open, const std::string& close, int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+// Answers a hostile service might give: none of them is a token, and each is described
+// by its status, without a word of the body.
+TEST(SignInAnswer, AnswersThatLookLikeJsonButCannotBeReadAreNoToken) {
+  const std::string token = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
+  const std::string deep = nested("[", "]", 10000);
+  const std::pair<const char*, std::string> cases[] = {
+      {"nested thousands deep", R"({"SessionToken":")" + token + R"(","Deep":)" + deep + "}"},
+      {"an array nested thousands deep", deep},
+      {"not UTF-8", R"({"SessionToken":")" + token + "\",\"Name\":\"\xff\xfe\"}"},
+      {"cut short, after white space", "  \n{\"SessionToken\":\"" + token + "\",\"Name\":\"An"},
+  };
+  for (const auto& [name, body] : cases) {
+    const SignInAnswer read = read_sign_in_answer(answer(200, body), kUrl);
+    EXPECT_EQ(read.token, std::nullopt) << name;
+    EXPECT_EQ(read.profile, std::nullopt) << name;
+    EXPECT_EQ(read.failure, "URL: " + kUrl + ", Status: 200") << name;
+  }
+}
+
+}  // namespace
+}  // namespace korvani
