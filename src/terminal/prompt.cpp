@@ -224,8 +224,10 @@ std::optional<std::string> Prompter::edit_raw(std::string_view question,
   if (!used_raw) return std::nullopt;
 
   // The line as whole characters, and the cursor as an index into it.
+  // The shown default is a named string: split_chars only points into it.
+  const std::string shown_default = printable(default_value);
   std::vector<std::string> chars;
-  for (const auto& c : utf8::split_chars(printable(default_value))) chars.emplace_back(c.bytes);
+  for (const auto& c : utf8::split_chars(shown_default)) chars.emplace_back(c.bytes);
   std::size_t cursor = chars.size();
   const std::string prefix = console_.render(question_spans(question)) + " ";
   const int prefix_width = display_width(printable(question)) + 3;

@@ -200,6 +200,15 @@ TEST(InteractivePrompt, TextDefaultIsEditableCtrlUClearsThenTyping) {
   EXPECT_NE(run.output.rfind("Start date: Xnave!"), std::string::npos) << run.output;
 }
 
+TEST(InteractivePrompt, TextDefaultLongerThanAShortStringIsKeptWhole) {
+  // Long enough to live on the heap: its characters must be taken from a string that
+  // still exists.
+  const std::string long_default = "2024-01-01, and then a good deal more text: é";
+  const PtyRun run = run_prompt([&](Prompter& p) { return p.text("Note:", long_default); },
+                                {{"more text: é", "\r"}});
+  EXPECT_EQ(run.report, "same-mode|answer:" + long_default);
+}
+
 TEST(InteractivePrompt, TextCtrlCCancels) {
   const PtyRun run =
       run_prompt([](Prompter& p) { return p.text("Email:"); }, {{"Email:", "abc\x03"}});
