@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "terminal/interrupt.h"
@@ -72,13 +73,15 @@ void Console::set_status_line(std::vector<Span> status) {
   if (!is_terminal_) return;
   std::string bytes;
   if (status_shown_) erase_status_locked(bytes);
-  if (status_.empty() && cursor_hidden_) {
+  const bool showing_cursor = status_.empty() && cursor_hidden_;
+  if (showing_cursor) {
     bytes += kShowCursor;
     cursor_hidden_ = false;
-    set_status_line_visible(fileno(out_), false);
   }
   draw_status_locked(bytes);
   emit_locked(bytes);
+  // Only once the cursor is shown again: a signal before that must still show it.
+  if (showing_cursor) set_status_line_visible(fileno(out_), false);
 }
 
 void Console::clear_status_line() { set_status_line({}); }
@@ -123,8 +126,10 @@ void Console::draw_status_locked(std::string& out) {
 
 void Console::emit_locked(const std::string& out) {
   if (out.empty()) return;
-  std::fwrite(out.data(), 1, out.size(), out_);
-  std::fflush(out_);
+  const bool written = std::fwrite(out.data(), 1, out.size(), out_) == out.size();
+  // The reader has gone (a closed pipe): nothing more can be shown, so end quietly rather
+  // than go on asking questions no one sees.
+  if ((!written || std::fflush(out_) != 0) && errno == EPIPE) exit_restoring_terminal(0);
 }
 
 }  // namespace korvani

@@ -25,8 +25,8 @@ void write_all(int fd, const char* text, std::size_t size) {
   }
 }
 
-extern "C" void on_interrupt(int /*signal*/) {
-  // Async-signal-safe calls only: tcsetattr, write, _exit.
+// Async-signal-safe calls only: tcsetattr, write.
+void restore_terminal() {
   const int mode_fd = g_mode_fd.load();
   if (mode_fd >= 0) tcsetattr(mode_fd, TCSANOW, &g_saved_mode);
   const int status_fd = g_status_fd.load();
@@ -34,6 +34,10 @@ extern "C" void on_interrupt(int /*signal*/) {
     static constexpr char kClear[] = "\r\x1b[2K\x1b[?25h";  // erase the line, show the cursor
     write_all(status_fd, kClear, sizeof kClear - 1);
   }
+}
+
+extern "C" void on_interrupt(int /*signal*/) {
+  restore_terminal();
   _exit(130);
 }
 
@@ -62,5 +66,10 @@ void remember_terminal_mode(int fd) {
 void forget_terminal_mode() { g_mode_fd.store(-1); }
 
 void set_status_line_visible(int out_fd, bool visible) { g_status_fd.store(visible ? out_fd : -1); }
+
+void exit_restoring_terminal(int status) {
+  restore_terminal();
+  _exit(status);
+}
 
 }  // namespace korvani
