@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "fake_service.h"
+#include "no_secrets.h"
 #include "pty_session.h"
 #include "run_program.h"
 
@@ -51,8 +52,7 @@ class AppTest : public ::testing::Test {
                                         .input = std::move(input),
                                         .cwd = cwd.empty() ? ::testing::TempDir() : cwd});
     EXPECT_FALSE(result.timed_out);
-    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
-    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kToken)));
+    testing::expect_no_secrets(result.out + result.err, {kPassword, kToken});
     return result;
   }
 
@@ -136,7 +136,7 @@ TEST(AppTrust, AnUntrustedCertificateFailsTheSignInBeforeAnythingIsSent) {
                                    .cwd = ::testing::TempDir()});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + untrusted.base_url() + "/login/, Error: "));
-  EXPECT_THAT(result.out, Not(HasSubstr(kPassword)));
+  testing::expect_no_secrets(result.out + result.err, {kPassword});
   EXPECT_TRUE(untrusted.requests().empty());
 }
 
@@ -150,6 +150,7 @@ TEST(AppTrust, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
   EXPECT_EQ(result.status, 2);
   EXPECT_THAT(result.out, HasSubstr("KORVANI_BASE_URL"));
   EXPECT_THAT(result.out, Not(HasSubstr("Welcome")));
+  testing::expect_no_secrets(result.out + result.err, {kPassword});
 }
 
 // One report in line mode ("Last 30 days") for each way a report can end.
@@ -207,8 +208,7 @@ TEST_F(AppTest, MainPathInATerminal) {
   session.send("\x1b[B\x1b[B\r");  // down to "Logout and Exit"
   EXPECT_EQ(session.wait_exit(), 0);
   EXPECT_THAT(session.output(), HasSubstr("7.50"));
-  EXPECT_THAT(session.output(), Not(HasSubstr(kPassword)));
-  EXPECT_THAT(session.output(), Not(HasSubstr(kToken)));
+  testing::expect_no_secrets(session.output(), {kPassword, kToken});
   const auto targets = service.targets();
   ASSERT_EQ(targets.size(), 3u);  // sign-in, one chunk, the period
   EXPECT_THAT(targets[1], ::testing::StartsWith("/actualshifts/past/"));

@@ -134,6 +134,8 @@ struct FakeService::Impl {
     if (answer.drop) return close_socket(req);  // the answer is then written to nothing
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers) res.set_header(name, value);
+    if (answer.truncated) return send_truncated(answer, res);
+    if (answer.chunked) return send_chunked(answer, res);
     if (!answer.close_after_answer) return res.set_content(answer.body, answer.content_type);
     // The releaser runs once the answer has been written. The header tells the client
     // first, so that it never sends the next request into a closing connection.
@@ -146,6 +148,30 @@ struct FakeService::Impl {
           return true;
         },
         [fd](bool) { ::shutdown(fd, SHUT_RDWR); });
+  }
+
+  // The provider gives up once the body is out, so the answer stops short of its
+  // Content-Length and the server closes the connection.
+  static void send_truncated(const Answer& answer, httplib::Response& res) {
+    res.set_content_provider(
+        answer.body.size() + 1, answer.content_type,
+        [body = answer.body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          if (offset >= body.size()) return false;
+          sink.write(body.data() + offset, body.size() - offset);
+          return true;
+        });
+  }
+
+  static void send_chunked(const Answer& answer, httplib::Response& res) {
+    res.set_chunked_content_provider(
+        answer.content_type, [body = answer.body](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= body.size()) {
+            sink.done();
+            return true;
+          }
+          return sink.write(body.data() + offset,
+                            std::min<std::size_t>(64 << 10, body.size() - offset));
+        });
   }
 
   void start(const Options& options) {

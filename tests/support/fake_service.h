@@ -37,6 +37,8 @@ struct Answer {
   std::chrono::milliseconds delay{0};
   bool drop = false;                // close the connection without answering
   bool close_after_answer = false;  // answer with "Connection: close", then close
+  bool truncated = false;           // announce one byte more than `body`, send `body`, then close
+  bool chunked = false;             // send `body` in chunks of 64 KiB, with no Content-Length
 };
 
 class FakeService {

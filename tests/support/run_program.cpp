@@ -43,7 +43,7 @@ bool pump(const ProgramRun& run, Pipes& p, ProgramResult& result) {
   size_t written = 0;
   int& in_fd = p.in[1];
   if (run.input.empty()) close(in_fd), in_fd = -1;
-  int open_outputs = 2;
+  int open_outputs = p.out[0] >= 0 ? 2 : 1;
   while (open_outputs > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -79,6 +79,10 @@ ProgramResult run_program(const ProgramRun& run) {
   signal(SIGPIPE, SIG_IGN);
   Pipes p{};
   if (pipe2(p.in, O_CLOEXEC) || pipe2(p.out, O_CLOEXEC) || pipe2(p.err, O_CLOEXEC)) return {};
+  if (run.close_stdout) {
+    close(p.out[0]);  // before the fork: the very first write already finds no reader
+    p.out[0] = -1;
+  }
   const pid_t pid = fork();
   if (pid == 0) exec_child(run, p);
   close(p.in[0]);

@@ -20,7 +20,8 @@ struct ProgramRun {
   std::map<std::string, std::string> env;  // the whole environment of the child
   std::string input;                       // written to standard input, which is then closed
   bool close_stdin = false;                // no standard input at all (closed descriptor 0)
-  std::string cwd;                         // "" keeps the current folder
+  bool close_stdout = false;  // standard output a pipe whose reading end is already closed
+  std::string cwd;            // "" keeps the current folder
   std::chrono::seconds timeout{60};
 };
 

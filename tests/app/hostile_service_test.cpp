@@ -1,0 +1,291 @@
+// A hostile service, end to end: the real program against a fake service that answers too
+// much, too little, too late or never, with traps in its texts, from another address, or
+// with a certificate it must refuse. Every run must end on its own, without a crash, with a
+// clear line, without a secret or an escape sequence in its output, and keeping the records
+// that did arrive.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "captured_console.h"
+#include "client/korvani_client.h"
+#include "fake_service.h"
+#include "no_secrets.h"
+#include "run_program.h"
+#include "silent_server.h"
+
+namespace korvani {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::ProgramResult;
+
+constexpr const char* kEmail = "ann@example.test";
+constexpr const char* kPassword = "hostile-Passw0rd";
+constexpr const char* kToken = "tok-hostile-0123456789abcdefghijklmnop";
+constexpr std::size_t kBound = 64u << 20;  // the program's limit on one answer
+// Time-outs of 15 s (sign-in) and 30 s (other calls) shrink to 0.3 s and 0.6 s.
+constexpr const char* kShortTimeouts = "0.02";
+
+std::string nested(int depth, const std::string& inside = "") {
+  return std::string(static_cast<std::size_t>(depth), '[') + inside +
+         std::string(static_cast<std::size_t>(depth), ']');
+}
+
+std::string token_answer(const std::string& members = "") {
+  return std::string(R"({"SessionToken":")") + kToken + R"(","FirstName":"Ann")" + members + "}";
+}
+
+Answer oversized() {
+  // Not a type the service compresses: the bound must hold for the bytes as they come.
+  return Answer{.body = std::string(kBound + 1, 'x'), .content_type = "application/octet-stream"};
+}
+
+std::map<std::string, std::string> program_env(const std::string& base_url,
+                                               const std::string& ca_file) {
+  return {{"KORVANI_BASE_URL", base_url},
+          {"SSL_CERT_FILE", ca_file},
+          {"KORVANI_EMAIL", kEmail},
+          {"KORVANI_PASSWORD", kPassword},
+          {"PATH", "/usr/bin:/bin"}};
+}
+
+// Runs the program with `input` and checks what must hold whatever the service did.
+ProgramResult run(std::map<std::string, std::string> env, std::string input) {
+  ProgramResult result = testing::run_program({.args = {KORVANI_BINARY},
+                                               .env = std::move(env),
+                                               .input = std::move(input),
+                                               .cwd = ::testing::TempDir(),
+                                               .timeout = std::chrono::seconds(60)});
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_LT(result.status, 128) << "ended by a signal";
+  EXPECT_EQ(result.err, "");  // no crash report, no library noise
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << "an escape reached the output";
+  EXPECT_EQ(result.out.find("\xC2\x9B"), std::string::npos) << "a C1 CSI reached the output";
+  testing::expect_no_secrets(result.out + result.err, {kPassword, kToken});
+  return result;
+}
+
+std::string debug_line(const std::string& base_url, const std::string& rest) {
+  return "Login failed.\nDebug: URL: " + base_url + "/login/, " + rest;
+}
+
+// ---- the sign-in ----
+
+TEST(HostileSignIn, AnswersThatGiveNoSessionEndInAFailedSignIn) {
+  FakeService other;  // where a redirect points; must never be asked anything
+  struct Case {
+    const char* name;
+    Answer answer;      // every sign-in address answers this
+    const char* debug;  // the debug line after "URL: <base>/login/, "
+  };
+  const Case cases[] = {
+      {"larger than the bound", oversized(), "Error: response larger than 64 MiB\n"},
+      {"cut short", Answer{.body = token_answer(), .truncated = true}, "Error: transfer closed"},
+      {"nested thousands deep", Answer{.body = token_answer(R"(,"Deep":)" + nested(20000))},
+       "Status: 200\n"},
+      {"not UTF-8", Answer{.body = token_answer(",\"Name\":\"\xFF\xFE\"")}, "Status: 200\n"},
+      {"a redirect to another service",
+       Answer{.status = 302, .headers = {{"Location", other.base_url() + "/login/application"}}},
+       "Status: 302\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeService service;
+    service.otherwise([&c](const RecordedRequest&) { return c.answer; });
+    const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), c.debug)));
+    EXPECT_EQ(service.requests().size(), 5u);
+  }
+  EXPECT_TRUE(other.requests().empty());
+}
+
+TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheTimeOut) {
+  SilentServer silent;
+  FakeService trusted;  // only for its authority file
+  const std::string base_url = "https://127.0.0.1:" + std::to_string(silent.port());
+  auto env = program_env(base_url, trusted.ca_file());
+  env["KORVANI_TEST_TIMEOUT_SCALE"] = kShortTimeouts;
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult result = run(env, "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));  // a hang guard
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.out, HasSubstr(debug_line(base_url, "Error: ")));
+  EXPECT_THAT(result.out, HasSubstr("timed out"));
+}
+
+TEST(HostileSignIn, CertificatesThatCannotBeVerifiedAreRefusedBeforeAnythingIsSent) {
+  const std::pair<CertKind, const char*> cases[] = {
+      {CertKind::expired, "certificate has expired"},
+      {CertKind::self_signed, "self-signed certificate"},
+      {CertKind::wrong_host, "subject name"},
+  };
+  for (const auto& [kind, reason] : cases) {
+    SCOPED_TRACE(reason);
+    FakeService service({.cert = kind});
+    const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), "Error: ")));
+    EXPECT_THAT(result.out, HasSubstr(reason));
+    EXPECT_TRUE(service.requests().empty());
+  }
+}
+
+// ---- the profile ----
+
+TEST(HostileProfile, TerminalControlsAndDeepNestingAreShownHarmless) {
+  FakeService service;
+  const std::string controls = R"(,"Title":"\u001b]0;owned\u0007\u001b[2J","Rank":"\u009b31m")";
+  const std::string deep = R"(,"Deep":)" + nested(500, R"("bottom")");  // the deepest it reads
+  service.script("POST", "/login/application", Answer{.body = token_answer(controls + deep)});
+  const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "2\n3\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr(R"("Title": "\u001b]0;owned\u0007\u001b[2J")"));
+  EXPECT_THAT(result.out, HasSubstr(R"("Rank": "\u009b31m")"));
+  EXPECT_THAT(result.out, HasSubstr(std::string(1000, ' ') + "\"bottom\""));
+}
+
+TEST(HostileProfile, TextThatIsNotUtf8IsShownWithReplacementCharacters) {
+  FakeService service;
+  service.script("POST", "/login/application", Answer{.body = kToken});  // a bare token
+  auto env = program_env(service.base_url(), service.ca_file());
+  env["KORVANI_EMAIL"] = "ann\xFF\xC3@example.test";
+  const ProgramResult result = run(env, "2\n3\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr("\"Email\": \"ann\xEF\xBF\xBD\xEF\xBF\xBD@example.test\""));
+  EXPECT_EQ(result.out.find('\xFF'), std::string::npos);
+}
+
+// ---- the report ----
+
+// A year's report ("Last 365 days": seven chunks, then the period call). Every chunk holds
+// one day of two hours on its own date, except the second, which answers `hostile`.
+class YearWithOneHostileChunk {
+ public:
+  YearWithOneHostileChunk(FakeService& service, Answer hostile) : hostile_(std::move(hostile)) {
+    service.otherwise([this](const RecordedRequest& request) { return answer(request); });
+  }
+
+  std::string hostile_date() const {
+    std::lock_guard lock(mutex_);
+    return dates_.size() > 1 ? dates_[1] : "";
+  }
+
+ private:
+  Answer answer(const RecordedRequest& request) {
+    const std::string prefix = "/actualshifts/past/";
+    if (request.path.rfind("/shifts/period/", 0) == 0) return Answer{.body = "[]"};
+    if (request.path.rfind(prefix, 0) != 0) return Answer{.status = 404};
+    const std::string date = request.path.substr(prefix.size());
+    {
+      std::lock_guard lock(mutex_);
+      if (std::find(dates_.begin(), dates_.end(), date) == dates_.end()) dates_.push_back(date);
+      if (dates_.size() > 1 && dates_[1] == date) return hostile_;
+    }
+    return Answer{.body = R"([{"Date":")" + date + R"(","ActualShiftHours":2}])"};
+  }
+
+  Answer hostile_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> dates_;
+};
+
+TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
+  FakeService other;
+  struct Case {
+    const char* name;
+    Answer hostile;
+    const char* failure;  // the chunk's failure line after "<date>: ", or "" for none
+    int days;             // days counted in the table
+  };
+  const std::string record_start = R"([{"Date":"2001-01-01","ActualShiftHours":2,)";
+  const Case cases[] = {
+      {"larger than the bound", oversized(), "response larger than 64 MiB", 6},
+      {"cut short", Answer{.body = "[]", .truncated = true}, "transfer closed", 6},
+      {"too late", Answer{.body = "[]", .delay = std::chrono::seconds(3)}, "Operation timed out",
+       6},
+      {"nested thousands deep", Answer{.body = nested(100000)}, "answer is not valid JSON", 6},
+      {"not UTF-8", Answer{.body = record_start + "\"ActualShiftText\":\"\xFF\"}]"},
+       "answer is not valid JSON", 6},
+      {"a redirect to another service",
+       Answer{.status = 302, .headers = {{"Location", other.base_url() + "/actualshifts/past/x"}}},
+       "", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeService service;
+    service.script("POST", "/login/application", Answer{.body = token_answer()});
+    YearWithOneHostileChunk report(service, c.hostile);
+    auto env = program_env(service.base_url(), service.ca_file());
+    env["KORVANI_TEST_TIMEOUT_SCALE"] = kShortTimeouts;
+    const ProgramResult result = run(env, "1\n1\n3\n");
+    EXPECT_EQ(result.status, 0);
+    const std::string failure = "Failed to fetch chunk at " + report.hostile_date() + ": ";
+    if (*c.failure != '\0') {
+      EXPECT_THAT(result.out, HasSubstr(failure + c.failure));
+    } else {
+      EXPECT_THAT(result.out, Not(HasSubstr("Failed to fetch chunk")));
+    }
+    EXPECT_THAT(result.out, HasSubstr(" - Days Worked: " + std::to_string(c.days) + "\n"));
+    EXPECT_THAT(result.out, HasSubstr(" - Total Hours: " + std::to_string(2 * c.days) + ".00\n"));
+  }
+  EXPECT_TRUE(other.requests().empty());
+}
+
+TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless) {
+  FakeService service;
+  service.script("POST", "/login/application", Answer{.body = token_answer()});
+  service.otherwise([](const RecordedRequest& request) {
+    const std::string prefix = "/actualshifts/past/";
+    if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
+    const std::string date = request.path.substr(prefix.size());
+    const auto day = std::chrono::local_days{*parse_date_text(date)};
+    const std::string day_before =
+        date_text(std::chrono::year_month_day{day - std::chrono::days(1)});
+    return Answer{.body = R"([{"Date":")" + date + R"(","ActualShiftHours":2,"ActualShiftText":)" +
+                          R"("\u001b[2J\u001b]8;;x\u0007evil\u009b\u0000"},)" + R"({"Date":")" +
+                          day_before + R"(","ActualShiftHours":1,"ActivityName":)" +
+                          nested(400, "1") + "}]"};
+  });
+  const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "1\n2\n3\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr(R"(\x1b[2J\x1b]8;;x\x07evil\u009b\x00)"));
+  EXPECT_THAT(result.out, HasSubstr(nested(400, "1")));
+  EXPECT_THAT(result.out, HasSubstr(" - Total Hours: 3.00\n"));
+}
+
+// In-process, with a lower bound: an answer of unknown length (chunked) is cut off at the
+// bound as it arrives, and the records of the other calls stay.
+TEST(HostileReport, AStreamedAnswerPastTheBoundFailsOnlyItsChunk) {
+  FakeService service;
+  service.script("GET", "/shifts/period/2024-03-01/2024-03-31",
+                 Answer{.body = R"([{"Date":"2024-03-05","ActualShiftHours":2}])"});
+  service.otherwise([](const RecordedRequest&) {
+    return Answer{.body = "[" + std::string(2u << 20, ' ') + "]",
+                  .content_type = "application/octet-stream",
+                  .chunked = true};
+  });
+  CapturedConsole out;
+  {
+    KorvaniClient client({service.base_url(), {.ca_file = service.ca_file(), .max_body = 1u << 20}},
+                         out.console());
+    client.session_token = kToken;
+    const auto records = client.get_employee_actual_shifts(
+        make_local(std::chrono::year{2024} / 3 / 1), make_local(std::chrono::year{2024} / 3 / 31));
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front().at("Date"), "2024-03-05");
+  }
+  EXPECT_EQ(out.text(), "Failed to fetch chunk at 2024-03-31: response larger than 1 MiB\n");
+}
+
+}  // namespace
+}  // namespace korvani

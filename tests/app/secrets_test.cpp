@@ -1,0 +1,149 @@
+// The password and the session token never show, end to end: whichever member carried the
+// token, through 401 retries that put it in a query, failed chunks, failed sign-ins whose
+// answers echo the secrets, and passwords typed in a terminal.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "client/percent_encoding.h"
+#include "fake_service.h"
+#include "no_secrets.h"
+#include "pty_session.h"
+#include "run_program.h"
+
+namespace korvani {
+namespace {
+
+using testing::expect_no_secrets;
+using ::testing::HasSubstr;
+using testing::ProgramResult;
+
+constexpr const char* kEmail = "ann@example.test";
+constexpr const char* kPassword = "pw+/=Secret-42";  // changes when percent-encoded
+constexpr const char* kToken = "tok+/=0123456789abcdefghijklmnopqrstuv";
+
+std::map<std::string, std::string> program_env(const FakeService& service) {
+  return {{"KORVANI_BASE_URL", service.base_url()},
+          {"SSL_CERT_FILE", service.ca_file()},
+          {"KORVANI_EMAIL", kEmail},
+          {"KORVANI_PASSWORD", kPassword},
+          {"KORVANI_TEST_TIMEOUT_SCALE", "0.05"},
+          {"PATH", "/usr/bin:/bin"}};
+}
+
+ProgramResult run(const FakeService& service, std::string input) {
+  ProgramResult result = testing::run_program({.args = {KORVANI_BINARY},
+                                               .env = program_env(service),
+                                               .input = std::move(input),
+                                               .cwd = ::testing::TempDir()});
+  EXPECT_FALSE(result.timed_out);
+  expect_no_secrets(result.out + result.err, {kPassword, kToken});
+  return result;
+}
+
+// The chunks of a year's report, told apart by the order their dates first came: the
+// first is refused and its retry answers, the second is refused and its retry dropped,
+// the third cut short, the fourth dropped; the rest answer. The period call is refused.
+Answer chunk_answer(const RecordedRequest& request, std::vector<std::string>& dates) {
+  const std::string prefix = "/actualshifts/past/";
+  if (request.path.rfind(prefix, 0) != 0) return Answer{.status = 401};
+  const std::string date = request.path.substr(prefix.size());
+  auto at = std::find(dates.begin(), dates.end(), date);
+  if (at == dates.end()) at = dates.insert(at, date);
+  const auto index = at - dates.begin();
+  const bool retry = !request.query.empty();
+  const Answer records{.body = R"([{"Date":")" + date + R"(","ActualShiftHours":2}])"};
+  switch (index) {
+    case 0:
+      return retry ? records : Answer{.status = 401};
+    case 1:
+      return retry ? Answer{.drop = true} : Answer{.status = 401};
+    case 2:
+      return Answer{.body = "[]", .truncated = true};
+    case 3:
+      return Answer{.drop = true};
+    default:
+      return records;
+  }
+}
+
+TEST(Secrets, NeverShowWhicheverMemberCarriedTheTokenThroughRetriesAndFailedChunks) {
+  for (const char* member : {"SessionToken", "securitytoken", "Token"}) {
+    SCOPED_TRACE(member);
+    FakeService service;
+    service.script("POST", "/login/application",
+                   Answer{.body = std::string(R"({")") + member + R"(":")" + kToken +
+                                  R"(","FirstName":"Ann","EmployeeId":7})"});
+    auto dates = std::make_shared<std::vector<std::string>>();
+    auto mutex = std::make_shared<std::mutex>();
+    service.otherwise([dates, mutex](const RecordedRequest& request) {
+      std::lock_guard lock(*mutex);
+      return chunk_answer(request, *dates);
+    });
+    const ProgramResult result = run(service, "1\n1\n2\n3\n");  // a year, the profile, exit
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.out, HasSubstr("\"FirstName\": \"Ann\""));
+    EXPECT_THAT(result.out, HasSubstr(" - Days Worked: 4\n"));
+    std::size_t failures = 0;
+    for (auto at = result.out.find("Failed to fetch chunk at "); at != std::string::npos;
+         at = result.out.find("Failed to fetch chunk at ", at + 1)) {
+      ++failures;
+    }
+    EXPECT_EQ(failures, 3u) << result.out;
+    // The retries did carry the token, so the output had it within reach. (A request
+    // dropped on a kept-alive connection may be sent once more by libcurl itself.)
+    std::size_t retries = 0;
+    for (const RecordedRequest& request : service.requests()) {
+      if (request.query == "securitytoken=" + percent_encode(kToken)) ++retries;
+    }
+    EXPECT_GE(retries, 2u) << ::testing::PrintToString(service.targets());
+  }
+}
+
+TEST(Secrets, NeverShowInTheDebugLineWhenTheAnswersEchoThem) {
+  const std::string echo = std::string(kPassword) + " " + kToken;
+  const std::pair<Answer, const char*> cases[] = {
+      {Answer{.status = 500, .body = echo}, "Status: 500"},
+      {Answer{.body = "[\"" + echo + "\"]"}, "Error: answer is a JSON array, not an object"},
+      {Answer{.body = echo, .delay = std::chrono::seconds(2)}, "Error: "},
+      {Answer{.body = echo, .truncated = true}, "Error: "},
+  };
+  for (const auto& [answer, debug] : cases) {
+    SCOPED_TRACE(debug);
+    FakeService service;
+    service.otherwise([&answer](const RecordedRequest&) { return answer; });
+    const ProgramResult result = run(service, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + service.base_url() + "/login/, " + debug));
+  }
+}
+
+TEST(Secrets, APasswordTypedInATerminalNeverShows) {
+  FakeService service;
+  service.script("POST", "/login/application",
+                 Answer{.body = std::string(R"({"Token":")") + kToken + R"(","FirstName":"Ann"})"});
+  auto env = program_env(service);
+  env.erase("KORVANI_PASSWORD");
+  env["TERM"] = "xterm";
+  testing::PtySession session({KORVANI_BINARY}, env);
+  ASSERT_TRUE(session.wait_for("Password:"));
+  session.send(std::string(kPassword) + "\r");
+  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  session.send("\x1b[B\r");  // "Show profile info"
+  ASSERT_TRUE(session.wait_for("FirstName"));
+  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  session.send("\x1b[B\x1b[B\r");  // "Logout and Exit"
+  EXPECT_EQ(session.wait_exit(), 0);
+  EXPECT_THAT(service.requests().at(0).body, HasSubstr("pw+/=Secret-42"));
+  expect_no_secrets(session.output(), {kPassword, kToken});
+}
+
+}  // namespace
+}  // namespace korvani
