@@ -10,6 +10,28 @@ namespace {
 // hostile body must not reach them.
 constexpr int kMaxDepth = 512;
 
+// Brackets within strings do not count. A scan of its own rather than a parser callback:
+// the callback form re-walks an array for every object that ends in it (quadratic time on
+// a long array of records).
+bool nests_deeper_than(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool filled(const Json& value) {
@@ -45,13 +67,9 @@ const Json* filled_member(const Json& object, std::string_view key) {
 }
 
 std::optional<Json> parse_json(std::string_view text) {
-  bool too_deep = false;
-  auto watch_depth = [&too_deep](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxDepth) too_deep = true;
-    return true;
-  };
-  Json parsed = Json::parse(text.begin(), text.end(), watch_depth, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || too_deep) return std::nullopt;
+  if (nests_deeper_than(text, kMaxDepth)) return std::nullopt;
+  Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The bundled sample service, started as a child process for the length of a benchmark.
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+
+namespace korvani::bench {
+
+class SampleServiceProcess {
+ public:
+  // Starts `binary` and waits until it has written its variables; throws when it does not.
+  explicit SampleServiceProcess(const std::string& binary);
+  // Stops it with SIGTERM.
+  ~SampleServiceProcess();
+  SampleServiceProcess(const SampleServiceProcess&) = delete;
+  SampleServiceProcess& operator=(const SampleServiceProcess&) = delete;
+
+  // KORVANI_BASE_URL, SSL_CERT_FILE, KORVANI_EMAIL and KORVANI_PASSWORD.
+  const std::map<std::string, std::string>& variables() const { return variables_; }
+  // The port of KORVANI_BASE_URL.
+  int port() const;
+
+ private:
+  void stop();
+
+  std::string folder_;
+  pid_t pid_ = -1;
+  std::map<std::string, std::string> variables_;
+};
+
+}  // namespace korvani::bench
