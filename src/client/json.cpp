@@ -1,5 +1,7 @@
 #include "client/json.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace korvani {
@@ -64,6 +66,36 @@ const Json* filled_member(const Json& object, std::string_view key) {
   auto it = object.find(std::string(key));
   if (it == object.end() || !filled(*it)) return nullptr;
   return &*it;
+}
+
+bool same_value(const Json& a, const Json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_object()) {
+    for (auto member = a.begin(); member != a.end(); ++member) {
+      const auto other = b.find(member.key());
+      if (other == b.end() || !same_value(member.value(), *other)) return false;
+    }
+    return true;
+  }
+  if (a.is_array()) return std::equal(a.begin(), a.end(), b.begin(), same_value);
+  return a == b;
+}
+
+std::size_t same_value_hash(const Json& value) {
+  if (value.is_object()) {
+    std::size_t hash = value.size();
+    for (auto member = value.begin(); member != value.end(); ++member) {
+      // A sum, so the members' order cannot change it.
+      hash += std::hash<std::string>{}(member.key()) * 31 + same_value_hash(member.value());
+    }
+    return hash;
+  }
+  if (value.is_array()) {
+    std::size_t hash = value.size();
+    for (const Json& element : value) hash = hash * 1000003 + same_value_hash(element);
+    return hash;
+  }
+  return std::hash<Json>{}(value) ^ static_cast<std::size_t>(value.type());
 }
 
 std::optional<Json> parse_json(std::string_view text) {

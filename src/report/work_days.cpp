@@ -92,11 +92,13 @@ std::optional<CountedRecord> count_record(const Json& record, year_month_day fir
   return CountedRecord{date->text(), hours};
 }
 
-// Member order does not matter: the same shift with its members in another order is the
-// same shift.
-std::string canonical_text(const Json& record) {
-  return nlohmann::json(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+// The same shift with its members in another order is the same shift.
+struct SameValueHash {
+  std::size_t operator()(const Json* record) const { return same_value_hash(*record); }
+};
+struct SameValue {
+  bool operator()(const Json* a, const Json* b) const { return same_value(*a, *b); }
+};
 
 Json description(const Json& record) {
   const Json* text = first_filled(record, {"ActualShiftText", "ActivityName", "DepartmentName"});
@@ -108,12 +110,12 @@ Json description(const Json& record) {
 WorkDays build_work_days(const std::vector<Json>& records, year_month_day requested_start,
                          year_month_day requested_end) {
   WorkDays days;
-  std::unordered_set<std::string> seen;
+  std::unordered_set<const Json*, SameValueHash, SameValue> seen;
   for (const Json& record : records) {
     if (!record.is_object()) continue;
     auto counted = count_record(record, requested_start, requested_end);
     // A shift that two calls both returned counts once.
-    if (!counted || !seen.insert(canonical_text(record)).second) continue;
+    if (!counted || !seen.insert(&record).second) continue;
     auto [entry, added] = days.try_emplace(counted->day);
     if (added) entry->second.text = description(record);
     entry->second.hours += counted->hours;

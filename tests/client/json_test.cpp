@@ -68,5 +68,31 @@ TEST(ParseJson, RefusesNestingTooDeepToWalkSafely) {
   EXPECT_FALSE(parse_json(nested(100000)));
 }
 
+TEST(SameValue, IgnoresMemberOrderButNotKindsOfNumber) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {R"({"A":1,"B":{"C":[1,"x"],"D":null}})", R"({"B":{"D":null,"C":[1,"x"]},"A":1})", true},
+      {R"({"A":1,"B":2})", R"({"A":1,"B":3})", false},
+      {R"({"A":1,"B":2})", R"({"A":1,"C":2})", false},
+      {R"({"A":1})", R"({"A":1,"B":2})", false},
+      {R"({"Hours":8})", R"({"Hours":8.0})", false},
+      {R"([1,2])", R"([2,1])", false},
+      {R"("8")", R"(8)", false},
+      {R"(true)", R"(true)", true},
+  };
+  for (const auto& c : cases) {
+    const Json a = *parse_json(c.a), b = *parse_json(c.b);
+    EXPECT_EQ(same_value(a, b), c.same) << c.a << " vs " << c.b;
+    EXPECT_EQ(same_value(b, a), c.same) << c.b << " vs " << c.a;
+    if (c.same) {
+      EXPECT_EQ(same_value_hash(a), same_value_hash(b)) << c.a;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvani
