@@ -31,7 +31,8 @@ constexpr const char* kEmail = "ann@example.test";
 constexpr const char* kPassword = "hostile-Passw0rd";
 constexpr const char* kToken = "tok-hostile-0123456789abcdefghijklmnop";
 constexpr std::size_t kBound = 64u << 20;  // the program's limit on one answer
-// Time-outs of 15 s (sign-in) and 30 s (other calls) shrink to 0.3 s and 0.6 s.
+// Time-outs of 15 s (sign-in) and 30 s (other calls) shrink to 0.3 s and 0.6 s, for runs
+// in which no call is meant to succeed.
 constexpr const char* kShortTimeouts = "0.02";
 
 std::string nested(int depth, const std::string& inside = "") {
@@ -205,13 +206,16 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
     Answer hostile;
     const char* failure;  // the chunk's failure line after "<date>: ", or "" for none
     int days;             // days counted in the table
+    // Time-outs short enough to wait for, long enough for the other calls to get through
+    // on a busy machine: 3 s a call.
+    bool shorter_timeouts = false;
   };
   const std::string record_start = R"([{"Date":"2001-01-01","ActualShiftHours":2,)";
   const Case cases[] = {
       {"larger than the bound", oversized(), "response larger than 64 MiB", 6},
       {"cut short", Answer{.body = "[]", .truncated = true}, "transfer closed", 6},
-      {"too late", Answer{.body = "[]", .delay = std::chrono::seconds(3)}, "Operation timed out",
-       6},
+      {"too late", Answer{.body = "[]", .delay = std::chrono::seconds(6)}, "Operation timed out", 6,
+       true},
       {"nested thousands deep", Answer{.body = nested(100000)}, "answer is not valid JSON", 6},
       {"not UTF-8", Answer{.body = record_start + "\"ActualShiftText\":\"\xFF\"}]"},
        "answer is not valid JSON", 6},
@@ -225,7 +229,7 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
     service.script("POST", "/login/application", Answer{.body = token_answer()});
     YearWithOneHostileChunk report(service, c.hostile);
     auto env = program_env(service.base_url(), service.ca_file());
-    env["KORVANI_TEST_TIMEOUT_SCALE"] = kShortTimeouts;
+    if (c.shorter_timeouts) env["KORVANI_TEST_TIMEOUT_SCALE"] = "0.1";
     const ProgramResult result = run(env, "1\n1\n3\n");
     EXPECT_EQ(result.status, 0);
     const std::string failure = "Failed to fetch chunk at " + report.hostile_date() + ": ";

@@ -34,13 +34,14 @@ std::map<std::string, std::string> program_env(const FakeService& service) {
           {"SSL_CERT_FILE", service.ca_file()},
           {"KORVANI_EMAIL", kEmail},
           {"KORVANI_PASSWORD", kPassword},
-          {"KORVANI_TEST_TIMEOUT_SCALE", "0.05"},
           {"PATH", "/usr/bin:/bin"}};
 }
 
-ProgramResult run(const FakeService& service, std::string input) {
+ProgramResult run(const FakeService& service, std::string input, bool short_timeouts = false) {
+  auto env = program_env(service);
+  if (short_timeouts) env["KORVANI_TEST_TIMEOUT_SCALE"] = "0.05";  // sign-in: 0.75 s
   ProgramResult result = testing::run_program({.args = {KORVANI_BINARY},
-                                               .env = program_env(service),
+                                               .env = std::move(env),
                                                .input = std::move(input),
                                                .cwd = ::testing::TempDir()});
   EXPECT_FALSE(result.timed_out);
@@ -119,7 +120,7 @@ TEST(Secrets, NeverShowInTheDebugLineWhenTheAnswersEchoThem) {
     SCOPED_TRACE(debug);
     FakeService service;
     service.otherwise([&answer](const RecordedRequest&) { return answer; });
-    const ProgramResult result = run(service, "");
+    const ProgramResult result = run(service, "", answer.delay.count() > 0);
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + service.base_url() + "/login/, " + debug));
   }

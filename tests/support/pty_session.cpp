@@ -16,15 +16,17 @@ PtySession::PtySession(const std::vector<std::string>& args,
   winsize size{};
   size.ws_col = cols;
   size.ws_row = 40;
+  // Built before the fork: the child of a process with threads (a fake service) must not
+  // allocate, as another thread may have held the allocator's lock at the fork.
+  std::vector<std::string> env_text;
+  for (const auto& [key, value] : env) env_text.push_back(key + "=" + value);
+  std::vector<char*> argv, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (auto& e : env_text) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
-    std::vector<std::string> env_text;
-    for (const auto& [key, value] : env) env_text.push_back(key + "=" + value);
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (auto& e : env_text) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

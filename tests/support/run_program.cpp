@@ -16,7 +16,22 @@ struct Pipes {
   int in[2], out[2], err[2];
 };
 
-[[noreturn]] void exec_child(const ProgramRun& run, Pipes& p) {
+// What execve takes, built before the fork: the child of a process with threads (a fake
+// service) must not allocate, as another thread may have held the allocator's lock.
+struct ExecArgs {
+  std::vector<std::string> env_text;
+  std::vector<char*> argv, envp;
+
+  explicit ExecArgs(const ProgramRun& run) {
+    for (const auto& [key, value] : run.env) env_text.push_back(key + "=" + value);
+    for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (auto& e : env_text) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+  }
+};
+
+[[noreturn]] void exec_child(const ProgramRun& run, const ExecArgs& exec, Pipes& p) {
   if (run.close_stdin) {
     close(0);
   } else {
@@ -26,14 +41,7 @@ struct Pipes {
   dup2(p.err[1], 2);
   for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]}) close(fd);
   if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
-  std::vector<std::string> env_text;
-  for (const auto& [key, value] : run.env) env_text.push_back(key + "=" + value);
-  std::vector<char*> argv, envp;
-  for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
-  for (auto& e : env_text) envp.push_back(e.data());
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  execve(argv[0], argv.data(), envp.data());
+  execve(exec.argv[0], exec.argv.data(), exec.envp.data());
   _exit(127);
 }
 
@@ -83,8 +91,9 @@ ProgramResult run_program(const ProgramRun& run) {
     close(p.out[0]);  // before the fork: the very first write already finds no reader
     p.out[0] = -1;
   }
+  const ExecArgs exec(run);
   const pid_t pid = fork();
-  if (pid == 0) exec_child(run, p);
+  if (pid == 0) exec_child(run, exec, p);
   close(p.in[0]);
   close(p.out[1]);
   close(p.err[1]);
