@@ -23,7 +23,11 @@ year_month_day today() {
          day(static_cast<unsigned>(local.tm_mday));
 }
 
-Answer json_answer(const Json& body) { return {.status = 200, .body = body.dump()}; }
+// With the parameter the server library leaves the body uncompressed: it would otherwise
+// spend most of its time compressing at top quality, which no real service does per call.
+Answer json_answer(const Json& body) {
+  return {.status = 200, .body = body.dump(), .content_type = "application/json; charset=utf-8"};
+}
 
 Answer sign_in(const RecordedRequest& request) {
   const auto body = parse_json(request.body);
@@ -82,11 +86,14 @@ Answer shift_call(const RecordedRequest& request, bool refuse_token_headers) {
 
 }  // namespace
 
-void serve_demo_account(FakeService& service, bool refuse_token_headers) {
-  service.script("POST", "/login/application", Answer{.status = 404, .body = ""});
-  for (const char* path : {"/Login", "/Login/", "/login", "/login/"}) {
+void serve_demo_account(FakeService& service, const DemoOptions& options) {
+  for (const char* path : {"/login/application", "/Login", "/Login/", "/login", "/login/"}) {
     service.on("POST", path, sign_in);
   }
+  if (options.old_sign_in) {
+    service.script("POST", "/login/application", Answer{.status = 404, .body = ""});
+  }
+  const bool refuse_token_headers = options.refuse_token_headers;
   service.otherwise([refuse_token_headers](const RecordedRequest& request) {
     if (request.method != "GET") return Answer{.status = 405, .body = ""};
     return shift_call(request, refuse_token_headers);

@@ -8,10 +8,15 @@ namespace korvani::sample {
 inline constexpr const char* kDemoEmail = "demo@korvani.test";
 inline constexpr const char* kDemoPassword = "demo-password";
 
-// Makes `service` answer as the Korvani service would for the demo account: sign-in
-// (the first address is missing, as on older deployments), past shifts reaching 60 days
-// back, the period, and the overview. With `refuse_token_headers`, shift calls carrying
-// the token in headers get 401 and only the query parameter is accepted.
-void serve_demo_account(FakeService& service, bool refuse_token_headers);
+struct DemoOptions {
+  // Shift calls carrying the token in headers get 401; only the query parameter works.
+  bool refuse_token_headers = false;
+  // The first sign-in address is missing, as on older deployments.
+  bool old_sign_in = false;
+};
+
+// Makes `service` answer as the Korvani service would for the demo account: sign-in,
+// past shifts reaching 60 days back, the period, and the overview.
+void serve_demo_account(FakeService& service, const DemoOptions& options);
 
 }  // namespace korvani::sample

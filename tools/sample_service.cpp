@@ -18,7 +18,7 @@ namespace {
 
 struct Options {
   int port = 0;
-  bool refuse_token_headers = false;
+  korvani::sample::DemoOptions demo;
   std::string env_file;  // where to write the variables; "" = standard output
 };
 
@@ -26,7 +26,9 @@ bool parse_options(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--refuse-token-headers") {
-      options.refuse_token_headers = true;
+      options.demo.refuse_token_headers = true;
+    } else if (arg == "--old-sign-in") {
+      options.demo.old_sign_in = true;
     } else if (arg == "--port" && i + 1 < argc) {
       options.port = std::atoi(argv[++i]);
     } else if (arg == "--env-file" && i + 1 < argc) {
@@ -58,7 +60,8 @@ void announce(const korvani::FakeService& service, const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse_options(argc, argv, options)) {
-    fmt::print(stderr, "usage: {} [--port N] [--refuse-token-headers] [--env-file PATH]\n",
+    fmt::print(stderr,
+               "usage: {} [--port N] [--refuse-token-headers] [--old-sign-in] [--env-file PATH]\n",
                argv[0]);
     return 2;
   }
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   korvani::FakeService service({.port = options.port});
-  korvani::sample::serve_demo_account(service, options.refuse_token_headers);
+  korvani::sample::serve_demo_account(service, options.demo);
   announce(service, options);
   int signal_number = 0;
   sigwait(&stop, &signal_number);

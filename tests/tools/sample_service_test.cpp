@@ -50,7 +50,7 @@ TEST(SampleService, DemoSignsInReportsAndStopsTheServiceAtTheEnd) {
   EXPECT_FALSE(accepts_connections(std::stoi(result.out.substr(colon + 1))));
 }
 
-TEST(SampleService, RefusedTokenHeadersAreRetriedWithTheQueryParameter) {
+TEST(SampleService, OldSignInAndRefusedTokenHeadersAreWorkedAround) {
   const std::string build_dir = std::filesystem::path(KORVANI_BINARY).parent_path().string();
   const auto result =
       testing::run_program({.args = {"/bin/bash", KORVANI_SOURCE_DIR "/scripts/demo", build_dir,
