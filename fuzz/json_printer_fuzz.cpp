@@ -1,0 +1,47 @@
+// The JSON printer over arbitrary strings: as a JSON document, and as a key and a string
+// value. What it prints is harmless, and a document without DEL characters reads back as
+// the same value.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "client/json.h"
+#include "fuzz_checks.h"
+#include "terminal/json_printer.h"
+
+using namespace korvani;
+
+namespace {
+
+std::string joined(const std::vector<std::vector<Span>>& lines) {
+  std::string text;
+  for (const auto& line : lines) {
+    for (const Span& span : line) text += span.text;
+    text += '\n';
+  }
+  return text;
+}
+
+// DEL is shown as "\x7f", which is not JSON: such a document cannot read back.
+bool has_del(std::string_view text) {
+  return text.find('\x7f') != std::string_view::npos ||
+         text.find("007f") != std::string_view::npos || text.find("007F") != std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Json member = Json::object();
+  member[std::string(text)] = std::string(text);
+  fuzz::require_harmless(render_json(member));
+
+  const auto document = parse_json(text);
+  if (!document) return 0;
+  const auto lines = render_json(*document);
+  fuzz::require_harmless(lines);
+  if (has_del(text)) return 0;
+  const auto again = parse_json(joined(lines));
+  fuzz::require(again && *again == *document, "the printed document reads back the same");
+  return 0;
+}

@@ -1,0 +1,43 @@
+// The aggregation over arbitrary bytes read as the service's JSON answer, through to the
+// table and statistics the report prints.
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_checks.h"
+#include "report/report_view.h"
+#include "report/work_days.h"
+
+using namespace korvani;
+using namespace std::chrono;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("TZ", "America/St_Johns", 1);
+  tzset();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto json = parse_json(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!json) return 0;
+  std::vector<Json> records;
+  if (json->is_array()) {
+    records.assign(json->begin(), json->end());
+  } else {
+    records.push_back(*json);
+  }
+  const year_month_day first = year{1} / January / 1;
+  const year_month_day last = year{9999} / December / 31;
+  const WorkDays days = build_work_days(records, first, last);
+  fuzz::require(days.size() <= records.size(), "no more days than records");
+  for (const auto& [date, entry] : days) {
+    fuzz::require(date.size() == 10, "days are keyed by their date text");
+    (void)day_text(entry.text);
+  }
+  const Period period = custom_period(first, last);
+  fuzz::require_harmless(render_table(worked_days_table(days), 80));
+  fuzz::require_harmless(statistics_lines(days, period));
+  return 0;
+}
