@@ -81,7 +81,6 @@ ExitStatus sign_in_and_serve(KorvaniClient& client, Ui& ui) {
 ExitStatus run_interactive() {
   load_env_file(".env");
   const TerminalCaps caps = detect_terminal();
-  install_interrupt_handlers();
   Console console(stdout, caps.stdout_color, caps.stdout_tty);
   auto settings = client_settings(console);
   if (!settings) return ExitStatus::usage;
@@ -95,7 +94,6 @@ ExitStatus run_interactive() {
 ExitStatus run_report(const ReportOptions& options) {
   load_env_file(".env");
   const TerminalCaps caps = detect_terminal();
-  install_interrupt_handlers();
   Console messages(stderr, caps.stderr_color, caps.stderr_tty);
   Console output(stdout, caps.stdout_color, caps.stdout_tty);
   auto settings = client_settings(messages);
@@ -130,6 +128,8 @@ ExitStatus dispatch(const ParsedCommandLine& parsed) {
 }  // namespace
 
 int run(int argc, char** argv) {
+  // Before any output, --help and --version included: a closed pipe must not kill us.
+  install_interrupt_handlers();
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
   return static_cast<int>(dispatch(parse_command_line(args)));
 }
