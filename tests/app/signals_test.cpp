@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "fake_service.h"
 #include "no_secrets.h"
@@ -114,21 +115,41 @@ TEST(Signals, InterruptOrTerminateLeaveTheTerminalAsItWas) {
 }
 
 TEST(Signals, OutputIntoAPipeNobodyReadsEndsTheProgramQuietly) {
-  FakeService service;
-  const auto result = testing::run_program({.args = {KORVANI_BINARY},
-                                            .env = {{"KORVANI_BASE_URL", service.base_url()},
-                                                    {"SSL_CERT_FILE", service.ca_file()},
-                                                    {"KORVANI_EMAIL", kEmail},
-                                                    {"KORVANI_PASSWORD", kPassword}},
-                                            .input = "1\n2\n3\n",
-                                            .close_stdout = true,
-                                            .cwd = ::testing::TempDir(),
-                                            .timeout = std::chrono::seconds(30)});
-  EXPECT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0);  // not 128 + SIGPIPE, and no error status either
-  EXPECT_EQ(result.err, "");
-  // It ended at its first line ("Welcome ..."), before it signed in.
-  EXPECT_TRUE(service.requests().empty());
+  struct Case {
+    std::vector<std::string> args;
+    std::size_t requests;  // the requests made before the first line that could not be written
+  };
+  const Case cases[] = {
+      {{KORVANI_BINARY}, 0},  // the menu: "Welcome ..." is its first line
+      {{KORVANI_BINARY, "--help"}, 0},
+      {{KORVANI_BINARY, "--version"}, 0},
+      {{KORVANI_BINARY, "report", "--period", "last-30"}, 3},  // the table comes last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    FakeService service;
+    service.script("POST", "/login/application",
+                   Answer{.body = std::string(R"({"SessionToken":")") + kToken + R"("})"});
+    service.otherwise([](const RecordedRequest& request) {
+      const std::string prefix = "/actualshifts/past/";
+      if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
+      return Answer{.body = R"([{"Date":")" + request.path.substr(prefix.size()) +
+                            R"(","ActualShiftHours":2}])"};
+    });
+    const auto result = testing::run_program({.args = c.args,
+                                              .env = {{"KORVANI_BASE_URL", service.base_url()},
+                                                      {"SSL_CERT_FILE", service.ca_file()},
+                                                      {"KORVANI_EMAIL", kEmail},
+                                                      {"KORVANI_PASSWORD", kPassword}},
+                                              .input = "1\n2\n3\n",
+                                              .close_stdout = true,
+                                              .cwd = ::testing::TempDir(),
+                                              .timeout = std::chrono::seconds(30)});
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 0);  // not 128 + SIGPIPE, and no error status either
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(service.requests().size(), c.requests);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ PtySession::PtySession(const std::vector<std::string>& args,
   envp.push_back(nullptr);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
+    ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it: ours is ignored, and exec would keep that
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
