@@ -11,6 +11,7 @@
 
 #include "client/calendar.h"
 #include "fake_service.h"
+#include "no_secrets.h"
 #include "pty_session.h"
 #include "run_program.h"
 
@@ -52,8 +53,7 @@ class ReportModeTest : public ::testing::Test {
     ProgramResult result = run_program(
         {.args = args, .env = std::move(environment), .input = std::move(input), .cwd = folder});
     EXPECT_FALSE(result.timed_out);
-    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kPassword)));
-    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kToken)));
+    testing::expect_no_secrets(result.out + result.err, {kPassword, kToken});
     return result;
   }
 
@@ -209,6 +209,7 @@ TEST_F(ReportModeTest, PasswordStdinRefusesATerminalRatherThanEchoTheTypedPasswo
   EXPECT_TRUE(session.wait_for("--password-stdin reads a pipe or a file, not a terminal."));
   EXPECT_EQ(session.wait_exit(), 2);
   EXPECT_TRUE(service.requests().empty());
+  testing::expect_no_secrets(session.output(), {kPassword, kToken});
 }
 
 TEST(ReadPasswordLine, TakesTheFirstLineWithoutItsLineEnd) {

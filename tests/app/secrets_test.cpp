@@ -142,7 +142,7 @@ TEST(Secrets, APasswordTypedInATerminalNeverShows) {
   ASSERT_TRUE(session.wait_for("What would you like to do?"));
   session.send("\x1b[B\x1b[B\r");  // "Logout and Exit"
   EXPECT_EQ(session.wait_exit(), 0);
-  EXPECT_THAT(service.requests().at(0).body, HasSubstr("pw+/=Secret-42"));
+  EXPECT_THAT(service.requests().at(0).body, HasSubstr(kPassword));
   expect_no_secrets(session.output(), {kPassword, kToken});
 }
 

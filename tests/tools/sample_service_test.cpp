@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "no_secrets.h"
 #include "run_program.h"
 
 namespace korvani {
@@ -41,8 +42,8 @@ TEST(SampleService, DemoSignsInReportsAndStopsTheServiceAtTheEnd) {
   EXPECT_THAT(result.out, HasSubstr("Worked Days in Period"));
   EXPECT_THAT(result.out, HasSubstr(" - Days Worked: "));
   EXPECT_THAT(result.out, HasSubstr("\"EmployeeId\": 4711"));
-  EXPECT_THAT(result.out, Not(HasSubstr("demo-password")));
-  EXPECT_THAT(result.out, Not(HasSubstr("demo-session")));
+  // The demo account's password and the start of its session token.
+  testing::expect_no_secrets(result.out + result.err, {"demo-password", "demo-session"});
   // The service is gone: nothing listens at the address the demo announced any more.
   const auto at = result.out.find("Sample service at ");
   ASSERT_NE(at, std::string::npos);
@@ -61,6 +62,7 @@ TEST(SampleService, OldSignInAndRefusedTokenHeadersAreWorkedAround) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr("Worked Days in Period"));
   EXPECT_THAT(result.out, Not(HasSubstr("Failed to fetch chunk")));
+  testing::expect_no_secrets(result.out + result.err, {"demo-password", "demo-session"});
 }
 
 }  // namespace
