@@ -54,10 +54,7 @@ bool parse(int argc, char** argv, Options& options) {
 // Menu 1 (work days), period 1 (last 365 days), menu 3 (log out and exit), at `base_url`.
 ChildRun report_run(const Options& options, const SampleServiceProcess& service,
                     const std::string& base_url, bool reuse) {
-  ChildRun run{{options.korvani}, {"PATH=/usr/bin:/bin"}, "1\n1\n3\n", "Total Hours"};
-  for (const auto& [key, value] : service.variables()) {
-    run.env.push_back(key + "=" + (key == "KORVANI_BASE_URL" ? base_url : value));
-  }
+  ChildRun run = report_run(options.korvani, service, base_url);
   if (!reuse) run.env.push_back("KORVANI_BENCH_NO_REUSE=1");
   return run;
 }

@@ -80,4 +80,14 @@ int SampleServiceProcess::port() const {
   return std::atoi(url.substr(url.rfind(':') + 1).c_str());
 }
 
+ChildRun report_run(const std::string& korvani, const SampleServiceProcess& service,
+                    const std::string& base_url) {
+  ChildRun run{{korvani}, {"PATH=/usr/bin:/bin"}, "1\n1\n3\n", "Total Hours"};
+  for (const auto& [key, value] : service.variables()) {
+    const bool redirected = key == "KORVANI_BASE_URL" && !base_url.empty();
+    run.env.push_back(key + "=" + (redirected ? base_url : value));
+  }
+  return run;
+}
+
 }  // namespace korvani::bench

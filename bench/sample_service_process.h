@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "child_process.h"
+
 namespace korvani::bench {
 
 class SampleServiceProcess {
@@ -29,5 +31,10 @@ class SampleServiceProcess {
   pid_t pid_ = -1;
   std::map<std::string, std::string> variables_;
 };
+
+// A sign-in and the 365-day report (menu 1, period 1, then menu 3 to leave) by `korvani`
+// against `service`, or against `base_url` in its place when that is given.
+ChildRun report_run(const std::string& korvani, const SampleServiceProcess& service,
+                    const std::string& base_url = {});
 
 }  // namespace korvani::bench

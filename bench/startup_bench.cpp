@@ -72,16 +72,9 @@ void startup(const Options& options) {
              describe(summarise(rss), 1.0 / 1024, 2, "MiB"));
 }
 
-// Menu 1 (work days), period 1 (last 365 days), menu 3 (log out and exit).
-ChildRun report_run(const Options& options, const SampleServiceProcess& service) {
-  ChildRun run{{options.korvani}, {"PATH=/usr/bin:/bin"}, "1\n1\n3\n", "Total"};
-  for (const auto& [key, value] : service.variables()) run.env.push_back(key + "=" + value);
-  return run;
-}
-
 void report(const Options& options) {
   SampleServiceProcess service(options.service);
-  const ChildRun run = report_run(options, service);
+  const ChildRun run = report_run(options.korvani, service);
   std::vector<double> wall, rss;
   for (int i = 0; i < options.report_runs; ++i) {
     const ChildResult result = run_child(run);
