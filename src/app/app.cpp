@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,10 +14,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/credentials.h"
 #include "app/env_file.h"
 #include "app/environment.h"
 #include "app/exit_status.h"
 #include "app/menu.h"
+#include "app/process_setup.h"
+#include "app/regular_file.h"
 #include "app/report_mode.h"
 #include "client/base_url.h"
 #include "client/korvani_client.h"
@@ -39,7 +44,15 @@ std::optional<ClientSettings> client_settings(Console& console) {
       return std::nullopt;
     }
   }
-  if (auto ca = filled_env("SSL_CERT_FILE")) settings.http.ca_file = *ca;
+  if (auto ca = filled_env("SSL_CERT_FILE")) {
+    // Checked here: libcurl would wait on a FIFO for ever, and a missing file would read as
+    // a failed sign-in.
+    if (const std::string problem = regular_file_problem(ca->c_str()); !problem.empty()) {
+      console.print({{"SSL_CERT_FILE: cannot use " + *ca + ": " + problem, Style::red}});
+      return std::nullopt;
+    }
+    settings.http.ca_file = *ca;
+  }
   // Knobs for the benchmarks and tests only: a fresh connection per call, shorter time-outs.
   settings.http.reuse_connections = !filled_env("KORVANI_BENCH_NO_REUSE");
   if (auto scale = filled_env("KORVANI_TEST_TIMEOUT_SCALE")) {
@@ -49,20 +62,20 @@ std::optional<ClientSettings> client_settings(Console& console) {
   return settings;
 }
 
-// A credential from the environment, else the answer to `ask`; no value when not given.
+// A credential at hand, else the answer to `ask`; no value when not given.
 template <typename Ask>
-std::optional<std::string> credential(const char* variable, Ask ask) {
-  if (auto value = filled_env(variable)) return value;
+std::optional<std::string> credential(const std::optional<std::string>& given, Ask ask) {
+  if (given) return given;
   auto answer = ask();
   if (answer && answer->empty()) return std::nullopt;
   return answer;
 }
 
-ExitStatus sign_in_and_serve(KorvaniClient& client, Ui& ui) {
+ExitStatus sign_in_and_serve(KorvaniClient& client, Ui& ui, const GivenCredentials& given) {
   ui.console.print({{"Welcome to Korvani CLI", Style::bold_blue}});
   // Both are asked for before either is checked, as a user expects of a sign-in form.
-  auto email = credential("KORVANI_EMAIL", [&] { return ui.prompter.text("Email:"); });
-  auto password = credential("KORVANI_PASSWORD", [&] { return ui.prompter.password("Password:"); });
+  auto email = credential(given.email, [&] { return ui.prompter.text("Email:"); });
+  auto password = credential(given.password, [&] { return ui.prompter.password("Password:"); });
   if (!email || !password) return ExitStatus::ok;
   bool signed_in = false;
   {
@@ -78,28 +91,42 @@ ExitStatus sign_in_and_serve(KorvaniClient& client, Ui& ui) {
   return ExitStatus::ok;
 }
 
+// The credentials of the environment and of .env, with the notes about .env on `messages`.
+GivenCredentials read_credentials(Console& messages) {
+  const EnvFile file = read_env_file(".env");
+  for (const std::string& note : env_file_notes(file)) messages.print({{note, Style::dim}});
+  return given_credentials(file);
+}
+
 ExitStatus run_interactive() {
-  load_env_file(".env");
   const TerminalCaps caps = detect_terminal();
+  Console errors(stderr, caps.stderr_color, caps.stderr_tty);
+  const GivenCredentials given = read_credentials(errors);
   Console console(stdout, caps.stdout_color, caps.stdout_tty);
   auto settings = client_settings(console);
   if (!settings) return ExitStatus::usage;
   KorvaniClient client(std::move(*settings), console);
   Prompter prompter(STDIN_FILENO, console, caps.stdin_tty && caps.stdout_tty);
   Ui ui{console, prompter};
-  return sign_in_and_serve(client, ui);
+  return sign_in_and_serve(client, ui, given);
 }
 
 // The report alone on standard output; everything else, the sign-in included, on standard error.
-ExitStatus run_report(const ReportOptions& options) {
-  load_env_file(".env");
+ExitStatus run_report(const ReportOptions& options, const StandardStreams& streams) {
   const TerminalCaps caps = detect_terminal();
   Console messages(stderr, caps.stderr_color, caps.stderr_tty);
+  if (streams.stdout_closed) {
+    // Nowhere to write the report: say so before anything is sent.
+    messages.print(
+        {{"korvani: cannot write the report: " + std::string(std::strerror(EBADF)), Style::red}});
+    return ExitStatus::write_failed;
+  }
+  const GivenCredentials given = read_credentials(messages);
   Console output(stdout, caps.stdout_color, caps.stdout_tty);
   auto settings = client_settings(messages);
   if (!settings) return ExitStatus::usage;
   const ReportStreams io{messages, output, std::cin, caps.stdin_tty};
-  return run_report_mode(options, std::move(*settings), io, local_now);
+  return run_report_mode(options, given, std::move(*settings), io, local_now);
 }
 
 ExitStatus usage_error(const std::string& message) {
@@ -108,7 +135,7 @@ ExitStatus usage_error(const std::string& message) {
   return ExitStatus::usage;
 }
 
-ExitStatus dispatch(const ParsedCommandLine& parsed) {
+ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& streams) {
   if (!parsed.command) return usage_error(parsed.error);
   switch (parsed.command->mode) {
     case Mode::help:
@@ -118,7 +145,7 @@ ExitStatus dispatch(const ParsedCommandLine& parsed) {
       std::puts("korvani " KORVANI_VERSION);
       return ExitStatus::ok;
     case Mode::report:
-      return run_report(parsed.command->report);
+      return run_report(parsed.command->report, streams);
     case Mode::interactive:
       break;
   }
@@ -128,10 +155,12 @@ ExitStatus dispatch(const ParsedCommandLine& parsed) {
 }  // namespace
 
 int run(int argc, char** argv) {
+  // Before anything opens a descriptor or holds a secret.
+  const StandardStreams streams = secure_process_start();
   // Before any output, --help and --version included: a closed pipe must not kill us.
   install_interrupt_handlers();
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-  return static_cast<int>(dispatch(parse_command_line(args)));
+  return static_cast<int>(dispatch(parse_command_line(args), streams));
 }
 
 }  // namespace korvani

@@ -1,9 +1,9 @@
 #include "app/env_file.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <algorithm>
 #include <optional>
-#include <sstream>
+
+#include "app/regular_file.h"
 
 namespace korvani {
 namespace {
@@ -66,14 +66,39 @@ std::vector<std::pair<std::string, std::string>> parse_env_file(std::string_view
   return result;
 }
 
-void load_env_file(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
-  std::ostringstream text;
-  text << file.rdbuf();
-  for (const auto& [key, value] : parse_env_file(text.str())) {
-    setenv(key.c_str(), value.c_str(), /*overwrite=*/0);
+EnvFile env_file_from_text(std::string_view text) {
+  EnvFile file;
+  for (auto& [key, value] : parse_env_file(text)) {
+    if (key == "KORVANI_EMAIL" || key == "KORVANI_PASSWORD") {
+      auto& field = key == "KORVANI_EMAIL" ? file.email : file.password;
+      field = value.empty() ? std::nullopt : std::optional(std::move(value));
+    } else if (std::find(file.ignored.begin(), file.ignored.end(), key) == file.ignored.end()) {
+      file.ignored.push_back(std::move(key));
+    }
   }
+  return file;
+}
+
+EnvFile read_env_file(const char* path) {
+  FileText read = read_regular_file(path, kMaxEnvFileBytes);
+  if (!read.text) {
+    EnvFile skipped;
+    if (!read.missing) skipped.skipped = std::move(read.problem);
+    return skipped;
+  }
+  return env_file_from_text(*read.text);
+}
+
+std::vector<std::string> env_file_notes(const EnvFile& file) {
+  std::vector<std::string> notes;
+  if (!file.skipped.empty()) notes.push_back("Skipped .env: " + file.skipped);
+  if (!file.ignored.empty()) {
+    std::string keys;
+    for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : ", ") + key;
+    notes.push_back("Ignored in .env: " + keys +
+                    " (only KORVANI_EMAIL and KORVANI_PASSWORD are read there)");
+  }
+  return notes;
 }
 
 }  // namespace korvani

@@ -1,6 +1,9 @@
 #pragma once
-// The environment file: KEY=VALUE lines loaded before anything else.
+// The .env file in the current folder: a place for the credentials, and nothing else.
+// Its other keys never reach the process environment, where they could steer the TLS
+// library, the proxy or the trust store (a downloaded folder is not trusted).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,12 +11,29 @@
 
 namespace korvani {
 
+inline constexpr std::size_t kMaxEnvFileBytes = 64 * 1024;
+
 // The assignments in `text`: blank lines and "#" comments skipped, an optional
 // "export " prefix, values optionally in single or double quotes. Malformed lines are
 // skipped.
 std::vector<std::pair<std::string, std::string>> parse_env_file(std::string_view text);
 
-// Loads `path` into the environment; variables already set win. A missing file is fine.
-void load_env_file(const char* path);
+struct EnvFile {
+  std::optional<std::string> email;     // KORVANI_EMAIL, when filled
+  std::optional<std::string> password;  // KORVANI_PASSWORD, when filled
+  std::vector<std::string> ignored;     // every other key, once each, in the file's order
+  std::string skipped;                  // why the file was not read; "" when read or absent
+};
+
+// What the assignments of `text` give (the last of a repeated key wins).
+EnvFile env_file_from_text(std::string_view text);
+
+// Reads `path` only when it is a regular file (after links) of at most kMaxEnvFileBytes;
+// a FIFO or a device is neither waited on nor read. A missing file gives an empty EnvFile.
+EnvFile read_env_file(const char* path);
+
+// The dim notes to show about `file` on standard error: the keys it ignored (never their
+// values), or why it was skipped. None when there is nothing to say.
+std::vector<std::string> env_file_notes(const EnvFile& file);
 
 }  // namespace korvani

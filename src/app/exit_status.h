@@ -8,7 +8,8 @@ enum class ExitStatus : int {
   login_failed = 1,
   usage = 2,
   nothing_retrieved = 3,
-  interrupted = 130,
+  write_failed = 5,
+  // A signal ends the program with 128 + its number (130 for Ctrl-C): see interrupt.h.
 };
 
 }  // namespace korvani

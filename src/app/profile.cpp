@@ -1,15 +1,17 @@
 #include "app/profile.h"
 
+#include "client/secret_masking.h"
 #include "terminal/json_printer.h"
 
 namespace korvani {
 
-Json profile_without_token(const Json& profile) {
+Json profile_without_token(const Json& profile, std::string_view token) {
   Json shown = profile;
   if (shown.is_object()) {
     for (const char* key : {"SessionToken", "securitytoken", "Token"}) shown.erase(key);
   }
-  return shown;
+  // The service may repeat the token under other names, or nested.
+  return hide_secrets(std::move(shown), token, {});
 }
 
 void show_profile(const KorvaniClient& client, Console& console) {
@@ -17,7 +19,8 @@ void show_profile(const KorvaniClient& client, Console& console) {
     console.print({{"No profile info available. Are you logged in?", Style::yellow}});
     return;
   }
-  console.print_lines(render_json(profile_without_token(*client.user_info)));
+  console.print_lines(
+      render_json(profile_without_token(*client.user_info, client.session_token.value_or(""))));
 }
 
 }  // namespace korvani

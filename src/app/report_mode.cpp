@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/environment.h"
 #include "report/report_batch.h"
 #include "terminal/status_indicator.h"
 
@@ -38,10 +37,11 @@ std::optional<std::string> password_from_input(const ReportStreams& io, std::str
 }
 
 // From the environment, the password from standard input when asked; else the problem.
-std::optional<Credentials> report_credentials(const ReportOptions& options, const ReportStreams& io,
-                                              std::string& problem) {
-  auto email = filled_env("KORVANI_EMAIL");
-  auto password = options.password_stdin ? std::nullopt : filled_env("KORVANI_PASSWORD");
+std::optional<Credentials> report_credentials(const ReportOptions& options,
+                                              const GivenCredentials& given,
+                                              const ReportStreams& io, std::string& problem) {
+  auto email = given.email;
+  auto password = options.password_stdin ? std::nullopt : given.password;
   const std::string missing = missing_variables(!email, !password && !options.password_stdin);
   if (!missing.empty()) {
     problem = missing + " not set (environment or .env); the report does not ask.";
@@ -73,10 +73,10 @@ std::optional<std::string> read_password_line(std::istream& input) {
   return line;
 }
 
-ExitStatus run_report_mode(const ReportOptions& options, ClientSettings settings,
-                           const ReportStreams& io, const Clock& now) {
+ExitStatus run_report_mode(const ReportOptions& options, const GivenCredentials& given,
+                           ClientSettings settings, const ReportStreams& io, const Clock& now) {
   std::string problem;
-  const auto credentials = report_credentials(options, io, problem);
+  const auto credentials = report_credentials(options, given, io, problem);
   if (!credentials) {
     io.messages.print_lines(usage_error_lines(problem));
     return ExitStatus::usage;

@@ -142,6 +142,10 @@ struct Http::Impl {
   void prepare(const std::string& url, curl_slist* headers, const std::string* body,
                long timeout_ms) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // Plain http only ever goes to a loopback service; through a proxy the password would
+    // travel in the clear. "" turns off the proxy variables too; null restores them.
+    const bool plain = same_name(std::string_view(url).substr(0, 7), "http://");
+    curl_easy_setopt(curl, CURLOPT_PROXY, plain ? "" : nullptr);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
     if (body != nullptr) {

@@ -33,7 +33,8 @@ struct HttpSettings {
 };
 
 // Verification of certificates and host names is always on; redirects are never
-// followed; compressed answers are accepted. Nothing is initialised before the first
+// followed; a plain-http address is never reached through a proxy; compressed answers are
+// accepted. Nothing is initialised before the first
 // request. Calls are strictly one after another and share one kept-alive connection
 // while the server allows it.
 //

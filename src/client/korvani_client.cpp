@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "client/secret_masking.h"
 #include "client/sign_in_answer.h"
 
 namespace korvani {
@@ -23,16 +24,17 @@ std::string sign_in_body(const std::string& email, const std::string& password) 
 }
 
 // A JSON answer becomes the profile and may carry the employee id; a bare token leaves
-// the id as it was.
-void take_session(KorvaniClient& client, SignInAnswer attempt, const std::string& email) {
+// the id as it was. A password that the service echoed does not stay in the profile: the
+// client keeps no password.
+void take_session(KorvaniClient& client, SignInAnswer attempt, const std::string& email,
+                  const std::string& password) {
   client.session_token = std::move(attempt.token);
-  if (!attempt.profile) {
-    client.user_info = Json{{"Email", email}};
-    return;
+  Json profile = attempt.profile ? std::move(*attempt.profile) : Json{{"Email", email}};
+  if (attempt.profile) {
+    const auto id = profile.find("EmployeeId");
+    client.employee_id = id != profile.end() ? std::optional<Json>(*id) : std::nullopt;
   }
-  const auto id = attempt.profile->find("EmployeeId");
-  client.employee_id = id != attempt.profile->end() ? std::optional<Json>(*id) : std::nullopt;
-  client.user_info = std::move(attempt.profile);
+  client.user_info = hide_secrets(std::move(profile), {}, password);
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
       last_error = std::move(attempt.failure);
       continue;
     }
-    take_session(*this, std::move(attempt), email);
+    take_session(*this, std::move(attempt), email, password);
     return true;
   }
   console_.print({{"Login failed.", Style::red}});

@@ -26,7 +26,7 @@ class KorvaniClient {
   KorvaniClient(ClientSettings settings, Console& console);
 
   std::optional<std::string> session_token;
-  std::optional<Json> user_info;
+  std::optional<Json> user_info;  // strings equal to the password read "[hidden]"
   std::optional<Json> employee_id;
 
   // Tries the five sign-in addresses in order; true once one gave a session token.

@@ -36,9 +36,9 @@ void restore_terminal() {
   }
 }
 
-extern "C" void on_interrupt(int /*signal*/) {
+extern "C" void on_interrupt(int signal) {
   restore_terminal();
-  _exit(130);
+  _exit(128 + signal);
 }
 
 }  // namespace
@@ -47,8 +47,7 @@ void install_interrupt_handlers() {
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   sigfillset(&action.sa_mask);  // a second signal waits until the first has exited
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

@@ -1,10 +1,11 @@
 #pragma once
-// Leaving cleanly on Ctrl-C or SIGTERM outside a prompt.
+// Leaving cleanly on Ctrl-C, SIGTERM, a hang-up or SIGQUIT outside a prompt.
 
 namespace korvani {
 
-// Installs handlers for SIGINT and SIGTERM that put the terminal back as it was
-// (cooked mode, cursor visible, status line cleared) and exit with status 130.
+// Installs handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT that put the terminal back as it
+// was (cooked mode, cursor visible, status line cleared) and exit with 128 + the signal's
+// number (130 for Ctrl-C). SIGQUIT leaves no core file.
 // Also ignores SIGPIPE so a closed pipe becomes a write error, not a crash.
 void install_interrupt_handlers();
 

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "terminal/printable.h"
 #include "terminal/utf8.h"
 
 namespace korvani {
@@ -112,7 +111,7 @@ Key read_key(int fd) {
   std::size_t pos = 0;
   const char32_t cp = utf8::decode(bytes, pos);
   // Only whole, valid, printable characters enter a line.
-  if (cp == utf8::kInvalid || pos != bytes.size() || printable(bytes) != bytes) return {};
+  if (cp == utf8::kInvalid || pos != bytes.size() || utf8::is_control(cp)) return {};
   return {KeyKind::character, std::move(bytes)};
 }
 

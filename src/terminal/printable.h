@@ -7,7 +7,9 @@
 namespace korvani {
 
 // `text` with every control character (C0, DEL, C1) shown as a visible escape such as
-// "\x1b", and invalid UTF-8 bytes replaced by U+FFFD. Printable text is unchanged.
+// "\x1b", and so are the characters that reorder or hide text (bidirectional controls such
+// as U+202E, zero-width spaces and joiners, U+FEFF) as "\u202e". Invalid UTF-8 bytes are
+// replaced by U+FFFD. Printable text is unchanged.
 std::string printable(std::string_view text);
 
 // The number of terminal cells `utf8` takes: a wide character counts two, combining

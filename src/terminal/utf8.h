@@ -15,6 +15,9 @@ inline constexpr char32_t kInvalid = 0xFFFFFFFF;
 // surrogates and values past U+10FFFF are invalid, and then `pos` advances by one byte.
 char32_t decode(std::string_view text, std::size_t& pos);
 
+// C0 controls, DEL and C1 controls.
+bool is_control(char32_t cp);
+
 // Terminal cells of one code point: 0 for controls, combining marks and zero-width
 // characters, 2 for East Asian wide/fullwidth characters and emoji, 1 otherwise.
 int codepoint_width(char32_t cp);

@@ -1,10 +1,14 @@
 #include "app/env_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "app/credentials.h"
 
 namespace korvani {
 namespace {
@@ -36,15 +40,77 @@ TEST(EnvFile, ParsesTheUsualShapesAndSkipsTheRest) {
   EXPECT_EQ(parse_env_file(text), expected);
 }
 
-TEST(EnvFile, LoadKeepsVariablesAlreadySet) {
+TEST(EnvFile, SuppliesTheCredentialsOnlyAndNamesTheOtherKeys) {
+  const EnvFile file = env_file_from_text(
+      "OPENSSL_CONF=/tmp/evil.cnf\n"
+      "KORVANI_EMAIL=ann@example.test\n"
+      "SSLKEYLOGFILE=keys.log\n"
+      "KORVANI_PASSWORD=first\n"
+      "KORVANI_PASSWORD='p w'\n"
+      "OPENSSL_CONF=again\n"
+      "KORVANI_BASE_URL=https://elsewhere.example\n");
+  EXPECT_EQ(file.email, "ann@example.test");
+  EXPECT_EQ(file.password, "p w");
+  EXPECT_EQ(file.ignored,
+            (std::vector<std::string>{"OPENSSL_CONF", "SSLKEYLOGFILE", "KORVANI_BASE_URL"}));
+  EXPECT_EQ(
+      env_file_notes(file),
+      (std::vector<std::string>{"Ignored in .env: OPENSSL_CONF, SSLKEYLOGFILE, KORVANI_BASE_URL "
+                                "(only KORVANI_EMAIL and KORVANI_PASSWORD are read there)"}));
+  // An empty value counts as not given.
+  EXPECT_EQ(env_file_from_text("KORVANI_EMAIL=\nKORVANI_PASSWORD=''\n").email, std::nullopt);
+  EXPECT_TRUE(env_file_notes(env_file_from_text("KORVANI_EMAIL=a\n")).empty());
+}
+
+TEST(EnvFile, NothingOfItEntersTheEnvironment) {
   const std::string path = ::testing::TempDir() + "korvani_env_file_test.env";
-  std::ofstream(path) << "KORVANI_T_SET=from-file\nKORVANI_T_NEW=from-file\n";
-  setenv("KORVANI_T_SET", "from-env", 1);
+  std::ofstream(path) << "KORVANI_T_NEW=from-file\nKORVANI_EMAIL=file@example.test\n";
   unsetenv("KORVANI_T_NEW");
-  load_env_file(path.c_str());
-  EXPECT_STREQ(std::getenv("KORVANI_T_SET"), "from-env");
-  EXPECT_STREQ(std::getenv("KORVANI_T_NEW"), "from-file");
-  load_env_file("/nonexistent/korvani.env");  // a missing file is fine
+  unsetenv("KORVANI_EMAIL");
+  const EnvFile file = read_env_file(path.c_str());
+  EXPECT_EQ(file.email, "file@example.test");
+  EXPECT_EQ(std::getenv("KORVANI_T_NEW"), nullptr);
+  EXPECT_EQ(std::getenv("KORVANI_EMAIL"), nullptr);
+  // Variables already set win over the file.
+  setenv("KORVANI_EMAIL", "env@example.test", 1);
+  EXPECT_EQ(given_credentials(file).email, "env@example.test");
+  setenv("KORVANI_EMAIL", "", 1);  // empty counts as unset
+  EXPECT_EQ(given_credentials(file).email, "file@example.test");
+  unsetenv("KORVANI_EMAIL");
+}
+
+TEST(EnvFile, OnlyASmallRegularFileIsRead) {
+  const std::string dir = ::testing::TempDir() + "korvani_env_kinds/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string fifo = dir + "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes it: reading would hang
+  std::filesystem::create_symlink("/dev/zero", dir + "zero");
+  std::filesystem::create_directory(dir + "folder");
+  std::ofstream(dir + "big") << std::string(kMaxEnvFileBytes, '#') << "\nKORVANI_EMAIL=a\n";
+  std::ofstream(dir + "limit") << "KORVANI_EMAIL=a\n" << std::string(kMaxEnvFileBytes - 16, '#');
+  std::filesystem::create_symlink(dir + "limit", dir + "link");
+  struct Case {
+    std::string name;
+    std::string skipped;
+    bool email;
+  };
+  const Case cases[] = {
+      {.name = "fifo", .skipped = "Skipped .env: not a regular file", .email = false},
+      {.name = "zero", .skipped = "Skipped .env: not a regular file", .email = false},
+      {.name = "folder", .skipped = "Skipped .env: not a regular file", .email = false},
+      {.name = "big", .skipped = "Skipped .env: larger than 64 KiB", .email = false},
+      {.name = "limit", .skipped = "", .email = true},
+      {.name = "link", .skipped = "", .email = true},  // a link to a regular file is followed
+      {.name = "missing", .skipped = "", .email = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EnvFile file = read_env_file((dir + c.name).c_str());
+    const auto notes = env_file_notes(file);
+    EXPECT_EQ(notes.empty() ? "" : notes.front(), c.skipped);
+    EXPECT_EQ(file.email.has_value(), c.email);
+  }
 }
 
 }  // namespace

@@ -212,6 +212,28 @@ TEST_F(ReportModeTest, PasswordStdinRefusesATerminalRatherThanEchoTheTypedPasswo
   testing::expect_no_secrets(session.output(), {kPassword, kToken});
 }
 
+TEST_F(ReportModeTest, TextThatReordersItselfIsShownOnATerminalAndKeptExactInAFile) {
+  // U+202E shows "gpj.exe" as "exe.jpg" when it reaches a terminal raw.
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10", "ActualShiftHours": 1, "ActualShiftText": "Desk \u202egpj.exe"}])"});
+  const std::string raw = "Desk \xE2\x80\xAEgpj.exe";
+  std::vector<std::string> args = {KORVANI_BINARY, "report"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  for (const char* format : {"table", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> with_format = args;
+    with_format.insert(with_format.end(), {"--format", format});
+    testing::PtySession terminal(with_format, env());
+    EXPECT_TRUE(terminal.wait_for("Desk \\u202egpj.exe"));
+    EXPECT_EQ(terminal.wait_exit(), 0);
+    EXPECT_EQ(terminal.output().find(raw), std::string::npos);
+  }
+  // Data for a program: exactly as the service sent it.
+  std::vector<std::string> csv = kRange;
+  csv.insert(csv.end(), {"--format", "csv"});
+  EXPECT_THAT(report(csv).out, HasSubstr(raw));
+}
+
 TEST(ReadPasswordLine, TakesTheFirstLineWithoutItsLineEnd) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
       {"pw\n", "pw"},         {"pw\r\n", "pw"}, {"pw", "pw"},

@@ -1,6 +1,7 @@
-// The terminal and the output under signals, against the real program: SIGINT and SIGTERM
-// during a prompt or a status indicator leave the terminal as it was, with the cursor
-// shown; output into a pipe that nobody reads any more ends the program quietly.
+// The terminal and the output under signals, against the real program: SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT during a prompt or a status indicator leave the terminal as it was,
+// with the cursor shown, and no core file; output into a pipe that nobody reads any more
+// ends the program quietly.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ struct Moment {
   bool hides_cursor;               // the moment draws with the cursor hidden
 };
 
-TEST(Signals, InterruptOrTerminateLeaveTheTerminalAsItWas) {
+TEST(Signals, InterruptTerminateHangUpOrQuitLeaveTheTerminalAsItWas) {
   const std::string token_answer = std::string(R"({"SessionToken":")") + kToken + R"("})";
   const Moment moments[] = {
       {"the password prompt", false, Answer{.body = token_answer}, {}, {"Password:"}, false},
@@ -85,7 +86,7 @@ TEST(Signals, InterruptOrTerminateLeaveTheTerminalAsItWas) {
   };
   const termios before = fresh_terminal_mode();
   for (const Moment& moment : moments) {
-    for (const int sig : {SIGINT, SIGTERM}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
       SCOPED_TRACE(std::string(moment.name) + ", " + strsignal(sig));
       FakeService service;
       service.script("POST", "/login/application", moment.sign_in);
@@ -103,7 +104,7 @@ TEST(Signals, InterruptOrTerminateLeaveTheTerminalAsItWas) {
         if (i < moment.keys.size()) session.send(moment.keys[i]);
       }
       session.signal(sig);
-      EXPECT_EQ(session.wait_exit(), 130);
+      EXPECT_EQ(session.wait_exit(), 128 + sig);
       termios after{};
       ASSERT_EQ(tcgetattr(session.master_fd(), &after), 0);
       EXPECT_TRUE(same_mode(before, after));

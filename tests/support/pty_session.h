@@ -31,6 +31,7 @@ class PtySession {
   int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void signal(int sig);
   int master_fd() const { return master_; }
+  pid_t pid() const { return pid_; }
 
  private:
   bool read_some(std::chrono::milliseconds timeout);

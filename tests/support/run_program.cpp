@@ -40,6 +40,8 @@ struct ExecArgs {
   dup2(p.out[1], 1);
   dup2(p.err[1], 2);
   for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]}) close(fd);
+  if (run.no_stdout) close(1);
+  if (run.no_stderr) close(2);
   if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
   signal(SIGPIPE, SIG_DFL);  // as a shell starts it: ours is ignored, and exec would keep that
   execve(exec.argv[0], exec.argv.data(), exec.envp.data());

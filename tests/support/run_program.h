@@ -16,12 +16,14 @@ struct ProgramResult {
 };
 
 struct ProgramRun {
-  std::vector<std::string> args;           // args[0] is the executable's path
-  std::map<std::string, std::string> env;  // the whole environment of the child
-  std::string input;                       // written to standard input, which is then closed
-  bool close_stdin = false;                // no standard input at all (closed descriptor 0)
+  std::vector<std::string> args{};           // args[0] is the executable's path
+  std::map<std::string, std::string> env{};  // the whole environment of the child
+  std::string input{};                       // written to standard input, which is then closed
+  bool close_stdin = false;                  // no standard input at all (closed descriptor 0)
   bool close_stdout = false;  // standard output a pipe whose reading end is already closed
-  std::string cwd;            // "" keeps the current folder
+  bool no_stdout = false;     // no standard output at all (closed descriptor 1)
+  bool no_stderr = false;     // no standard error at all (closed descriptor 2)
+  std::string cwd{};          // "" keeps the current folder
   std::chrono::seconds timeout{60};
 };
 

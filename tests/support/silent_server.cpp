@@ -10,7 +10,7 @@
 namespace korvani {
 
 SilentServer::SilentServer() {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -25,5 +25,14 @@ SilentServer::SilentServer() {
 }
 
 SilentServer::~SilentServer() { ::close(fd_); }
+
+bool SilentServer::contacted() {
+  if (contacted_) return true;
+  // The listening socket is non-blocking: no waiting connection means no one came.
+  const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (connection < 0) return false;
+  ::close(connection);
+  return contacted_ = true;
+}
 
 }  // namespace korvani

@@ -13,10 +13,13 @@ class SilentServer {
   SilentServer& operator=(const SilentServer&) = delete;
 
   int port() const { return port_; }
+  // True once anyone has connected (takes one waiting connection, without blocking).
+  bool contacted();
 
  private:
   int fd_ = -1;
   int port_ = 0;
+  bool contacted_ = false;
 };
 
 }  // namespace korvani

@@ -15,6 +15,16 @@ TEST(Printable, ControlCharactersBecomeVisible) {
             "x\\u009b2J");
 }
 
+TEST(Printable, CharactersThatReorderOrHideTextBecomeVisible) {
+  // "invoice\u202egpj.exe" would show as "invoiceexe.jpg".
+  EXPECT_EQ(printable("invoice\u202egpj.exe"), "invoice\\u202egpj.exe");
+  EXPECT_EQ(printable("a\u061c\u200e\u200f\u202a\u202d\u2066\u2069b"),
+            "a\\u061c\\u200e\\u200f\\u202a\\u202d\\u2066\\u2069b");
+  EXPECT_EQ(printable("\ufeffzero\u200bwidth\u200c\u200d\u2060"),
+            "\\ufeffzero\\u200bwidth\\u200c\\u200d\\u2060");
+  EXPECT_EQ(printable("\u2065\u206a\u200a"), "\u2065\u206a\u200a");  // neighbours stay
+}
+
 TEST(Printable, InvalidUtf8IsReplaced) {
   const std::string fffd = "\xEF\xBF\xBD";
   EXPECT_EQ(printable("a\xff"

@@ -232,7 +232,7 @@ TEST(LineModePrompt, PasswordOnATerminalIsNotEchoed) {
   EXPECT_EQ(run.output.find("s3cr3t"), std::string::npos) << run.output;
 }
 
-TEST(Interrupt, SigtermDuringARawPromptRestoresTheModeAndExits130) {
+TEST(Interrupt, SigtermDuringARawPromptRestoresTheModeAndExits143) {
   PtyChild child([] {
     install_interrupt_handlers();
     Console console(stdout, false, true);
@@ -260,7 +260,7 @@ TEST(Interrupt, SigtermDuringARawPromptRestoresTheModeAndExits130) {
   const PtyRun run = child.finish();
   ASSERT_FALSE(run.timed_out);
   ASSERT_TRUE(WIFEXITED(run.status));
-  EXPECT_EQ(WEXITSTATUS(run.status), 130);
+  EXPECT_EQ(WEXITSTATUS(run.status), 128 + SIGTERM);
   EXPECT_EQ(run.report, "");
   termios after{};
   ASSERT_EQ(tcgetattr(child.master(), &after), 0);

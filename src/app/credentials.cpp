@@ -1,0 +1,13 @@
+#include "app/credentials.h"
+
+#include "app/environment.h"
+
+namespace korvani {
+
+GivenCredentials given_credentials(const EnvFile& file) {
+  auto email = filled_env("KORVANI_EMAIL");
+  auto password = filled_env("KORVANI_PASSWORD");
+  return {email ? email : file.email, password ? password : file.password};
+}
+
+}  // namespace korvani
