@@ -21,7 +21,7 @@ const ShiftArray& array_of(std::size_t count) { return cached_shift_array(count)
 
 // What the client does with one answer: parse it and keep its records.
 std::vector<Json> records_of(const std::string& text) {
-  std::optional<Json> json = parse_json(text);
+  std::optional<Json> json = parse_json(text).value;
   if (!json || !json->is_array()) throw std::runtime_error("generated JSON does not parse");
   std::vector<Json> records;
   records.reserve(json->size());

@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   member[std::string(text)] = std::string(text);
   fuzz::require_harmless(render_json(member));
 
-  const auto document = parse_json(text);
+  const auto document = parse_json(text).value;
   if (!document) return 0;
   const auto lines = render_json(*document);
   fuzz::require_harmless(lines);
   if (has_del(text)) return 0;
-  const auto again = parse_json(joined(lines));
+  const auto again = parse_json(joined(lines)).value;
   fuzz::require(again && *again == *document, "the printed document reads back the same");
   return 0;
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto json = parse_json(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto json = parse_json(std::string_view(reinterpret_cast<const char*>(data), size)).value;
   if (!json) return 0;
   std::vector<Json> records;
   if (json->is_array()) {

@@ -30,7 +30,7 @@ Answer json_answer(const Json& body) {
 }
 
 Answer sign_in(const RecordedRequest& request) {
-  const auto body = parse_json(request.body);
+  const auto body = parse_json(request.body).value;
   if (!body || !body->is_object() || body->value("Email", "") != kDemoEmail ||
       body->value("Password", "") != kDemoPassword) {
     return {.status = 401, .body = R"({"Message":"Invalid credentials"})"};

@@ -34,6 +34,9 @@
 namespace korvani {
 namespace {
 
+// Output that could not be written ends the program with this status (see Console).
+constexpr int kWriteFailed = static_cast<int>(ExitStatus::write_failed);
+
 // The service address and trust store, or a reason to refuse them.
 std::optional<ClientSettings> client_settings(Console& console) {
   ClientSettings settings;
@@ -102,7 +105,7 @@ ExitStatus run_interactive() {
   const TerminalCaps caps = detect_terminal();
   Console errors(stderr, caps.stderr_color, caps.stderr_tty);
   const GivenCredentials given = read_credentials(errors);
-  Console console(stdout, caps.stdout_color, caps.stdout_tty);
+  Console console(stdout, caps.stdout_color, caps.stdout_tty, kWriteFailed);
   auto settings = client_settings(console);
   if (!settings) return ExitStatus::usage;
   KorvaniClient client(std::move(*settings), console);
@@ -122,11 +125,16 @@ ExitStatus run_report(const ReportOptions& options, const StandardStreams& strea
     return ExitStatus::write_failed;
   }
   const GivenCredentials given = read_credentials(messages);
-  Console output(stdout, caps.stdout_color, caps.stdout_tty);
+  Console output(stdout, caps.stdout_color, caps.stdout_tty, kWriteFailed);
   auto settings = client_settings(messages);
   if (!settings) return ExitStatus::usage;
   const ReportStreams io{messages, output, std::cin, caps.stdin_tty};
   return run_report_mode(options, given, std::move(*settings), io, local_now);
+}
+
+ExitStatus print_text(const std::string& text) {
+  Console(stdout, false, false, kWriteFailed).write_raw(text);
+  return ExitStatus::ok;
 }
 
 ExitStatus usage_error(const std::string& message) {
@@ -139,11 +147,9 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& stre
   if (!parsed.command) return usage_error(parsed.error);
   switch (parsed.command->mode) {
     case Mode::help:
-      std::fputs(usage_text().c_str(), stdout);
-      return ExitStatus::ok;
+      return print_text(usage_text());
     case Mode::version:
-      std::puts("korvani " KORVANI_VERSION);
-      return ExitStatus::ok;
+      return print_text("korvani " KORVANI_VERSION "\n");
     case Mode::report:
       return run_report(parsed.command->report, streams);
     case Mode::interactive:

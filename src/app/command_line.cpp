@@ -183,9 +183,10 @@ Options take "--opt value" or "--opt=value". Rows run newest first.
 Credentials: KORVANI_EMAIL and KORVANI_PASSWORD, from the environment or from a
 .env file in the current folder (nothing else is read from it).
 
-Exit status: 0 report printed (also an empty one), 1 sign-in failed, 2 usage error
-or missing credentials, 3 nothing could be retrieved, 5 the report could not be
-written, 128+n ended by signal n (130 Ctrl-C).
+Exit status: 0 report printed (also an empty one), 1 sign-in failed, 2 usage
+error or missing credentials, 3 nothing could be retrieved, 4 report printed but
+a chunk failed (a gap), 5 the report could not be written, 128+n ended by
+signal n (130 Ctrl-C).
 )";
 }
 

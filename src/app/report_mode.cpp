@@ -85,7 +85,9 @@ ExitStatus run_report_mode(const ReportOptions& options, const GivenCredentials&
   if (!sign_in(client, *credentials, io.messages)) return ExitStatus::login_failed;
   const BatchReport report{resolve_period(options.period, now()), options.format, options.by};
   const BatchOutcome outcome = run_batch_report(client, report, io.messages, io.output);
-  return outcome == BatchOutcome::printed ? ExitStatus::ok : ExitStatus::nothing_retrieved;
+  if (outcome == BatchOutcome::nothing_retrieved) return ExitStatus::nothing_retrieved;
+  // A payroll check must be able to tell a report with gaps from a whole one.
+  return client.failed_chunks() > 0 ? ExitStatus::incomplete : ExitStatus::ok;
 }
 
 }  // namespace korvani

@@ -23,8 +23,9 @@ struct ReportStreams {
 // The first line of `input` without its line end (LF, CR LF); no value at end of input.
 std::optional<std::string> read_password_line(std::istream& input);
 
-// ok (the report printed, maybe empty), login_failed, usage (credentials missing, with the
-// usage message naming them) or nothing_retrieved. `given` are the credentials at hand (the
+// ok (the report printed, maybe empty), incomplete (printed, but a chunk failed),
+// login_failed, usage (credentials missing, with the usage message naming them) or
+// nothing_retrieved. `given` are the credentials at hand (the
 // password unused with --password-stdin). The period's clock is read after sign-in.
 ExitStatus run_report_mode(const ReportOptions& options, const GivenCredentials& given,
                            ClientSettings settings, const ReportStreams& io, const Clock& now);

@@ -12,11 +12,14 @@
 namespace korvani {
 namespace {
 
-// Where the write callback collects the body, and why it stopped taking it.
+// Where the callbacks collect the body and count the header lines, and why they stopped.
 struct Transfer {
   std::string body;
   std::size_t max_body = 0;
   bool too_large = false;
+  std::size_t header_bytes = 0;
+  std::size_t max_headers = 0;
+  bool too_many_headers = false;
 };
 
 std::size_t take_body(char* data, std::size_t size, std::size_t count, void* user) {
@@ -27,6 +30,19 @@ std::size_t take_body(char* data, std::size_t size, std::size_t count, void* use
     return 0;  // curl ends the transfer with a write error
   }
   transfer->body.append(data, bytes);
+  return bytes;
+}
+
+// Trailers of a chunked answer come here too, so an endless list of them ends like
+// endless headers.
+std::size_t count_header(char*, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  transfer->header_bytes += bytes;
+  if (transfer->header_bytes > transfer->max_headers) {
+    transfer->too_many_headers = true;
+    return 0;
+  }
   return bytes;
 }
 
@@ -77,6 +93,7 @@ void fill_headers(HeaderList& list, const Headers& headers, bool post) {
 
 std::string size_text(std::size_t bytes) {
   if (bytes % (1u << 20) == 0) return fmt::format("{} MiB", bytes >> 20);
+  if (bytes % (1u << 10) == 0) return fmt::format("{} KiB", bytes >> 10);
   return fmt::format("{} bytes", bytes);
 }
 
@@ -130,8 +147,11 @@ struct Http::Impl {
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, count_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body));
     transfer.max_body = settings.max_body;
+    transfer.max_headers = settings.max_headers;
     if (!settings.reuse_connections) {
       curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
       curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
@@ -157,6 +177,8 @@ struct Http::Impl {
     error[0] = '\0';
     transfer.body.clear();
     transfer.too_large = false;
+    transfer.header_bytes = 0;
+    transfer.too_many_headers = false;
   }
 
   // The response, or a description of the failure that gives nothing secret away.
@@ -170,6 +192,9 @@ struct Http::Impl {
     transfer.body.clear();
     if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
       return {std::nullopt, "response larger than " + size_text(transfer.max_body)};
+    }
+    if (transfer.too_many_headers) {
+      return {std::nullopt, "header lines larger than " + size_text(transfer.max_headers)};
     }
     std::string text = error[0] != '\0' ? error : curl_easy_strerror(code);
     if (reveals(text, url, headers, body)) text = curl_easy_strerror(code);

@@ -26,10 +26,12 @@ struct HttpResult {
 };
 
 struct HttpSettings {
-  std::string ca_file;            // PEM bundle used instead of the system store; "" = system
+  std::string ca_file{};          // PEM bundle used instead of the system store; "" = system
   bool reuse_connections = true;  // off only for benchmarks
-  std::size_t max_body = 64u << 20;
-  double timeout_scale = 1.0;  // tests shorten time-outs with this
+  // Far above any real answer; each bound fails only the call that passes it.
+  std::size_t max_body = 8u << 20;
+  std::size_t max_headers = 64u << 10;  // the header lines and any trailer lines, together
+  double timeout_scale = 1.0;           // tests shorten time-outs with this
 };
 
 // Verification of certificates and host names is always on; redirects are never
@@ -41,7 +43,8 @@ struct HttpSettings {
 // A request carries `headers` and, beyond them, only Host, User-Agent, Accept-Encoding
 // and (for post) Content-Length: no default Accept. A header holding a line break is
 // refused without sending anything. Time-outs cover the whole call and are multiplied
-// by `timeout_scale`. A body past `max_body` ends the call with an error.
+// by `timeout_scale`. A body past `max_body` (after decompression), or header and trailer
+// lines past `max_headers`, end the call with an error.
 class Http {
  public:
   explicit Http(HttpSettings settings);

@@ -1,40 +1,13 @@
 #include "client/json.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "client/json_scan.h"
+
 namespace korvani {
-
-namespace {
-
-// Deeper nesting than any service sends; the writer and comparisons recurse, so a
-// hostile body must not reach them.
-constexpr int kMaxDepth = 512;
-
-// Brackets within strings do not count. A scan of its own rather than a parser callback:
-// the callback form re-walks an array for every object that ends in it (quadratic time on
-// a long array of records).
-bool nests_deeper_than(std::string_view text, int limit) {
-  int depth = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 bool filled(const Json& value) {
   using Type = Json::value_t;
@@ -81,28 +54,52 @@ bool same_value(const Json& a, const Json& b) {
   return a == b;
 }
 
+namespace {
+
+// The finaliser of splitmix64: every input bit changes about half of the output bits, so
+// sums of mixed values do not cancel the way sums of raw ones can.
+std::size_t mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  x ^= x >> 31;
+  return static_cast<std::size_t>(x);
+}
+
+}  // namespace
+
 std::size_t same_value_hash(const Json& value) {
   if (value.is_object()) {
-    std::size_t hash = value.size();
+    std::size_t hash = mix(value.size());
     for (auto member = value.begin(); member != value.end(); ++member) {
-      // A sum, so the members' order cannot change it.
-      hash += std::hash<std::string>{}(member.key()) * 31 + same_value_hash(member.value());
+      // Each member mixed on its own, then summed: the members' order cannot change the sum,
+      // and members that differ only in their values do not collide by construction.
+      const std::size_t key = std::hash<std::string>{}(member.key());
+      hash += mix(key * 0x9e3779b97f4a7c15ULL + same_value_hash(member.value()));
     }
     return hash;
   }
   if (value.is_array()) {
-    std::size_t hash = value.size();
-    for (const Json& element : value) hash = hash * 1000003 + same_value_hash(element);
+    std::size_t hash = mix(value.size());
+    for (const Json& element : value) hash = mix(hash + same_value_hash(element));
     return hash;
   }
-  return std::hash<Json>{}(value) ^ static_cast<std::size_t>(value.type());
+  return mix(std::hash<Json>{}(value) ^ static_cast<std::size_t>(value.type()));
 }
 
-std::optional<Json> parse_json(std::string_view text) {
-  if (nests_deeper_than(text, kMaxDepth)) return std::nullopt;
-  Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+ParsedJson parse_json(std::string_view text, std::size_t max_values) {
+  // The writer and the comparisons recurse, so a hostile depth must not reach them; the
+  // count keeps a small text from becoming a huge document.
+  const JsonScan scan = scan_json_text(text, max_values);
+  if (scan.too_many) {
+    return {std::nullopt, "more than " + std::to_string(max_values) + " values", scan.values};
+  }
+  if (scan.too_deep) return {std::nullopt, "not valid JSON", scan.values};
+  const std::string_view input = scan.repaired ? std::string_view(*scan.repaired) : text;
+  Json parsed = Json::parse(input.begin(), input.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return {std::nullopt, "not valid JSON", scan.values};
+  return {std::move(parsed), {}, scan.values};
 }
 
 }  // namespace korvani

@@ -2,14 +2,20 @@
 // The program's JSON value type and the "filled" test applied to service data.
 
 #include <cstddef>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace korvani {
 
 // Objects keep their members in the order received.
 using Json = nlohmann::ordered_json;
+
+// The values (member names counted) one answer of the service may hold: far above any real
+// answer, far below what would exhaust memory once parsed.
+inline constexpr std::size_t kMaxAnswerValues = 200'000;
 
 // True unless `value` is null, false, a zero number, "", [] or {}.
 bool filled(const Json& value);
@@ -21,8 +27,20 @@ const Json* filled_member(const Json& object, std::string_view key);
 bool same_value(const Json& a, const Json& b);
 std::size_t same_value_hash(const Json& value);
 
-// `text` parsed as JSON, or no value when it is not valid JSON (trailing text included) or
-// nests deeper than 512 levels. Never throws.
-std::optional<Json> parse_json(std::string_view text);
+// A parsed document, or why there is none: "not valid JSON" (trailing text, cut short,
+// nested deeper than 512 levels) or "more than {max} values".
+struct ParsedJson {
+  std::optional<Json> value;
+  std::string error;
+  std::size_t values = 0;  // values and member names counted, past `max_values` when refused
+};
+
+// `text` parsed as JSON, tolerant of single bad values so that one of them does not lose a
+// whole answer: bytes that are not UTF-8 and lone surrogate escapes ("\ud800") in strings
+// read as U+FFFD, and a number beyond the range of a double reads as null. Refused before
+// parsing when it holds more than `max_values` values (member names counted), so that a
+// small text cannot expand into a huge document. Never throws.
+ParsedJson parse_json(std::string_view text,
+                      std::size_t max_values = std::numeric_limits<std::size_t>::max());
 
 }  // namespace korvani

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -20,26 +21,53 @@ Headers token_headers(const std::string& token) {
 
 bool has_token(const std::optional<std::string>& token) { return token && !token->empty(); }
 
-// What one call of a chunk came to.
+std::string megabytes(std::size_t bytes) { return fmt::format("{} MiB", bytes >> 20); }
+
+// What one call came to.
 struct CallOutcome {
-  bool unauthorized = false;
-  std::optional<std::string> failure;  // no answer, or a 200 that is not JSON
+  long status = 200;    // the answer's status, 0 when none came; only a 200 gives records
+  std::string failure;  // why a 200, or no answer, gave no records; "" when records came
 };
 
-// Appends the records of a 200 JSON array; other JSON and other statuses add nothing.
-CallOutcome take_records(HttpResult result, std::vector<Json>& all) {
-  if (!result.response) return {false, std::move(result.error)};
-  if (result.response->status == 401) return {true, std::nullopt};
-  if (result.response->status != 200) return {};
-  std::optional<Json> json = parse_json(result.response->body);
-  if (!json) return {false, "answer is not valid JSON"};
-  if (json->is_array()) {
-    for (Json& record : *json) all.push_back(std::move(record));
-  }
-  return {};
-}
-
 }  // namespace
+
+// The records one retrieval has kept, and what it may still keep.
+struct KorvaniClient::Retrieval {
+  std::vector<Json> records;
+  std::size_t values_left;
+  std::size_t bytes_left;
+  const RetrievalLimits& limits;
+
+  explicit Retrieval(const RetrievalLimits& l)
+      : values_left(l.report_values), bytes_left(l.report_bytes), limits(l) {}
+
+  // Takes the records of `result` when it is a 200 with a JSON list within the limits.
+  CallOutcome take(const HttpResult& result) {
+    if (!result.response) return {0, result.error};
+    if (result.response->status != 200) return {result.response->status, {}};
+    return {200, take_body(result.response->body)};
+  }
+
+  // "" or why no records were taken.
+  std::string take_body(const std::string& body) {
+    if (body.size() > bytes_left) {
+      return "the answers of this report pass " + megabytes(limits.report_bytes);
+    }
+    const std::size_t allowed = std::min(limits.answer_values, values_left);
+    ParsedJson json = parse_json(body, allowed);
+    if (!json.value && json.values > allowed) {
+      if (allowed == limits.answer_values) return "answer holds " + json.error;
+      return fmt::format("the answers of this report hold more than {} values",
+                         limits.report_values);
+    }
+    if (!json.value) return "answer is " + json.error;
+    if (!json.value->is_array()) return "answer is not a list";
+    bytes_left -= body.size();
+    values_left -= json.values;
+    for (Json& record : *json.value) records.push_back(std::move(record));
+    return {};
+  }
+};
 
 std::vector<std::string> past_shift_dates(LocalDateTime start, LocalDateTime end) {
   const auto whole_days = std::chrono::floor<std::chrono::days>(end - start).count();
@@ -52,38 +80,40 @@ std::vector<std::string> past_shift_dates(LocalDateTime start, LocalDateTime end
 
 std::optional<std::vector<Json>> KorvaniClient::get_employee_actual_shifts(
     LocalDateTime start_date_dt, LocalDateTime end_date_dt) {
+  failed_chunks_ = 0;
   if (!has_token(session_token)) return std::nullopt;
-  std::vector<Json> all_shifts;
+  Retrieval retrieval(settings_.limits);
   for (const std::string& date : past_shift_dates(start_date_dt, end_date_dt)) {
-    fetch_past_shifts(date, all_shifts);
+    fetch_past_shifts(date, retrieval);
   }
-  fetch_period(start_date_dt, end_date_dt, all_shifts);
-  return all_shifts;
+  fetch_period(start_date_dt, end_date_dt, retrieval);
+  return std::move(retrieval.records);
 }
 
-void KorvaniClient::fetch_past_shifts(const std::string& date, std::vector<Json>& all) {
+void KorvaniClient::fetch_past_shifts(const std::string& date, Retrieval& retrieval) {
   const std::string url = settings_.base_url + "/actualshifts/past/" + date;
-  CallOutcome outcome =
-      take_records(http_.get(url, token_headers(*session_token), kCallTimeout), all);
-  if (outcome.unauthorized) {
+  CallOutcome outcome = retrieval.take(http_.get(url, token_headers(*session_token), kCallTimeout));
+  const bool retried = outcome.status == 401;
+  if (retried) {
     // The token goes in the query instead, with no headers of our own.
     const std::string retry = url + "?securitytoken=" + percent_encode(*session_token);
-    outcome = take_records(http_.get(retry, {}, kCallTimeout), all);
+    outcome = retrieval.take(http_.get(retry, {}, kCallTimeout));
   }
-  if (outcome.failure) {
-    console_.print(
-        {{fmt::format("Failed to fetch chunk at {}: {}", date, *outcome.failure), Style::dim}});
+  std::string failure = std::move(outcome.failure);
+  if (outcome.status != 200 && outcome.status != 0) {
+    failure = fmt::format("HTTP {}{}", outcome.status, retried ? " after the token retry" : "");
   }
+  if (failure.empty()) return;
+  // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
+  ++failed_chunks_;
+  console_.print({{fmt::format("Failed to fetch chunk at {}: {}", date, failure), Style::dim}});
 }
 
-void KorvaniClient::fetch_period(LocalDateTime start, LocalDateTime end, std::vector<Json>& all) {
+void KorvaniClient::fetch_period(LocalDateTime start, LocalDateTime end, Retrieval& retrieval) {
   const std::string url =
       settings_.base_url + "/shifts/period/" + date_text(start) + "/" + date_text(end);
-  const HttpResult result = http_.get(url, token_headers(*session_token), kCallTimeout);
-  if (!result.response || result.response->status != 200) return;
-  std::optional<Json> json = parse_json(result.response->body);
-  if (!json || !json->is_array()) return;
-  for (Json& record : *json) all.push_back(std::move(record));
+  // Silent: its records repeat those of the chunks.
+  retrieval.take(http_.get(url, token_headers(*session_token), kCallTimeout));
 }
 
 std::optional<Json> KorvaniClient::get_employee_id() {
@@ -95,7 +125,8 @@ std::optional<Json> KorvaniClient::get_employee_id() {
   const std::string url = settings_.base_url + "/shifts/myoverview";
   const HttpResult result = http_.get(url, token_headers(*session_token), kCallTimeout);
   if (!result.response || result.response->status != 200) return std::nullopt;
-  const std::optional<Json> json = parse_json(result.response->body);
+  const std::optional<Json> json =
+      parse_json(result.response->body, settings_.limits.answer_values).value;
   if (!json || !json->is_array() || json->empty() || !json->front().is_object()) {
     return std::nullopt;
   }

@@ -73,7 +73,7 @@ SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& ur
   if (!result.response) return error_failure(url, result.error);
   const HttpResponse& response = *result.response;
   if (response.status != 200) return status_failure(url, response.status);
-  std::optional<Json> json = parse_json(response.body);
+  std::optional<Json> json = parse_json(response.body, kMaxAnswerValues).value;
   if (!json) {
     auto token = text_token(response.body);
     if (!token) return status_failure(url, response.status);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "terminal/interrupt.h"
@@ -20,8 +21,12 @@ constexpr std::string_view kShowCursor = "\x1b[?25h";
 
 }  // namespace
 
-Console::Console(std::FILE* out, bool color, bool is_terminal)
-    : out_(out), color_(color), is_terminal_(is_terminal) {}
+Console::Console(std::FILE* out, bool color, bool is_terminal,
+                 std::optional<int> failed_write_status)
+    : out_(out),
+      color_(color),
+      is_terminal_(is_terminal),
+      failed_write_status_(failed_write_status) {}
 
 std::string Console::render(const std::vector<Span>& spans) const {
   std::string out;
@@ -126,10 +131,21 @@ void Console::draw_status_locked(std::string& out) {
 
 void Console::emit_locked(const std::string& out) {
   if (out.empty()) return;
+  errno = 0;
   const bool written = std::fwrite(out.data(), 1, out.size(), out_) == out.size();
+  if (written && std::fflush(out_) == 0) return;
+  const int error = errno;
   // The reader has gone (a closed pipe): nothing more can be shown, so end quietly rather
   // than go on asking questions no one sees.
-  if ((!written || std::fflush(out_) != 0) && errno == EPIPE) exit_restoring_terminal(0);
+  if (error == EPIPE) exit_restoring_terminal(0);
+  std::clearerr(out_);
+  if (!failed_write_status_) return;
+  // A full disk or a broken device: a report that was not written must not pass for one.
+  const std::string message =
+      "korvani: cannot write the report: " + std::string(std::strerror(error != 0 ? error : EIO)) +
+      "\n";
+  [[maybe_unused]] const auto ignored = write(STDERR_FILENO, message.data(), message.size());
+  exit_restoring_terminal(*failed_write_status_);
 }
 
 }  // namespace korvani

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,12 @@ namespace korvani {
 class Console {
  public:
   // `out` is where lines go; `color` allows escape sequences; `is_terminal` allows
-  // animation and cursor control.
-  Console(std::FILE* out, bool color, bool is_terminal);
+  // animation and cursor control. Output into a pipe whose reader has gone ends the program
+  // quietly with status 0. Any other failed write ends it with `failed_write_status`, after
+  // "korvani: cannot write the report: {reason}" on standard error; without a status, such
+  // failures are ignored (for messages, which must not stop the work they describe).
+  Console(std::FILE* out, bool color, bool is_terminal,
+          std::optional<int> failed_write_status = std::nullopt);
 
   // Prints one line made of `spans` and a newline. Control characters inside the
   // spans' text are made visible, so text from the service cannot drive the terminal.
@@ -51,6 +56,7 @@ class Console {
   std::FILE* out_;
   bool color_;
   bool is_terminal_;
+  std::optional<int> failed_write_status_;
   std::mutex mutex_;
   std::vector<Span> status_;
   bool status_shown_ = false;

@@ -118,56 +118,11 @@ bool in_table(char32_t cp, const Range (&table)[N]) {
   return it != std::begin(table) && cp <= std::prev(it)->last;
 }
 
-bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 }  // namespace
-
-char32_t decode(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char b0 = byte(pos);
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  }
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;  // allowed range of the second byte
-  char32_t cp = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) low = 0xA0;   // overlong
-    if (b0 == 0xED) high = 0x9F;  // surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) low = 0x90;   // overlong
-    if (b0 == 0xF4) high = 0x8F;  // past U+10FFFF
-  } else {
-    ++pos;
-    return kInvalid;
-  }
-  if (pos + length > text.size() || byte(pos + 1) < low || byte(pos + 1) > high) {
-    ++pos;
-    return kInvalid;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (!continuation(byte(pos + i))) {
-      ++pos;
-      return kInvalid;
-    }
-    cp = (cp << 6) | (byte(pos + i) & 0x3F);
-  }
-  pos += length;
-  return cp;
-}
 
 int codepoint_width(char32_t cp) {
   if (cp == kInvalid) return 1;  // shown as U+FFFD
-  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return 0;
+  if (is_control(cp)) return 0;
   if (cp < 0x300) return 1;
   if (in_table(cp, kZeroWidth)) return 0;
   if (in_table(cp, kWide)) return 2;
@@ -201,8 +156,6 @@ std::string_view fit_prefix(std::string_view text, int cells) {
   return text.substr(0, end);
 }
 
-bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
-
 }  // namespace utf8
 
 namespace {
@@ -224,7 +177,7 @@ std::string printable(std::string_view text) {
     const std::size_t start = pos;
     const char32_t cp = utf8::decode(text, pos);
     if (cp == utf8::kInvalid) {
-      out += "\xEF\xBF\xBD";  // U+FFFD
+      out += utf8::kReplacement;
     } else if (utf8::is_control(cp) || reorders_or_hides(cp)) {
       // "\x1b" for C0 and DEL; "\u009b" for C1 (U+009B is CSI to some terminals) and the rest.
       char escape[16];

@@ -60,6 +60,21 @@ std::vector<std::string> wrap(const std::string& text, int width) {
   return lines;
 }
 
+// `raw` made printable and cut to `max_cells` cells, ending in "…" when cut. Only a prefix
+// is made printable, so a huge text costs no more than a short one.
+std::string clipped_cell(std::string_view raw, int max_cells) {
+  // No escape is longer than 6 bytes; a prefix of that many bytes a cell is always enough,
+  // ended on a character boundary.
+  const std::size_t enough = static_cast<std::size_t>(max_cells) * 6 + 6;
+  std::size_t end = std::min(raw.size(), enough);
+  while (end < raw.size() && end > 0 && (static_cast<unsigned char>(raw[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  const std::string text = printable(raw.substr(0, end));
+  if (end == raw.size() && display_width(text) <= max_cells) return text;
+  return std::string(utf8::fit_prefix(text, max_cells - 1)) + "…";
+}
+
 std::vector<Span> border(const std::vector<int>& widths, std::string_view left,
                          std::string_view middle, std::string_view right) {
   std::string line(left);
@@ -97,7 +112,7 @@ void add_row(std::vector<std::vector<Span>>& out, const std::vector<std::string>
 
 }  // namespace
 
-std::vector<std::vector<Span>> render_table(const Table& table, int max_width) {
+std::vector<std::vector<Span>> render_table(const Table& table, int max_width, int max_cell_width) {
   std::vector<std::vector<Span>> out;
   const std::size_t n = table.columns.size();
   const std::string title = printable(table.title);
@@ -112,7 +127,7 @@ std::vector<std::vector<Span>> render_table(const Table& table, int max_width) {
   for (const auto& row : table.rows) {
     std::vector<std::string> cells(n);
     for (std::size_t i = 0; i < n && i < row.size(); ++i) {
-      cells[i] = printable(row[i]);
+      cells[i] = clipped_cell(row[i], max_cell_width);
       widths[i] = std::max(widths[i], display_width(cells[i]));
     }
     rows.push_back(std::move(cells));

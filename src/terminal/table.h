@@ -23,8 +23,14 @@ struct Table {
   std::vector<std::vector<std::string>> rows;  // cells are made printable when rendered
 };
 
+// The most cells of one cell's text that are shown; longer text ends in "…". A table is
+// for reading: a description of megabytes would only bury the rows around it.
+inline constexpr int kMaxCellWidth = 500;
+
 // The table as lines of styled spans, widths measured in terminal cells. When it would
-// be wider than `max_width` (0: no limit), only the last column is wrapped to fit.
-std::vector<std::vector<Span>> render_table(const Table& table, int max_width);
+// be wider than `max_width` (0: no limit), only the last column is wrapped to fit. Cell
+// text past `max_cell_width` cells is cut and ends in "…".
+std::vector<std::vector<Span>> render_table(const Table& table, int max_width,
+                                            int max_cell_width = kMaxCellWidth);
 
 }  // namespace korvani

@@ -1,22 +1,14 @@
 #pragma once
-// UTF-8 decoding and cell widths shared by the terminal layer (not part of its public API).
+// Cell widths of UTF-8 text, shared by the terminal layer (not part of its public API).
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "util/utf8.h"
+
 namespace korvani::utf8 {
-
-// Returned by decode() for a byte that does not start a valid sequence.
-inline constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// The code point starting at `text[pos]`; advances `pos` past it. Strict: overlong forms,
-// surrogates and values past U+10FFFF are invalid, and then `pos` advances by one byte.
-char32_t decode(std::string_view text, std::size_t& pos);
-
-// C0 controls, DEL and C1 controls.
-bool is_control(char32_t cp);
 
 // Terminal cells of one code point: 0 for controls, combining marks and zero-width
 // characters, 2 for East Asian wide/fullwidth characters and emoji, 1 otherwise.

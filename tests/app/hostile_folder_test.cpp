@@ -186,7 +186,7 @@ TEST(ClosedStreams, NoConnectionTakesTheirPlace) {
   const std::string folder = fresh_folder("closed");
   const ProgramResult report =
       run({.args = kCsvYear, .env = env, .close_stdin = true, .no_stderr = true, .cwd = folder});
-  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.status, 4);  // the first chunk failed
   EXPECT_THAT(report.out, StartsWith("date,hours,details\n"));
   EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 7);  // six chunks answered
   for (const RecordedRequest& request : service.requests()) EXPECT_EQ(request.connection, 1);

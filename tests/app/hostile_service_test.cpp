@@ -30,7 +30,7 @@ using testing::ProgramResult;
 constexpr const char* kEmail = "ann@example.test";
 constexpr const char* kPassword = "hostile-Passw0rd";
 constexpr const char* kToken = "tok-hostile-0123456789abcdefghijklmnop";
-constexpr std::size_t kBound = 64u << 20;  // the program's limit on one answer
+constexpr std::size_t kBound = 8u << 20;  // the program's limit on one answer
 // Time-outs of 15 s (sign-in) and 30 s (other calls) shrink to 0.3 s and 0.6 s, for runs
 // in which no call is meant to succeed.
 constexpr const char* kShortTimeouts = "0.02";
@@ -88,11 +88,10 @@ TEST(HostileSignIn, AnswersThatGiveNoSessionEndInAFailedSignIn) {
     const char* debug;  // the debug line after "URL: <base>/login/, "
   };
   const Case cases[] = {
-      {"larger than the bound", oversized(), "Error: response larger than 64 MiB\n"},
+      {"larger than the bound", oversized(), "Error: response larger than 8 MiB\n"},
       {"cut short", Answer{.body = token_answer(), .truncated = true}, "Error: transfer closed"},
       {"nested thousands deep", Answer{.body = token_answer(R"(,"Deep":)" + nested(20000))},
        "Status: 200\n"},
-      {"not UTF-8", Answer{.body = token_answer(",\"Name\":\"\xFF\xFE\"")}, "Status: 200\n"},
       {"a redirect to another service",
        Answer{.status = 302, .headers = {{"Location", other.base_url() + "/login/application"}}},
        "Status: 302\n"},
@@ -212,16 +211,16 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
   };
   const std::string record_start = R"([{"Date":"2001-01-01","ActualShiftHours":2,)";
   const Case cases[] = {
-      {"larger than the bound", oversized(), "response larger than 64 MiB", 6},
+      {"larger than the bound", oversized(), "response larger than 8 MiB", 6},
       {"cut short", Answer{.body = "[]", .truncated = true}, "transfer closed", 6},
       {"too late", Answer{.body = "[]", .delay = std::chrono::seconds(6)}, "Operation timed out", 6,
        true},
       {"nested thousands deep", Answer{.body = nested(100000)}, "answer is not valid JSON", 6},
-      {"not UTF-8", Answer{.body = record_start + "\"ActualShiftText\":\"\xFF\"}]"},
-       "answer is not valid JSON", 6},
+      // Read with U+FFFD: the record counts, but its date lies outside the period.
+      {"not UTF-8", Answer{.body = record_start + "\"ActualShiftText\":\"\xFF\"}]"}, "", 6},
       {"a redirect to another service",
        Answer{.status = 302, .headers = {{"Location", other.base_url() + "/actualshifts/past/x"}}},
-       "", 6},
+       "HTTP 302", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,33 +261,101 @@ TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless
   const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "1\n2\n3\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.out, HasSubstr(R"(\x1b[2J\x1b]8;;x\x07evil\u009b\x00)"));
-  EXPECT_THAT(result.out, HasSubstr(nested(400, "1")));
+  // The cell stops at 500 cells: 400 brackets, the 1, 98 brackets and the ellipsis.
+  EXPECT_THAT(result.out, HasSubstr(std::string(400, '[') + "1" + std::string(98, ']') + "…"));
   EXPECT_THAT(result.out, HasSubstr(" - Total Hours: 3.00\n"));
 }
 
-// In-process, with a lower bound: an answer of unknown length (chunked) is cut off at the
-// bound as it arrives, and the records of the other calls stay.
-TEST(HostileReport, AStreamedAnswerPastTheBoundFailsOnlyItsChunk) {
-  FakeService service;
-  service.script("GET", "/shifts/period/2024-03-01/2024-03-31",
-                 Answer{.body = R"([{"Date":"2024-03-05","ActualShiftHours":2}])"});
-  service.otherwise([](const RecordedRequest&) {
-    return Answer{.body = "[" + std::string(2u << 20, ' ') + "]",
-                  .content_type = "application/octet-stream",
-                  .chunked = true};
-  });
-  CapturedConsole out;
-  {
-    KorvaniClient client({service.base_url(), {.ca_file = service.ca_file(), .max_body = 1u << 20}},
-                         out.console());
-    client.session_token = kToken;
-    const auto records = client.get_employee_actual_shifts(
-        make_local(std::chrono::year{2024} / 3 / 1), make_local(std::chrono::year{2024} / 3 / 31));
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), 1u);
-    EXPECT_EQ(records->front().at("Date"), "2024-03-05");
+// In-process, with small bounds: each bound fails only the call that passes it, with a
+// description of its own, and the records of the other calls stay.
+TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
+  struct Case {
+    const char* name;
+    HttpSettings http;
+    RetrievalLimits limits;
+    Answer last;   // the chunk of 2024-03-31
+    Answer first;  // the chunk of 2024-01-31
+    std::string failure;
+    std::vector<std::string> kept;  // the ids of the records retrieved
+  };
+  const auto ids = [](std::string id, std::size_t padding = 0) {
+    return R"([{"id":")" + id + R"("})" + std::string(padding, ' ') + "]";
+  };
+  const std::string values_30 = [] {
+    std::string text = "[";
+    for (int i = 0; i < 30; ++i) text += std::string(i ? "," : "") + R"({"x":1})";
+    return text + "]";
+  }();
+  const Headers long_headers(10, {"X-Long", std::string(1000, 'h')});
+  const Case cases[] = {
+      {.name = "an answer past the byte bound, streamed",
+       .http = {.max_body = 1u << 20},
+       .limits = {},
+       .last = {.body = "[" + std::string(2u << 20, ' ') + "]",
+                .content_type = "application/octet-stream",
+                .chunked = true},
+       .first = {.body = ids("b")},
+       .failure = "2024-03-31: response larger than 1 MiB",
+       .kept = {"b", "p"}},
+      {.name = "header lines past their bound",
+       .http = {.max_headers = 4u << 10},
+       .limits = {},
+       .last = {.body = ids("a"), .headers = long_headers},
+       .first = {.body = ids("b")},
+       .failure = "2024-03-31: header lines larger than 4 KiB",
+       .kept = {"b", "p"}},
+      {.name = "trailer lines without end",
+       .http = {.max_headers = 4u << 10},
+       .limits = {},
+       .last = {.body = ids("a"), .endless_trailers = true},
+       .first = {.body = ids("b")},
+       .failure = "2024-03-31: header lines larger than 4 KiB",
+       .kept = {"b", "p"}},
+      {.name = "more values than one answer may hold",
+       .http = {},
+       .limits = {.answer_values = 50},
+       .last = {.body = values_30},  // 91 values
+       .first = {.body = ids("b")},
+       .failure = "2024-03-31: answer holds more than 50 values",
+       .kept = {"b", "p"}},
+      {.name = "more values than the report may keep",
+       .http = {},
+       .limits = {.report_values = 10},
+       .last = {.body = ids("a")},                        // 4 values
+       .first = {.body = R"([{"id":"b","n":[1,2,3]}])"},  // 9 values: one too many
+       .failure = "2024-01-31: the answers of this report hold more than 10 values",
+       .kept = {"a", "p"}},
+      {.name = "more text than the report may keep",
+       .http = {},
+       .limits = {.report_bytes = 1u << 20},
+       .last = {.body = ids("a", 700'000)},
+       .first = {.body = ids("b", 700'000)},
+       .failure = "2024-01-31: the answers of this report pass 1 MiB",
+       .kept = {"a", "p"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeService service;
+    service.script("GET", "/actualshifts/past/2024-03-31", c.last);
+    service.script("GET", "/actualshifts/past/2024-01-31", c.first);
+    service.script("GET", "/shifts/period/2024-01-01/2024-03-31", Answer{.body = ids("p")});
+    CapturedConsole out;
+    HttpSettings http = c.http;
+    http.ca_file = service.ca_file();
+    std::vector<std::string> kept;
+    {
+      KorvaniClient client({service.base_url(), http, c.limits}, out.console());
+      client.session_token = kToken;
+      const auto records =
+          client.get_employee_actual_shifts(make_local(std::chrono::year{2024} / 1 / 1),
+                                            make_local(std::chrono::year{2024} / 3 / 31));
+      ASSERT_TRUE(records);
+      for (const Json& record : *records) kept.push_back(record.at("id"));
+      EXPECT_EQ(client.failed_chunks(), 1u);
+    }
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(out.text(), "Failed to fetch chunk at " + c.failure + "\n");
   }
-  EXPECT_EQ(out.text(), "Failed to fetch chunk at 2024-03-31: response larger than 1 MiB\n");
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ class ReportModeTest : public ::testing::Test {
   void SetUp() override {
     service.script("POST", "/login/application",
                    Answer{.body = std::string(R"({"SessionToken":")") + kToken + R"("})"});
+    // Calls that a test does not script deliver no records, without failing.
+    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
     std::filesystem::create_directories(folder);  // no .env in it
   }
 
@@ -110,7 +112,7 @@ TEST_F(ReportModeTest, CsvGoesToStandardOutputAloneWhenAChunkFails) {
   std::vector<std::string> options = kRange;
   options.insert(options.end(), {"--format", "csv"});
   const ProgramResult result = report(options);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 4);  // printed, but with a gap
   EXPECT_EQ(result.out,
             "date,hours,details\n"
             "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
@@ -128,13 +130,90 @@ TEST_F(ReportModeTest, JsonByMonthIsOneObjectOnStandardOutput) {
   options.insert(options.end(), {"--format=json", "--by=month"});
   const ProgramResult result = report(options);
   EXPECT_EQ(result.status, 0);
-  const auto json = parse_json(result.out);
+  const auto json = parse_json(result.out).value;
   ASSERT_TRUE(json.has_value()) << result.out;
   EXPECT_EQ((*json)["by"], "month");
   EXPECT_EQ((*json)["rows"][0]["month"], "2026-03");
   EXPECT_EQ((*json)["rows"][1]["month"], "2026-02");
   EXPECT_EQ((*json)["days_worked"], 2);
   EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::vector<Answer> answers;  // of the chunk at 2026-01-14
+    std::string line;             // on standard error; "" for none
+    int status;
+  };
+  const Answer unauthorized{.status = 401};
+  const std::vector<Case> cases = {
+      {.name = "records", .answers = {Answer{.body = "[]"}}, .line = "", .status = 0},
+      {.name = "429", .answers = {Answer{.status = 429}}, .line = "HTTP 429", .status = 4},
+      {.name = "503", .answers = {Answer{.status = 503}}, .line = "HTTP 503", .status = 4},
+      {.name = "401 twice",
+       .answers = {unauthorized, unauthorized},
+       .line = "HTTP 401 after the token retry",
+       .status = 4},
+      {.name = "401, then 500",
+       .answers = {unauthorized, Answer{.status = 500}},
+       .line = "HTTP 500 after the token retry",
+       .status = 4},
+      {.name = "a JSON object",
+       .answers = {Answer{.body = R"({"error":"busy"})"}},
+       .line = "answer is not a list",
+       .status = 4},
+      {.name = "no answer", .answers = {Answer{.drop = true}}, .line = "(transport)", .status = 4},
+  };
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}])"});
+  std::vector<std::string> csv = kRange;
+  csv.insert(csv.end(), {"--format", "csv"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.script("GET", "/actualshifts/past/2026-01-14", c.answers);
+    const ProgramResult result = report(csv);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "date,hours,details\n2026-03-10,7.50,Worked\n");
+    const std::string prefix = "Failed to fetch chunk at 2026-01-14: ";
+    if (c.line.empty()) {
+      EXPECT_EQ(result.err, "");
+    } else if (c.line == "(transport)") {
+      EXPECT_THAT(result.err, StartsWith(prefix));
+    } else {
+      EXPECT_EQ(result.err, prefix + c.line + "\n");
+    }
+  }
+  // Every chunk failed and the period call gave nothing: nothing retrieved, status 3.
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.status = 503});
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+  EXPECT_EQ(report(csv).status, 3);
+}
+
+TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}])"});
+  const std::string full = "korvani: cannot write the report: No space left on device\n";
+  for (const char* format : {"table", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> args = {KORVANI_BINARY, "report", "--format", format};
+    args.insert(args.end(), kRange.begin(), kRange.end());
+    const ProgramResult result =
+        run_program({.args = args, .env = env(), .stdout_path = "/dev/full", .cwd = folder});
+    EXPECT_EQ(result.status, 5);
+    EXPECT_EQ(result.err, full);
+  }
+  // The menu program's output, and --help, into a full device.
+  const ProgramResult menu = run_program({.args = {KORVANI_BINARY},
+                                          .env = env(),
+                                          .input = "3\n",
+                                          .stdout_path = "/dev/full",
+                                          .cwd = folder});
+  EXPECT_EQ(menu.status, 5);
+  EXPECT_EQ(menu.err, full);
+  const ProgramResult help =
+      run_program({.args = {KORVANI_BINARY, "--help"}, .stdout_path = "/dev/full", .cwd = folder});
+  EXPECT_EQ(help.status, 5);
 }
 
 TEST_F(ReportModeTest, AFailedSignInIsStatusOneWithItsLinesOnStandardError) {
@@ -181,7 +260,7 @@ TEST_F(ReportModeTest, PasswordStdinReadsOneLineAndWinsOverTheEnvironment) {
   args.insert(args.end(), kRange.begin(), kRange.end());
   const ProgramResult result = run(args, environment, std::string(kPassword) + "\r\nmore\n");
   EXPECT_EQ(result.status, 3);  // signed in; the service has no shifts
-  const Json body = *parse_json(service.requests().at(0).body);
+  const Json body = *parse_json(service.requests().at(0).body).value;
   EXPECT_EQ(body["Password"], kPassword);
   EXPECT_EQ(body["Email"], kEmail);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace korvani {
@@ -49,23 +50,74 @@ TEST(FilledMember, GivesTheMemberOnlyWhenItIsFilled) {
 }
 
 TEST(ParseJson, KeepsMemberOrder) {
-  auto parsed = parse_json(R"({"b": 1, "a": [true, null], "c": "x"})");
+  auto parsed = parse_json(R"({"b": 1, "a": [true, null], "c": "x"})").value;
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->dump(), R"({"b":1,"a":[true,null],"c":"x"})");
-  EXPECT_EQ(parse_json(" \"token\" \n"), Json("token"));
+  EXPECT_EQ(parse_json(" \"token\" \n").value, Json("token"));
 }
 
 TEST(ParseJson, GivesNoValueForAnythingButOneWholeJsonValue) {
-  for (const char* text : {"", "   ", "{", "{\"a\":}", "{} x", "[1] [2]", "nul", "'a'", "1e400",
-                           "\"\xff\"", "{\"a\":1,}"}) {
-    EXPECT_FALSE(parse_json(text)) << text;
+  for (const char* text : {"", "   ", "{", "{\"a\":}", "{} x", "[1] [2]", "nul", "'a'", "01e400",
+                           "1e400x", "\xff[]", "[\"a\x01\"]", "\"\\x\"", "{\"a\":1,}"}) {
+    const ParsedJson parsed = parse_json(text);
+    EXPECT_FALSE(parsed.value) << text;
+    EXPECT_EQ(parsed.error, "not valid JSON") << text;
   }
+}
+
+TEST(ParseJson, OneBadValueDoesNotLoseTheDocument) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string read_as;  // the document as parsed, compact
+  };
+  const Case cases[] = {
+      {.name = "a byte that is not UTF-8",
+       .text = "[{\"T\":\"a\xff\"},{\"T\":\"ok\"}]",
+       .read_as = "[{\"T\":\"a\xEF\xBF\xBD\"},{\"T\":\"ok\"}]"},
+      {.name = "an overlong sequence",
+       .text = "[\"\xc0\xaf\", 1]",
+       .read_as = "[\"\xEF\xBF\xBD\xEF\xBF\xBD\",1]"},
+      {.name = "a sequence cut short before the quote",
+       .text = "[\"\xe2\x82\", 2]",
+       .read_as = "[\"\xEF\xBF\xBD\xEF\xBF\xBD\",2]"},
+      {.name = "lone surrogates",
+       .text = R"(["\ud800", "x\udc00y", "\ud83d\ude00", "\ud800\u0041"])",
+       .read_as = "[\"\xEF\xBF\xBD\",\"x\xEF\xBF\xBDy\",\"\xF0\x9F\x98\x80\",\"\xEF\xBF\xBD"
+                  "A\"]"},
+      {.name = "numbers beyond a double",
+       .text = R"([1e400, -2.5E+999, 1e-400, 3, {"H": 1e309}])",
+       .read_as = R"([null,null,0.0,3,{"H":null}])"},
+      {.name = "a number of 400 digits",
+       .text = "[" + std::string(400, '9') + ", 5]",
+       .read_as = "[null,5]"},
+      {.name = "bad bytes in a member name",
+       .text = "{\"K\xfe\": 1}",
+       .read_as = "{\"K\xEF\xBF\xBD\":1}"},
+  };
+  for (const Case& c : cases) {
+    const ParsedJson parsed = parse_json(c.text);
+    ASSERT_TRUE(parsed.value) << c.name << ": " << parsed.error;
+    EXPECT_EQ(parsed.value->dump(), c.read_as) << c.name;
+  }
+}
+
+TEST(ParseJson, RefusesMoreValuesThanAllowedBeforeParsing) {
+  // [ { "a" 1 } { "b" [ 2 3 ] } ]: nine values, member names counted.
+  EXPECT_TRUE(parse_json(R"([{"a":1},{"b":[2,3]}])", 9).value);
+  EXPECT_FALSE(parse_json(R"([{"a":1},{"b":[2,3]}])", 8).value);
+  const ParsedJson refused = parse_json(R"([{},{},{},{}])", 4);
+  EXPECT_FALSE(refused.value);
+  EXPECT_EQ(refused.error, "more than 4 values");
+  EXPECT_TRUE(parse_json(R"([{},{},{}])", 4).value);
+  // Brackets and quotes inside strings are text, not values.
+  EXPECT_TRUE(parse_json(R"(["[[[[{}{}\"\"", 1])", 3).value);
 }
 
 TEST(ParseJson, RefusesNestingTooDeepToWalkSafely) {
   auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-  EXPECT_TRUE(parse_json(nested(100)));
-  EXPECT_FALSE(parse_json(nested(100000)));
+  EXPECT_TRUE(parse_json(nested(100)).value);
+  EXPECT_FALSE(parse_json(nested(100000)).value);
 }
 
 TEST(SameValue, IgnoresMemberOrderButNotKindsOfNumber) {
@@ -85,13 +137,24 @@ TEST(SameValue, IgnoresMemberOrderButNotKindsOfNumber) {
       {R"(true)", R"(true)", true},
   };
   for (const auto& c : cases) {
-    const Json a = *parse_json(c.a), b = *parse_json(c.b);
+    const Json a = *parse_json(c.a).value;
+    const Json b = *parse_json(c.b).value;
     EXPECT_EQ(same_value(a, b), c.same) << c.a << " vs " << c.b;
     EXPECT_EQ(same_value(b, a), c.same) << c.b << " vs " << c.a;
     if (c.same) {
       EXPECT_EQ(same_value_hash(a), same_value_hash(b)) << c.a;
     }
   }
+}
+
+TEST(SameValueHash, RecordsThatDifferOnlyInTheirValuesDoNotCollide) {
+  // A sum of raw member hashes is linear: {"A": i, "B": -i} would give one hash for all i.
+  std::unordered_set<std::size_t> hashes;
+  for (int i = 0; i < 1000; ++i) {
+    hashes.insert(same_value_hash(Json{{"A", i}, {"B", -i}}));
+    hashes.insert(same_value_hash(Json::array({i, -i})));
+  }
+  EXPECT_GE(hashes.size(), 1999u);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const LocalDateTime kEnd = make_local(2024y / March / 15, 10h);
 Answer ok(std::string body) { return Answer{.body = std::move(body)}; }
 
 std::vector<Json> records(std::string_view json) {
-  return parse_json(json)->get<std::vector<Json>>();
+  return parse_json(json).value->get<std::vector<Json>>();
 }
 
 // A signed-in client (the token set directly) against a fresh fake service.
@@ -125,20 +125,49 @@ TEST_F(ShiftHistoryTest, RetriesA401WithTheTokenInTheQueryOnly) {
   EXPECT_EQ(out.text(), "");
 }
 
-TEST(ShiftHistory, TreatsEachChunkAnswerAsItsRulesSay) {
+TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
+  constexpr const char* kTransport = "(transport)";  // curl's own words, whatever they are
   struct Case {
     const char* name;
     std::vector<Answer> answers;  // of the end date's chunk
-    bool line;                    // a "Failed to fetch chunk" line is printed
+    std::string failure;          // after "Failed to fetch chunk at 2024-03-15: "; "" for none
   };
+  const Answer unauthorized{.status = 401};
   const std::vector<Case> cases = {
-      {"401 twice", {Answer{.status = 401}, Answer{.status = 401}}, false},
-      {"500", {Answer{.status = 500, .body = "oops"}}, false},
-      {"200 with an object", {ok(R"({"id":9})")}, false},
-      {"200 with invalid JSON", {ok("[{")}, true},
-      {"401, then 200 with an object", {Answer{.status = 401}, ok(R"({"id":9})")}, false},
-      {"401, then 200 with invalid JSON", {Answer{.status = 401}, ok("<html>")}, true},
-      {"401, then a dropped connection", {Answer{.status = 401}, Answer{.drop = true}}, true},
+      {.name = "200 with a list", .answers = {ok(R"([{"c":1}])")}, .failure = ""},
+      {.name = "401, then 200 with a list",
+       .answers = {unauthorized, ok(R"([{"c":1}])")},
+       .failure = ""},
+      {.name = "429", .answers = {Answer{.status = 429}}, .failure = "HTTP 429"},
+      {.name = "500", .answers = {Answer{.status = 500, .body = "oops"}}, .failure = "HTTP 500"},
+      {.name = "503", .answers = {Answer{.status = 503}}, .failure = "HTTP 503"},
+      {.name = "404", .answers = {Answer{.status = 404}}, .failure = "HTTP 404"},
+      {.name = "a redirect",
+       .answers = {Answer{.status = 302, .headers = {{"Location", "/elsewhere"}}}},
+       .failure = "HTTP 302"},
+      {.name = "204", .answers = {Answer{.status = 204}}, .failure = "HTTP 204"},
+      {.name = "401 twice",
+       .answers = {unauthorized, unauthorized},
+       .failure = "HTTP 401 after the token retry"},
+      {.name = "401, then 503",
+       .answers = {unauthorized, Answer{.status = 503}},
+       .failure = "HTTP 503 after the token retry"},
+      {.name = "200 with an object",
+       .answers = {ok(R"({"id":9})")},
+       .failure = "answer is not a list"},
+      {.name = "401, then 200 with an object",
+       .answers = {unauthorized, ok(R"({"id":9})")},
+       .failure = "answer is not a list"},
+      {.name = "200 with invalid JSON",
+       .answers = {ok("[{")},
+       .failure = "answer is not valid JSON"},
+      {.name = "401, then 200 with invalid JSON",
+       .answers = {unauthorized, ok("<html>")},
+       .failure = "answer is not valid JSON"},
+      {.name = "a dropped connection", .answers = {Answer{.drop = true}}, .failure = kTransport},
+      {.name = "401, then a dropped connection",
+       .answers = {unauthorized, Answer{.drop = true}},
+       .failure = kTransport},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,13 +178,19 @@ TEST(ShiftHistory, TreatsEachChunkAnswerAsItsRulesSay) {
     KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, out.console());
     client.session_token = kToken;
 
-    EXPECT_EQ(client.get_employee_actual_shifts(kEnd - days(30), kEnd), records(R"([{"p":1}])"));
-    if (c.line) {
-      EXPECT_THAT(out.lines(), ElementsAre(StartsWith("Failed to fetch chunk at 2024-03-15: ")));
-    } else {
+    const auto result = client.get_employee_actual_shifts(kEnd - days(30), kEnd);
+    EXPECT_EQ(result, records(c.failure.empty() ? R"([{"c":1},{"p":1}])" : R"([{"p":1}])"));
+    EXPECT_EQ(client.failed_chunks(), c.failure.empty() ? 0u : 1u);
+    const std::string prefix = "Failed to fetch chunk at 2024-03-15: ";
+    if (c.failure.empty()) {
       EXPECT_EQ(out.text(), "");
+    } else if (c.failure == kTransport) {
+      ASSERT_THAT(out.lines(), ElementsAre(StartsWith(prefix)));
+      EXPECT_GT(out.lines()[0].size(), prefix.size());
+    } else {
+      EXPECT_THAT(out.lines(), ElementsAre(prefix + c.failure));
     }
-    EXPECT_THAT(out.text(), Not(HasSubstr("tok")));
+    EXPECT_THAT(out.text(), Not(HasSubstr(kToken)));
   }
 }
 

@@ -29,7 +29,6 @@ TEST(SignInAnswer, AnswersThatLookLikeJsonButCannotBeReadAreNoToken) {
   const std::pair<const char*, std::string> cases[] = {
       {"nested thousands deep", R"({"SessionToken":")" + token + R"(","Deep":)" + deep + "}"},
       {"an array nested thousands deep", deep},
-      {"not UTF-8", R"({"SessionToken":")" + token + "\",\"Name\":\"\xff\xfe\"}"},
       {"cut short, after white space", "  \n{\"SessionToken\":\"" + token + "\",\"Name\":\"An"},
   };
   for (const auto& [name, body] : cases) {
@@ -38,6 +37,15 @@ TEST(SignInAnswer, AnswersThatLookLikeJsonButCannotBeReadAreNoToken) {
     EXPECT_EQ(read.profile, std::nullopt) << name;
     EXPECT_EQ(read.failure, "URL: " + kUrl + ", Status: 200") << name;
   }
+}
+
+TEST(SignInAnswer, ABadByteInAnotherMemberDoesNotLoseTheToken) {
+  const std::string token = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
+  const SignInAnswer read = read_sign_in_answer(
+      answer(200, R"({"SessionToken":")" + token + "\",\"Name\":\"A\xff\"}"), kUrl);
+  EXPECT_EQ(read.token, token);
+  ASSERT_TRUE(read.profile);
+  EXPECT_EQ(read.profile->at("Name"), "A\xEF\xBF\xBD");
 }
 
 }  // namespace

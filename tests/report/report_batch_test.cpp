@@ -51,6 +51,11 @@ class TerminalOutput {
 
 class ReportBatchTest : public ::testing::Test {
  protected:
+  // Calls that a test does not script deliver no records, without failing.
+  ReportBatchTest() {
+    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+  }
+
   BatchOutcome run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
     KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
                          messages.console());
@@ -72,6 +77,45 @@ TEST_F(ReportBatchTest, AFailedChunkIsAMessageAndTheCsvStaysClean) {
             "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
             "2026-03-02,7.12,Worked\n");
   EXPECT_THAT(messages.text(), HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+}
+
+TEST_F(ReportBatchTest, OneBadValueDoesNotLoseTheRecordsAroundIt) {
+  struct Case {
+    const char* name;
+    std::string record;  // the middle record of three, dated 2026-03-05
+    std::string row;     // its row in the CSV
+  };
+  const Case cases[] = {
+      {.name = "a byte that is not UTF-8",
+       .record = R"({"Date":"2026-03-05","Hours":2,"ActualShiftText":"Caf)"
+                 "\xE9"
+                 R"("})",
+       .row = "2026-03-05,2.00,Caf\xEF\xBF\xBD"},
+      {.name = "an overlong sequence",
+       .record = R"({"Date":"2026-03-05","Hours":2,"ActivityName":"a)"
+                 "\xC0\xAF"
+                 R"(b"})",
+       .row = "2026-03-05,2.00,a\xEF\xBF\xBD\xEF\xBF\xBD"
+              "b"},
+      {.name = "a lone surrogate",
+       .record = R"({"Date":"2026-03-05","Hours":2,"ActualShiftText":"x\ud800y"})",
+       .row = "2026-03-05,2.00,x\xEF\xBF\xBDy"},
+      // The huge number reads as no value, so the next hour member decides.
+      {.name = "a number beyond a double",
+       .record = R"({"Date":"2026-03-05","ActualShiftHours":1e400,"Hours":3})",
+       .row = "2026-03-05,3.00,Worked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturedConsole csv;
+    service.script("GET", "/actualshifts/past/2026-03-15",
+                   Answer{.body = R"([{"Date":"2026-03-09","Hours":1},)" + c.record +
+                                  R"(,{"Date":"2026-03-02","Hours":4}])"});
+    EXPECT_EQ(run(csv.console(), ReportFormat::csv), BatchOutcome::printed);
+    EXPECT_EQ(csv.text(), "date,hours,details\n2026-03-09,1.00,Worked\n" + c.row +
+                              "\n2026-03-02,4.00,Worked\n");
+  }
+  EXPECT_EQ(messages.text(), "");
 }
 
 TEST_F(ReportBatchTest, TheTableFormatIsTheMenusTableAndStatistics) {

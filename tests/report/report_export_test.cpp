@@ -55,7 +55,7 @@ TEST(ReportExport, CsvByWeekAndMonthCountDaysAcrossTheNewYear) {
 TEST(ReportExport, JsonHoldsThePeriodTheRowsAndTheTotals) {
   const std::string text = json_report(kDays, Grouping::day, kPeriod);
   ASSERT_EQ(text.back(), '\n');
-  const auto json = parse_json(text);
+  const auto json = parse_json(text).value;
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ((*json)["period"]["start"], "2026-12-20");
   EXPECT_EQ((*json)["period"]["end"], "2027-01-10");
@@ -77,7 +77,7 @@ TEST(ReportExport, JsonHoldsThePeriodTheRowsAndTheTotals) {
 }
 
 TEST(ReportExport, JsonByWeekCountsDaysPerWeek) {
-  const auto json = parse_json(json_report(kDays, Grouping::week, kPeriod));
+  const auto json = parse_json(json_report(kDays, Grouping::week, kPeriod)).value;
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ((*json)["by"], "week");
   const Json& rows = (*json)["rows"];
@@ -92,7 +92,7 @@ TEST(ReportExport, JsonByWeekCountsDaysPerWeek) {
 TEST(ReportExport, AnEmptyReportIsTheHeaderOrAnObjectWithNoRows) {
   EXPECT_EQ(csv_report({}, Grouping::day), "date,hours,details\n");
   EXPECT_EQ(csv_report({}, Grouping::month), "month,hours,days\n");
-  const auto json = parse_json(json_report({}, Grouping::day, kPeriod));
+  const auto json = parse_json(json_report({}, Grouping::day, kPeriod)).value;
   ASSERT_TRUE(json.has_value());
   EXPECT_TRUE((*json)["rows"].is_array());
   EXPECT_TRUE((*json)["rows"].empty());

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,7 @@ struct FakeService::Impl {
     for (const auto& [name, value] : answer.headers) res.set_header(name, value);
     if (answer.truncated) return send_truncated(answer, res);
     if (answer.chunked) return send_chunked(answer, res);
+    if (answer.endless_trailers) return send_endless_trailers(answer, res);
     if (!answer.close_after_answer) return res.set_content(answer.body, answer.content_type);
     // The releaser runs once the answer has been written. The header tells the client
     // first, so that it never sends the next request into a closing connection.
@@ -172,6 +174,25 @@ struct FakeService::Impl {
           return sink.write(body.data() + offset,
                             std::min<std::size_t>(64 << 10, body.size() - offset));
         });
+  }
+
+  // The chunked framing written by hand, since the library has no trailers: the body as one
+  // chunk, the last chunk, then trailer lines until the client gives up.
+  static void send_endless_trailers(const Answer& answer, httplib::Response& res) {
+    res.set_header("Transfer-Encoding", "chunked");
+    const std::string head = fmt_hex(answer.body.size()) + "\r\n" + answer.body + "\r\n0\r\n";
+    res.set_content_provider(
+        answer.content_type, [head](std::size_t offset, httplib::DataSink& sink) {
+          if (offset == 0) return sink.write(head.data(), head.size());
+          const std::string line = "X-Padding: " + std::string(1000, 'x') + "\r\n";
+          return sink.write(line.data(), line.size());
+        });
+  }
+
+  static std::string fmt_hex(std::size_t n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%zx", n);
+    return text;
   }
 
   void start(const Options& options) {

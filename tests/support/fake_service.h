@@ -39,6 +39,7 @@ struct Answer {
   bool close_after_answer = false;  // answer with "Connection: close", then close
   bool truncated = false;           // announce one byte more than `body`, send `body`, then close
   bool chunked = false;             // send `body` in chunks of 64 KiB, with no Content-Length
+  bool endless_trailers = false;    // send `body` as one chunk, then trailer lines without end
 };
 
 class FakeService {

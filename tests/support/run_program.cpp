@@ -41,6 +41,11 @@ struct ExecArgs {
   dup2(p.err[1], 2);
   for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]}) close(fd);
   if (run.no_stdout) close(1);
+  if (!run.stdout_path.empty()) {
+    const int file = open(run.stdout_path.c_str(), O_WRONLY);  // opened in the child: no alloc
+    if (file < 0 || dup2(file, 1) < 0) _exit(126);
+    close(file);
+  }
   if (run.no_stderr) close(2);
   if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
   signal(SIGPIPE, SIG_DFL);  // as a shell starts it: ours is ignored, and exec would keep that

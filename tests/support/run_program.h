@@ -23,6 +23,7 @@ struct ProgramRun {
   bool close_stdout = false;  // standard output a pipe whose reading end is already closed
   bool no_stdout = false;     // no standard output at all (closed descriptor 1)
   bool no_stderr = false;     // no standard error at all (closed descriptor 2)
+  std::string stdout_path{};  // standard output this file (such as /dev/full) instead of a pipe
   std::string cwd{};          // "" keeps the current folder
   std::chrono::seconds timeout{60};
 };

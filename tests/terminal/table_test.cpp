@@ -71,5 +71,19 @@ TEST(RenderTable, OnlyTheLastColumnWrapsToFitMaxWidth) {
   }
 }
 
+TEST(RenderTable, CutsACellPastItsBoundWithAnEllipsis) {
+  Table table = worked_days();
+  const std::string huge(8u << 20, 'x');  // megabytes of one description
+  table.rows = {{"2024-05-01", "8.00", huge},
+                {"2024-05-02", "1.00", "日本語日本語"},
+                {"2024-05-03", "2.00", "\x1b[2J\x1b[2J"},
+                {"2024-05-04", "3.00", "exactly10!"}};
+  const auto lines = plain(render_table(table, 0, 10));
+  EXPECT_EQ(lines[4], "│ 2024-05-01 │  8.00 │ xxxxxxxxx… │");
+  EXPECT_EQ(lines[5], "│ 2024-05-02 │  1.00 │ 日本語日…  │");  // never half a character
+  EXPECT_EQ(lines[6], "│ 2024-05-03 │  2.00 │ \\x1b[2J\\x… │");
+  EXPECT_EQ(lines[7], "│ 2024-05-04 │  3.00 │ exactly10! │");
+}
+
 }  // namespace
 }  // namespace korvani

@@ -1,0 +1,21 @@
+#pragma once
+// Decoding UTF-8, strictly: what the terminal shows and what JSON accepts agree on it.
+
+#include <cstddef>
+#include <string_view>
+
+namespace korvani::utf8 {
+
+// Returned by decode() for a byte that does not start a valid sequence.
+inline constexpr char32_t kInvalid = 0xFFFFFFFF;
+// U+FFFD, which stands in for what could not be decoded.
+inline constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The code point starting at `text[pos]`; advances `pos` past it. Strict: overlong forms,
+// surrogates and values past U+10FFFF are invalid, and then `pos` advances by one byte.
+char32_t decode(std::string_view text, std::size_t& pos);
+
+// C0 controls, DEL and C1 controls.
+bool is_control(char32_t cp);
+
+}  // namespace korvani::utf8
