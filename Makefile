@@ -39,13 +39,16 @@ fuzz:
 demo: build
 	scripts/demo $(BUILD)
 
-# Start-up, round trips through a latency proxy and aggregation at scale (docs/performance.md).
+# Start-up, round trips through a latency proxy, aggregation at scale and memory against a
+# hostile service (docs/performance.md).
 BENCH_BUILD ?= build-bench
 bench:
 	scripts/install-deps bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKORVANI_BENCH=ON -DKORVANI_TESTS=OFF
-	cmake --build $(BENCH_BUILD) -j$(JOBS) --target korvani-startup-bench korvani-latency-bench korvani-aggregation-bench
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target korvani-startup-bench korvani-latency-bench \
+	  korvani-aggregation-bench korvani-memory-bench
 	$(BENCH_BUILD)/bench/korvani-startup-bench --runs 200 --report-runs 10
 	$(BENCH_BUILD)/bench/korvani-latency-bench --delay-ms 25 --runs 5
 	$(BENCH_BUILD)/bench/korvani-aggregation-bench --benchmark_repetitions=3 \
 	  --benchmark_report_aggregates_only=true
+	$(BENCH_BUILD)/bench/korvani-memory-bench --runs 3

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -89,6 +91,30 @@ void BM_ParseDates(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * dates.size()));
 }
 
+// Records that differ only in their values, in a family whose members cancel out: {"A": i,
+// "B": -i}. An order-blind hash that sums raw member hashes gives them all one bucket.
+std::vector<Json> value_family(std::size_t count, bool cancelling) {
+  std::vector<Json> records;
+  records.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto n = static_cast<std::int64_t>(i);
+    records.push_back(Json{{"Date", "2026-01-05T08:00:00"},
+                           {"ActualShiftHours", 1},
+                           {"A", n},
+                           {"B", cancelling ? -n : n}});
+  }
+  return records;
+}
+
+void BM_BuildWorkDaysValueFamily(benchmark::State& state) {
+  const std::vector<Json> records =
+      value_family(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  const auto day = std::chrono::year{2026} / 1 / 5;
+  for (auto _ : state) benchmark::DoNotOptimize(build_work_days(records, day, day).size());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
+  state.SetLabel(state.range(1) != 0 ? "A: i, B: -i" : "A: i, B: i");
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
@@ -97,6 +123,10 @@ BENCHMARK(BM_ParseAndBuildWorkDays)->Apply(sizes);
 BENCHMARK(BM_Parse)->Apply(sizes);
 BENCHMARK(BM_BuildWorkDays)->Apply(sizes);
 BENCHMARK(BM_ParseDates)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWorkDaysValueFamily)
+    ->Args({60'000, 0})
+    ->Args({60'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvani::bench

@@ -33,6 +33,7 @@ struct ParsedJson {
   std::optional<Json> value;
   std::string error;
   std::size_t values = 0;  // values and member names counted, past `max_values` when refused
+  std::size_t bytes = 0;   // the text parsed: longer than the input when repairs widened it
 };
 
 // `text` parsed as JSON, tolerant of single bad values so that one of them does not lose a

@@ -62,7 +62,11 @@ struct KorvaniClient::Retrieval {
     }
     if (!json.value) return "answer is " + json.error;
     if (!json.value->is_array()) return "answer is not a list";
-    bytes_left -= body.size();
+    // Repaired text (U+FFFD for a bad byte) can be three times the answer.
+    if (json.bytes > bytes_left) {
+      return "the answers of this report pass " + megabytes(limits.report_bytes);
+    }
+    bytes_left -= json.bytes;
     values_left -= json.values;
     for (Json& record : *json.value) records.push_back(std::move(record));
     return {};

@@ -15,7 +15,11 @@ Table worked_days_table(const WorkDays& days) {
               .rows = {}};
   table.rows.reserve(days.size());
   for (auto day = days.rbegin(); day != days.rend(); ++day) {
-    table.rows.push_back({day->first, two_decimals(day->second.hours), day_text(day->second.text)});
+    const Json& text = day->second.text;
+    // Only what a cell can show: a description may be megabytes.
+    table.rows.push_back({day->first, two_decimals(day->second.hours),
+                          text.is_string() ? cell_text(text.get_ref<const std::string&>())
+                                           : cell_text(day_text(text))});
   }
   return table;
 }

@@ -60,18 +60,23 @@ std::vector<std::string> wrap(const std::string& text, int width) {
   return lines;
 }
 
-// `raw` made printable and cut to `max_cells` cells, ending in "…" when cut. Only a prefix
-// is made printable, so a huge text costs no more than a short one.
-std::string clipped_cell(std::string_view raw, int max_cells) {
-  // No escape is longer than 6 bytes; a prefix of that many bytes a cell is always enough,
-  // ended on a character boundary.
-  const std::size_t enough = static_cast<std::size_t>(max_cells) * 6 + 6;
+// No escape is longer than 6 bytes: a prefix of that many bytes a cell, ended on a character
+// boundary, always holds as much as a cell can show.
+std::string_view showable_prefix(std::string_view raw, int max_cells) {
+  const std::size_t enough = static_cast<std::size_t>(std::max(max_cells, 0)) * 6 + 6;
   std::size_t end = std::min(raw.size(), enough);
   while (end < raw.size() && end > 0 && (static_cast<unsigned char>(raw[end]) & 0xC0) == 0x80) {
     --end;
   }
-  const std::string text = printable(raw.substr(0, end));
-  if (end == raw.size() && display_width(text) <= max_cells) return text;
+  return raw.substr(0, end);
+}
+
+// `raw` made printable and cut to `max_cells` cells, ending in "…" when cut. Only a prefix
+// is made printable, so a huge text costs no more than a short one.
+std::string clipped_cell(std::string_view raw, int max_cells) {
+  const std::string_view prefix = showable_prefix(raw, max_cells);
+  const std::string text = printable(prefix);
+  if (prefix.size() == raw.size() && display_width(text) <= max_cells) return text;
   return std::string(utf8::fit_prefix(text, max_cells - 1)) + "…";
 }
 
@@ -111,6 +116,12 @@ void add_row(std::vector<std::vector<Span>>& out, const std::vector<std::string>
 }
 
 }  // namespace
+
+std::string cell_text(std::string_view raw, int max_cell_width) {
+  const std::string_view prefix = showable_prefix(raw, max_cell_width);
+  if (prefix.size() == raw.size()) return std::string(raw);
+  return std::string(prefix) + "…";
+}
 
 std::vector<std::vector<Span>> render_table(const Table& table, int max_width, int max_cell_width) {
   std::vector<std::vector<Span>> out;

@@ -2,6 +2,7 @@
 // Rendering a titled table with a header row, per-column style and alignment, and borders.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/style.h"
@@ -26,6 +27,10 @@ struct Table {
 // The most cells of one cell's text that are shown; longer text ends in "…". A table is
 // for reading: a description of megabytes would only bury the rows around it.
 inline constexpr int kMaxCellWidth = 500;
+
+// What of `raw` a cell can show: the whole text when it is short, else a prefix long enough to
+// be shown cut (ending in "…"), so that a table's rows need not hold megabytes.
+std::string cell_text(std::string_view raw, int max_cell_width = kMaxCellWidth);
 
 // The table as lines of styled spans, widths measured in terminal cells. When it would
 // be wider than `max_width` (0: no limit), only the last column is wrapped to fit. Cell

@@ -332,6 +332,14 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
        .first = {.body = ids("b", 700'000)},
        .failure = "2024-01-31: the answers of this report pass 1 MiB",
        .kept = {"a", "p"}},
+      // 400 KB of bytes that are not UTF-8 read as 1.2 MB of U+FFFD: counted as read.
+      {.name = "text that repairs make larger than the report may keep",
+       .http = {},
+       .limits = {.report_bytes = 1u << 20},
+       .last = {.body = R"([{"id":"a","t":")" + std::string(400'000, '\xff') + "\"}]"},
+       .first = {.body = ids("b")},
+       .failure = "2024-03-31: the answers of this report pass 1 MiB",
+       .kept = {"b", "p"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -83,6 +83,10 @@ TEST(RenderTable, CutsACellPastItsBoundWithAnEllipsis) {
   EXPECT_EQ(lines[5], "│ 2024-05-02 │  1.00 │ 日本語日…  │");  // never half a character
   EXPECT_EQ(lines[6], "│ 2024-05-03 │  2.00 │ \\x1b[2J\\x… │");
   EXPECT_EQ(lines[7], "│ 2024-05-04 │  3.00 │ exactly10! │");
+  // A row may hold only what a cell can show, and renders the same.
+  for (auto& row : table.rows) row.back() = cell_text(row.back(), 10);
+  EXPECT_LT(table.rows[0].back().size(), 100u);
+  EXPECT_EQ(plain(render_table(table, 0, 10)), lines);
 }
 
 }  // namespace
