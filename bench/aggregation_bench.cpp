@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/json.h"
-#include "client/korvani_date.h"
+#include "client/service_date.h"
 #include "counting_allocator.h"
 #include "report/work_days.h"
 #include "shift_array.h"

@@ -21,10 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "fake_service.h"
+#include "support/fake_service.h"
 
 namespace korvani::bench {
 namespace {
+
+using testing::Answer;
+using testing::FakeService;
+using testing::RecordedRequest;
 
 constexpr std::size_t kAnswerBound = 8u << 20;  // the program's bound on one answer
 
@@ -39,8 +43,7 @@ struct Run {
 // time, a small process that forks the program: whatever this process spawns directly is
 // charged with this process's own peak (exec keeps the old memory's high-water mark), and
 // the fake service makes that large.
-Run run_program(std::vector<std::string> args, const std::vector<std::string>& env,
-                bool terminal) {
+Run run_program(std::vector<std::string> args, const std::vector<std::string>& env, bool terminal) {
   const std::string peak_file = "/tmp/korvani-memory-bench-peak";
   args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", peak_file});
   std::vector<char*> argv;
@@ -109,10 +112,11 @@ std::string array_of(const std::string& element, std::size_t count) {
 
 // One record of the chunk's date whose description is `filler` repeated to fill an answer.
 Answer one_huge_description(const RecordedRequest& request, char filler) {
-  const std::string head = R"([{"Date":")" + chunk_date(request) +
-                           R"(","ActualShiftHours":2,"ActualShiftText":")";
+  const std::string head =
+      R"([{"Date":")" + chunk_date(request) + R"(","ActualShiftHours":2,"ActualShiftText":")";
   const std::string tail = "\"}]";
-  return Answer{.body = head + std::string(kAnswerBound - head.size() - tail.size(), filler) + tail};
+  return Answer{.body =
+                    head + std::string(kAnswerBound - head.size() - tail.size(), filler) + tail};
 }
 
 struct Case {
@@ -152,17 +156,19 @@ int main_bench(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
   }
-  fmt::print("{:<66} {:>12} {:>8} {:>9}\n", "every answer of a 365-day report", "peak MiB", "status",
-             "seconds");
+  fmt::print("{:<66} {:>12} {:>8} {:>9}\n", "every answer of a 365-day report", "peak MiB",
+             "status", "seconds");
   for (const Case& c : cases()) {
     FakeService service;
     service.script("POST", "/login/application",
                    Answer{.body = R"({"SessionToken":"tok-memory-bench-0123456789"})"});
     service.otherwise(c.answer);
-    const std::vector<std::string> env = {
-        "KORVANI_BASE_URL=" + service.base_url(), "SSL_CERT_FILE=" + service.ca_file(),
-        "KORVANI_EMAIL=bench@korvani.test", "KORVANI_PASSWORD=bench", "PATH=/usr/bin:/bin",
-        "TERM=xterm"};
+    const std::vector<std::string> env = {"KORVANI_BASE_URL=" + service.base_url(),
+                                          "SSL_CERT_FILE=" + service.ca_file(),
+                                          "KORVANI_EMAIL=bench@korvani.test",
+                                          "KORVANI_PASSWORD=bench",
+                                          "PATH=/usr/bin:/bin",
+                                          "TERM=xterm"};
     std::vector<std::string> args = {KORVANI_BINARY, "report", "--period", "last-365"};
     if (!c.terminal) args.insert(args.end(), {"--format", "csv"});
     long peak = 0;

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "client/korvani_date.h"
+#include "client/service_date.h"
 #include "fuzz_checks.h"
 
 using namespace korvani;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "terminal/style.h"
-#include "terminal/utf8.h"
+#include "util/utf8.h"
 
 namespace korvani::fuzz {
 
@@ -24,7 +24,7 @@ inline bool harmless(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char32_t cp = utf8::decode(text, pos);
-    if (cp == utf8::kInvalid || cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
+    if (cp == utf8::kInvalid || utf8::is_control(cp)) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
+#include "terminal/cell_width.h"
 #include "terminal/printable.h"
 #include "terminal/table.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "report/report_view.h"
+#include "report/report_table.h"
 #include "report/work_days.h"
 
 using namespace korvani;

@@ -11,6 +11,9 @@
 namespace korvani::sample {
 namespace {
 
+using testing::Answer;
+using testing::RecordedRequest;
+
 using namespace std::chrono;
 
 constexpr const char* kToken = "demo-session-8f3a1c2b7d9e4f60a5b1c3d7e9f2a4b6";

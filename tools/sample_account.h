@@ -1,9 +1,11 @@
 #pragma once
 // The sample service's one demo account and its endpoints.
 
-#include "fake_service.h"
+#include "support/fake_service.h"
 
 namespace korvani::sample {
+
+using testing::FakeService;
 
 inline constexpr const char* kDemoEmail = "demo@korvani.test";
 inline constexpr const char* kDemoPassword = "demo-password";

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "fake_service.h"
 #include "sample_account.h"
+#include "support/fake_service.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ bool parse_options(int argc, char** argv, Options& options) {
   return true;
 }
 
-void announce(const korvani::FakeService& service, const Options& options) {
+void announce(const korvani::testing::FakeService& service, const Options& options) {
   const std::string text =
       fmt::format("KORVANI_BASE_URL={}\nSSL_CERT_FILE={}\nKORVANI_EMAIL={}\nKORVANI_PASSWORD={}\n",
                   service.base_url(), service.ca_file(), korvani::sample::kDemoEmail,
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  korvani::FakeService service({.port = options.port});
+  korvani::testing::FakeService service({.port = options.port});
   korvani::sample::serve_demo_account(service, options.demo);
   announce(service, options);
   int signal_number = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/console_reporter.h"
 #include "app/credentials.h"
 #include "app/env_file.h"
 #include "app/environment.h"
@@ -22,14 +23,15 @@
 #include "app/process_setup.h"
 #include "app/regular_file.h"
 #include "app/report_mode.h"
+#include "app/sign_in.h"
 #include "client/base_url.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
 #include "terminal/interrupt.h"
 #include "terminal/prompt.h"
-#include "terminal/status_indicator.h"
 #include "terminal/terminal_caps.h"
 #include "terminal/ui.h"
+#include "util/version.h"
 
 namespace korvani {
 namespace {
@@ -41,11 +43,12 @@ constexpr int kWriteFailed = static_cast<int>(ExitStatus::write_failed);
 std::optional<ClientSettings> client_settings(Console& console) {
   ClientSettings settings;
   if (auto url = filled_env("KORVANI_BASE_URL")) {
-    std::string problem;
-    if (!check_base_url(*url, settings.base_url, problem)) {
-      console.print({{"KORVANI_BASE_URL: " + problem, Style::red}});
+    CheckedBaseUrl checked = check_base_url(*url);
+    if (!checked.url) {
+      console.print({{"KORVANI_BASE_URL: " + checked.error, Style::red}});
       return std::nullopt;
     }
+    settings.base_url = std::move(*checked.url);
   }
   if (auto ca = filled_env("SSL_CERT_FILE")) {
     // Checked here: libcurl would wait on a FIFO for ever, and a missing file would read as
@@ -74,23 +77,16 @@ std::optional<std::string> credential(const std::optional<std::string>& given, A
   return answer;
 }
 
-ExitStatus sign_in_and_serve(KorvaniClient& client, Ui& ui, const GivenCredentials& given) {
+ExitStatus sign_in_and_serve(KorvaniClient& client, const ConsoleReporter& reporter, Ui& ui,
+                             const GivenCredentials& given) {
   ui.console.print({{"Welcome to Korvani CLI", Style::bold_blue}});
   // Both are asked for before either is checked, as a user expects of a sign-in form.
   auto email = credential(given.email, [&] { return ui.prompter.text("Email:"); });
   auto password = credential(given.password, [&] { return ui.prompter.password("Password:"); });
   if (!email || !password) return ExitStatus::ok;
-  bool signed_in = false;
-  {
-    StatusIndicator status(ui.console, "Logging in...", Style::bold_green);
-    signed_in = client.login(*email, *password);
-  }
-  if (!signed_in) {
-    ui.console.print({{"Login failed. Please check your credentials.", Style::bold_red}});
-    return ExitStatus::login_failed;
-  }
+  if (!sign_in(client, *email, *password, ui.console)) return ExitStatus::login_failed;
   ui.console.print({{"Login successful!", Style::bold_green}});
-  menu(client, ui, local_now);
+  menu(client, reporter, ui, local_now);
   return ExitStatus::ok;
 }
 
@@ -102,21 +98,22 @@ GivenCredentials read_credentials(Console& messages) {
 }
 
 ExitStatus run_interactive() {
-  const TerminalCaps caps = detect_terminal();
+  const TerminalCaps caps = detect_terminal(terminal_environment());
   Console errors(stderr, caps.stderr_color, caps.stderr_tty);
   const GivenCredentials given = read_credentials(errors);
   Console console(stdout, caps.stdout_color, caps.stdout_tty, kWriteFailed);
   auto settings = client_settings(console);
   if (!settings) return ExitStatus::usage;
-  KorvaniClient client(std::move(*settings), console);
+  ConsoleReporter reporter(console);
+  KorvaniClient client(std::move(*settings), reporter);
   Prompter prompter(STDIN_FILENO, console, caps.stdin_tty && caps.stdout_tty);
   Ui ui{console, prompter};
-  return sign_in_and_serve(client, ui, given);
+  return sign_in_and_serve(client, reporter, ui, given);
 }
 
 // The report alone on standard output; everything else, the sign-in included, on standard error.
 ExitStatus run_report(const ReportOptions& options, const StandardStreams& streams) {
-  const TerminalCaps caps = detect_terminal();
+  const TerminalCaps caps = detect_terminal(terminal_environment());
   Console messages(stderr, caps.stderr_color, caps.stderr_tty);
   if (streams.stdout_closed) {
     // Nowhere to write the report: say so before anything is sent.
@@ -138,7 +135,7 @@ ExitStatus print_text(const std::string& text) {
 }
 
 ExitStatus usage_error(const std::string& message) {
-  Console messages(stderr, detect_terminal().stderr_color, false);
+  Console messages(stderr, detect_terminal(terminal_environment()).stderr_color, false);
   messages.print_lines(usage_error_lines(message));
   return ExitStatus::usage;
 }
@@ -149,7 +146,7 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& stre
     case Mode::help:
       return print_text(usage_text());
     case Mode::version:
-      return print_text("korvani " KORVANI_VERSION "\n");
+      return print_text("korvani " + std::string(version()) + "\n");
     case Mode::report:
       return run_report(parsed.command->report, streams);
     case Mode::interactive:

@@ -4,6 +4,8 @@
 #include <map>
 #include <span>
 
+#include "util/text.h"
+
 namespace korvani {
 namespace {
 
@@ -44,12 +46,6 @@ struct RawOptions {
 };
 
 ParsedCommandLine failure(std::string message) { return {std::nullopt, std::move(message)}; }
-
-std::string_view trim_blanks(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 // Takes one argument (and the value after it) into `raw`; "" or what is wrong.
 std::string take_option(std::span<const std::string_view> args, std::size_t& i, RawOptions& raw) {
@@ -95,8 +91,8 @@ std::string read_period(const RawOptions& raw, std::variant<PeriodChoice, Period
   }
   if (!from && !to) return "The report needs a period: --period, or --from with --to.";
   if (!from || !to) return "A custom range needs both --from and --to.";
-  const auto start = parse_date_text(trim_blanks(*from));
-  const auto end = parse_date_text(trim_blanks(*to));
+  const auto start = parse_date_text(trim(*from));
+  const auto end = parse_date_text(trim(*to));
   if (!start || !end) return "Invalid format. Please use YYYY-MM-DD.";
   if (std::chrono::sys_days(*start) > std::chrono::sys_days(*end)) {
     return "Start date must be before end date!";

@@ -10,7 +10,7 @@
 
 #include "report/grouping.h"
 #include "report/period.h"
-#include "report/report_export.h"
+#include "report/report_formats.h"
 #include "terminal/style.h"
 
 namespace korvani {

@@ -4,26 +4,14 @@
 #include <optional>
 
 #include "app/regular_file.h"
+#include "util/text.h"
 
 namespace korvani {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r";
-
-std::string_view trim(std::string_view s) {
-  const auto first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
 bool valid_key(std::string_view key) {
-  if (key.empty() || (key[0] >= '0' && key[0] <= '9')) return false;
-  for (char c : key) {
-    const bool ok =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return false;
-  }
-  return true;
+  if (key.empty() || is_digit(key[0])) return false;
+  return std::all_of(key.begin(), key.end(), [](char c) { return is_ascii_alnum(c) || c == '_'; });
 }
 
 // A quoted value ends at its closing quote; an unquoted one at a " #" comment.
@@ -83,7 +71,7 @@ EnvFile read_env_file(const char* path) {
   FileText read = read_regular_file(path, kMaxEnvFileBytes);
   if (!read.text) {
     EnvFile skipped;
-    if (!read.missing) skipped.skipped = std::move(read.problem);
+    if (!read.missing) skipped.skipped = std::move(read.error);
     return skipped;
   }
   return env_file_from_text(*read.text);

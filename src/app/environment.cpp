@@ -11,6 +11,16 @@ std::optional<std::string> filled_env(const char* name) {
   return std::string(value);
 }
 
+std::optional<std::string> env_value(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+TerminalEnvironment terminal_environment() {
+  return {.no_color = env_value("NO_COLOR"), .term = env_value("TERM")};
+}
+
 LocalDateTime local_now() {
   using namespace std::chrono;
   timespec now{};

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_report.h"
 #include "app/profile.h"
-#include "report/report_command.h"
 
 namespace korvani {
 
-void menu(KorvaniClient& client, Ui& ui, const Clock& now) {
+void menu(KorvaniClient& client, const ConsoleReporter& reporter, Ui& ui, const Clock& now) {
   const std::vector<std::string> choices = {"Calculate actual work days", "Show profile info",
                                             "Logout and Exit"};
   for (;;) {
     const auto choice = ui.prompter.select("What would you like to do?", choices);
     if (choice == choices[0]) {
-      calculate_checkins(client, ui, now);
+      calculate_checkins(client, reporter, ui, now);
     } else if (choice == choices[1]) {
       show_profile(client, ui.console);
     } else {

@@ -1,14 +1,15 @@
 #pragma once
 // The main menu loop.
 
+#include "app/console_reporter.h"
+#include "app/environment.h"
 #include "client/korvani_client.h"
-#include "report/period_prompt.h"
 #include "terminal/ui.h"
 
 namespace korvani {
 
-// Runs menu actions until the user leaves or cancels the menu.
+// Runs menu actions until the user leaves or cancels the menu. `reporter` is the client's;
 // `now` is the clock the report reads its period from.
-void menu(KorvaniClient& client, Ui& ui, const Clock& now);
+void menu(KorvaniClient& client, const ConsoleReporter& reporter, Ui& ui, const Clock& now);
 
 }  // namespace korvani

@@ -15,12 +15,13 @@ Json profile_without_token(const Json& profile, std::string_view token) {
 }
 
 void show_profile(const KorvaniClient& client, Console& console) {
-  if (!client.user_info || !filled(*client.user_info)) {
+  const std::optional<Json>& profile = client.user_info();
+  if (!profile || !filled(*profile)) {
     console.print({{"No profile info available. Are you logged in?", Style::yellow}});
     return;
   }
   console.print_lines(
-      render_json(profile_without_token(*client.user_info, client.session_token.value_or(""))));
+      render_json(profile_without_token(*profile, client.session_token().value_or(""))));
 }
 
 }  // namespace korvani

@@ -43,15 +43,15 @@ FileText read_regular_file(const char* path, std::size_t max_bytes) {
   OpenFile file(path);
   if (file.fd() < 0) {
     result.missing = errno == ENOENT;
-    result.problem = std::strerror(errno);
+    result.error = std::strerror(errno);
     return result;
   }
   off_t size = 0;
-  result.problem = regular_problem(file.fd(), size);
-  if (!result.problem.empty()) return result;
+  result.error = regular_problem(file.fd(), size);
+  if (!result.error.empty()) return result;
   const std::string too_large = "larger than " + std::to_string(max_bytes / 1024) + " KiB";
   if (static_cast<std::size_t>(size) > max_bytes) {
-    result.problem = too_large;
+    result.error = too_large;
     return result;
   }
   // Read one byte past the limit, so that a file that grew since fstat is caught too.
@@ -61,14 +61,14 @@ FileText read_regular_file(const char* path, std::size_t max_bytes) {
     const ssize_t n = read(file.fd(), text.data() + used, text.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      result.problem = std::strerror(errno);
+      result.error = std::strerror(errno);
       return result;
     }
     if (n == 0) break;
     used += static_cast<std::size_t>(n);
   }
   if (used > max_bytes) {
-    result.problem = too_large;
+    result.error = too_large;
     return result;
   }
   text.resize(used);

@@ -11,7 +11,7 @@ namespace korvani {
 struct FileText {
   std::optional<std::string> text;  // the whole file, when it could be read
   bool missing = false;             // no such file
-  std::string problem;              // why there is no text, in a few words
+  std::string error;                // why there is no text, in a few words
 };
 
 // The contents of `path` when it is a regular file (links followed) of at most `max_bytes`.

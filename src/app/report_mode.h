@@ -6,9 +6,9 @@
 
 #include "app/command_line.h"
 #include "app/credentials.h"
+#include "app/environment.h"
 #include "app/exit_status.h"
 #include "client/korvani_client.h"
-#include "report/period_prompt.h"
 #include "terminal/console.h"
 
 namespace korvani {
@@ -25,8 +25,8 @@ std::optional<std::string> read_password_line(std::istream& input);
 
 // ok (the report printed, maybe empty), incomplete (printed, but a chunk failed),
 // login_failed, usage (credentials missing, with the usage message naming them) or
-// nothing_retrieved. `given` are the credentials at hand (the
-// password unused with --password-stdin). The period's clock is read after sign-in.
+// nothing_retrieved. `given` are the credentials at hand (the password unused with
+// --password-stdin). The period's clock is read after sign-in.
 ExitStatus run_report_mode(const ReportOptions& options, const GivenCredentials& given,
                            ClientSettings settings, const ReportStreams& io, const Clock& now);
 

@@ -1,24 +1,13 @@
 #include "client/base_url.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
+#include "util/text.h"
+
 namespace korvani {
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-bool all_digits(std::string_view s) {
-  return !s.empty() &&
-         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
 
 // Dotted-quad 127.x.y.z with every part a number up to 255.
 bool is_loopback_v4(std::string_view host) {
@@ -49,10 +38,10 @@ bool valid_host(std::string_view host) {
   if (host.starts_with("[")) {
     return host.size() > 2 && host.ends_with("]") &&
            std::all_of(host.begin() + 1, host.end() - 1,
-                       [](unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; });
+                       [](char c) { return is_hex_digit(c) || c == ':' || c == '.'; });
   }
-  return !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '.' || c == '-';
+  return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+    return is_ascii_alnum(c) || c == '.' || c == '-';
   });
 }
 
@@ -67,26 +56,23 @@ bool valid_port(std::string_view port) {
 
 }  // namespace
 
-bool check_base_url(std::string_view url, std::string& normalized, std::string& problem) {
-  const std::string text = lower(url);
+CheckedBaseUrl check_base_url(std::string_view url) {
+  const std::string text = ascii_lower(url);
   const bool https = text.starts_with("https://");
   if (!https && !text.starts_with("http://")) {
-    problem = "the address must start with https://";
-    return false;
+    return {std::nullopt, "the address must start with https://"};
   }
-  std::string_view rest = std::string_view(url).substr(https ? 8 : 7);
+  std::string_view rest = url.substr(https ? 8 : 7);
   if (rest.ends_with('/')) rest.remove_suffix(1);
   const auto [host, port] = split_authority(rest);
   if (!valid_host(host) || !valid_port(port)) {
-    problem = "the address must be a scheme, a host name and a port only, without a path or query";
-    return false;
+    return {std::nullopt,
+            "the address must be a scheme, a host name and a port only, without a path or query"};
   }
-  if (!https && !is_loopback(lower(host))) {
-    problem = "plain http is only allowed to a loopback host; use https://";
-    return false;
+  if (!https && !is_loopback(ascii_lower(host))) {
+    return {std::nullopt, "plain http is only allowed to a loopback host; use https://"};
   }
-  normalized = std::string(url.substr(0, (https ? 8 : 7) + rest.size()));
-  return true;
+  return {std::string(url.substr(0, (https ? 8 : 7) + rest.size())), {}};
 }
 
 }  // namespace korvani

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "util/text.h"
+
 namespace korvani {
 
 using namespace std::chrono;
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of `text[pos, pos + width)` when all of it is digits.
 std::optional<int> digits_at(std::string_view text, std::size_t pos, std::size_t width) {

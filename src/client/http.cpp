@@ -9,6 +9,9 @@
 #include <mutex>
 #include <string_view>
 
+#include "util/text.h"
+#include "util/version.h"
+
 namespace korvani {
 namespace {
 
@@ -63,16 +66,9 @@ class HeaderList {
   curl_slist* list_ = nullptr;
 };
 
-bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 bool has_header(const Headers& headers, std::string_view name) {
   return std::any_of(headers.begin(), headers.end(),
-                     [&](const auto& header) { return same_name(header.first, name); });
+                     [&](const auto& header) { return iequals(header.first, name); });
 }
 
 bool breaks_line(const Headers& headers) {
@@ -143,7 +139,8 @@ struct Http::Impl {
       curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);  // the bundle replaces the system store
     }
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "korvani/" KORVANI_VERSION);
+    // libcurl copies the text.
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, ("korvani/" + std::string(version())).c_str());
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -164,7 +161,7 @@ struct Http::Impl {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // Plain http only ever goes to a loopback service; through a proxy the password would
     // travel in the clear. "" turns off the proxy variables too; null restores them.
-    const bool plain = same_name(std::string_view(url).substr(0, 7), "http://");
+    const bool plain = iequals(std::string_view(url).substr(0, 7), "http://");
     curl_easy_setopt(curl, CURLOPT_PROXY, plain ? "" : nullptr);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);

@@ -3,18 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "util/text.h"
 #include "util/utf8.h"
 
 namespace korvani {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 int hex_value(char c) {
+  if (!is_hex_digit(c)) return -1;
   if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return (c | 0x20) - 'a' + 10;
 }
 
 // The value of the four hex digits at `text[pos]`, or -1.

@@ -1,18 +1,27 @@
 #include "client/korvani_client.h"
 
+#include <fmt/format.h>
+
 #include <array>
+#include <chrono>
 #include <utility>
 
+#include "client/percent_encoding.h"
 #include "client/secret_masking.h"
 #include "client/sign_in_answer.h"
 
 namespace korvani {
 namespace {
 
+// Deployments of the service differ in where they take a sign-in: the addresses are tried
+// in this order, and the first that gives a token wins.
 constexpr std::array<std::string_view, 5> kSignInPaths = {"/login/application", "/Login", "/Login/",
                                                           "/login", "/login/"};
 constexpr std::chrono::seconds kSignInTimeout{15};
+constexpr std::chrono::seconds kCallTimeout{30};
 
+// The service wants the client's name in "Name", and the password a second time as "Key"
+// (older deployments read one, newer the other).
 std::string sign_in_body(const std::string& email, const std::string& password) {
   Json body = Json::object();
   body["Email"] = email;
@@ -23,24 +32,27 @@ std::string sign_in_body(const std::string& email, const std::string& password) 
   return body.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// A JSON answer becomes the profile and may carry the employee id; a bare token leaves
-// the id as it was. A password that the service echoed does not stay in the profile: the
-// client keeps no password.
-void take_session(KorvaniClient& client, SignInAnswer attempt, const std::string& email,
-                  const std::string& password) {
-  client.session_token = std::move(attempt.token);
-  Json profile = attempt.profile ? std::move(*attempt.profile) : Json{{"Email", email}};
-  if (attempt.profile) {
-    const auto id = profile.find("EmployeeId");
-    client.employee_id = id != profile.end() ? std::optional<Json>(*id) : std::nullopt;
-  }
-  client.user_info = hide_secrets(std::move(profile), {}, password);
+// Deployments read the token from one header or the other, so both are sent.
+Headers token_headers(const std::string& token) {
+  return {{"x-korvani-token", token}, {"securitytoken", token}, {"Accept", "application/json"}};
+}
+
+std::string failure_text(const CallOutcome& outcome, bool retried) {
+  if (outcome.status == 200 || outcome.status == 0) return outcome.failure;
+  return fmt::format("HTTP {}{}", outcome.status, retried ? " after the token retry" : "");
 }
 
 }  // namespace
 
-KorvaniClient::KorvaniClient(ClientSettings settings, Console& console)
-    : settings_(std::move(settings)), console_(console), http_(settings_.http) {}
+KorvaniClient::KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session)
+    : settings_(std::move(settings)),
+      reporter_(reporter),
+      session_(std::move(session)),
+      http_(settings_.http) {}
+
+bool KorvaniClient::has_token() const {
+  return session_.session_token && !session_.session_token->empty();
+}
 
 bool KorvaniClient::login(const std::string& email, const std::string& password) {
   const Headers headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
@@ -53,12 +65,72 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
       last_error = std::move(attempt.failure);
       continue;
     }
-    take_session(*this, std::move(attempt), email, password);
+    session_.session_token = std::move(attempt.token);
+    // A JSON answer becomes the profile and may carry the employee id; a bare token leaves
+    // the id as it was.
+    Json profile = attempt.profile ? std::move(*attempt.profile) : Json{{"Email", email}};
+    if (attempt.profile) {
+      const auto id = profile.find("EmployeeId");
+      session_.employee_id = id != profile.end() ? std::optional<Json>(*id) : std::nullopt;
+    }
+    // The client keeps no password, not even one the service echoed into the profile.
+    session_.user_info = hide_secrets(std::move(profile), {}, password);
     return true;
   }
-  console_.print({{"Login failed.", Style::red}});
-  console_.print({{"Debug: " + last_error, Style::dim}});
+  reporter_.sign_in_failed(last_error);
   return false;
+}
+
+std::optional<std::vector<Json>> KorvaniClient::get_employee_actual_shifts(
+    LocalDateTime start_date_dt, LocalDateTime end_date_dt) {
+  if (!has_token()) return std::nullopt;
+  RetrievedShifts shifts(settings_.limits);
+  for (const std::string& date : past_shift_dates(start_date_dt, end_date_dt)) {
+    fetch_past_shifts(date, shifts);
+  }
+  // The period call is silent whatever happens: its records repeat those of the chunks.
+  const std::string period_url = settings_.base_url + "/shifts/period/" + date_text(start_date_dt) +
+                                 "/" + date_text(end_date_dt);
+  shifts.take(http_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
+  return shifts.release();
+}
+
+void KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedShifts& shifts) {
+  const std::string url = settings_.base_url + "/actualshifts/past/" + date;
+  const std::string& token = *session_.session_token;
+  CallOutcome outcome = shifts.take(http_.get(url, token_headers(token), kCallTimeout));
+  const bool retried = outcome.status == 401;
+  if (retried) {
+    // Some deployments refuse the token headers but take the token in the query, with no
+    // headers of the client's own.
+    outcome =
+        shifts.take(http_.get(url + "?securitytoken=" + percent_encode(token), {}, kCallTimeout));
+  }
+  // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
+  if (std::string why = failure_text(outcome, retried); !why.empty()) {
+    reporter_.chunk_failed(date, why);
+  }
+}
+
+std::optional<Json> KorvaniClient::get_employee_id() {
+  if (session_.employee_id && filled(*session_.employee_id)) return session_.employee_id;
+  if (session_.user_info) {
+    if (const Json* id = filled_member(*session_.user_info, "EmployeeId")) {
+      return session_.employee_id = *id;
+    }
+  }
+  if (!has_token()) return std::nullopt;
+  const std::string url = settings_.base_url + "/shifts/myoverview";
+  const HttpResult result = http_.get(url, token_headers(*session_.session_token), kCallTimeout);
+  if (!result.response || result.response->status != 200) return std::nullopt;
+  const std::optional<Json> json =
+      parse_json(result.response->body, settings_.limits.answer_values).value;
+  if (!json || !json->is_array() || json->empty() || !json->front().is_object()) {
+    return std::nullopt;
+  }
+  const auto id = json->front().find("EmployeeId");
+  session_.employee_id = id != json->front().end() ? std::optional<Json>(*id) : std::nullopt;
+  return session_.employee_id;
 }
 
 }  // namespace korvani

@@ -7,66 +7,62 @@
 #include <vector>
 
 #include "client/calendar.h"
+#include "client/client_reporter.h"
 #include "client/http.h"
 #include "client/json.h"
-#include "terminal/console.h"
+#include "client/shift_history.h"
 
 namespace korvani {
 
 inline constexpr std::string_view BASE_URL = "https://api.korvani.com";
 
-// What one retrieval keeps at most, whatever the service sends: a bound passed fails only
-// the call that passes it.
-struct RetrievalLimits {
-  std::size_t answer_values = kMaxAnswerValues;  // values in one answer
-  std::size_t report_values = 500'000;           // values kept by one retrieval
-  std::size_t report_bytes = 32u << 20;          // answer text kept by one retrieval
-};
-
 struct ClientSettings {
   std::string base_url{BASE_URL};
-  HttpSettings http;
+  HttpSettings http{};
   RetrievalLimits limits{};
 };
 
 class KorvaniClient {
  public:
-  // Failure lines (sign-in, chunk) are printed through `console`.
-  KorvaniClient(ClientSettings settings, Console& console);
+  // What the client knows of its session: empty until a sign-in fills it.
+  struct Session {
+    std::optional<std::string> session_token;
+    std::optional<Json> user_info;  // the profile; strings equal to the password read "[hidden]"
+    std::optional<Json> employee_id;
+  };
 
-  std::optional<std::string> session_token;
-  std::optional<Json> user_info;  // strings equal to the password read "[hidden]"
-  std::optional<Json> employee_id;
+  // Failures are told to `reporter`. `session` is where the client starts: empty for the
+  // program, signed in already for a test.
+  KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session = {});
 
-  // Tries the five sign-in addresses in order; true once one gave a session token.
-  // On failure prints "Login failed." and the debug line of the last attempt. A token
-  // holding control characters, or a token member that is not text, counts as none.
+  const std::optional<std::string>& session_token() const { return session_.session_token; }
+  const std::optional<Json>& user_info() const { return session_.user_info; }
+  const std::optional<Json>& employee_id() const { return session_.employee_id; }
+
+  // Tries the five sign-in addresses in order; true once one gave a session token. On
+  // failure tells the reporter the last attempt's outcome. A token holding control
+  // characters, or a token member that is not text, counts as none.
   bool login(const std::string& email, const std::string& password);
 
-  // Every shift record of the period: the past-shifts chunks walking back from the
-  // end date, then the period call. No value (and no request) without a token. A chunk
-  // that delivers no records prints "Failed to fetch chunk at {date}: {why}"; the period
-  // call is silent. Defined in shift_history.cpp, as is get_employee_id.
+  // Every shift record of the period: the past-shifts chunks walking back from the end
+  // date, then the period call. No value (and no request) without a token. A chunk that
+  // delivers no records is told to the reporter; the period call is silent.
   std::optional<std::vector<Json>> get_employee_actual_shifts(LocalDateTime start_date_dt,
                                                               LocalDateTime end_date_dt);
-  // The chunks of the last retrieval that delivered no records.
-  std::size_t failed_chunks() const { return failed_chunks_; }
 
-  // The employee id from the field, the profile or the overview endpoint; no value (and
+  // The employee id from the session, the profile or the overview endpoint; no value (and
   // no request) when none of them gives it or there is no token to ask with.
   std::optional<Json> get_employee_id();
 
  private:
-  struct Retrieval;
-  // One past-shifts chunk (with its 401 retry) added to `retrieval`; a failure prints its line.
-  void fetch_past_shifts(const std::string& date, Retrieval& retrieval);
-  // The period call; silent whatever happens.
-  void fetch_period(LocalDateTime start, LocalDateTime end, Retrieval& retrieval);
+  bool has_token() const;
+  // One past-shifts chunk, with its 401 retry.
+  void fetch_past_shifts(const std::string& date, RetrievedShifts& shifts);
 
   ClientSettings settings_;
-  Console& console_;
+  ClientReporter& reporter_;
+  Session session_;
   Http http_;
-  std::size_t failed_chunks_ = 0;
 };
 
 }  // namespace korvani

@@ -1,17 +1,57 @@
 #pragma once
-// The plan of a shift history retrieval. KorvaniClient's retrieval operations
-// (get_employee_actual_shifts, get_employee_id) live in shift_history.cpp.
+// A shift history retrieval: which past-shifts chunks it asks for, and what it keeps of the
+// answers within its limits.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "client/calendar.h"
+#include "client/http.h"
+#include "client/json.h"
 
 namespace korvani {
+
+// One answer of the past-shifts endpoint covers 60 days back from its date, so a period is
+// walked back from its end in steps of 60 days.
+inline constexpr int kChunkDays = 60;
 
 // The past-shifts dates for a period, as date text: the end date, then 60, 120, ... days
 // before it while within the span's whole days (times of day counted); none when the
 // start lies after the end.
 std::vector<std::string> past_shift_dates(LocalDateTime start, LocalDateTime end);
+
+// What one retrieval keeps at most, whatever the service sends: a bound passed fails only
+// the call that passes it.
+struct RetrievalLimits {
+  std::size_t answer_values = kMaxAnswerValues;  // values in one answer
+  std::size_t report_values = 500'000;           // values kept by one retrieval
+  std::size_t report_bytes = 32u << 20;          // answer text kept by one retrieval
+};
+
+// What one call came to.
+struct CallOutcome {
+  long status = 200;    // the answer's status, 0 when none came; only a 200 gives records
+  std::string failure;  // why a 200, or no answer, gave no records; "" when records came
+};
+
+// The records of one retrieval, in the order they came, within `limits`.
+class RetrievedShifts {
+ public:
+  explicit RetrievedShifts(const RetrievalLimits& limits);
+
+  // Takes the records of `result` when it is a 200 with a JSON list within the limits.
+  CallOutcome take(const HttpResult& result);
+  std::vector<Json> release() { return std::move(records_); }
+
+ private:
+  // "" or why no records were taken.
+  std::string take_body(const std::string& body);
+
+  RetrievalLimits limits_;
+  std::vector<Json> records_;
+  std::size_t values_left_;
+  std::size_t bytes_left_;
+};
 
 }  // namespace korvani

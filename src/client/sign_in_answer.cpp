@@ -6,20 +6,18 @@
 #include <string_view>
 #include <utility>
 
+#include "util/text.h"
+#include "util/utf8.h"
+
 namespace korvani {
 namespace {
 
 constexpr std::size_t kShortestTextToken = 21;
-constexpr std::string_view kWhiteSpace = " \t\r\n\f\v";
 
 // Tokens travel as header values, so any control character (C0, DEL or C1) disqualifies.
 bool sendable(std::string_view token) {
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    const auto c = static_cast<unsigned char>(token[i]);
-    const bool c1 = c == 0xC2 && i + 1 < token.size() &&
-                    static_cast<unsigned char>(token[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(token[i + 1]) <= 0x9F;
-    if (c < 0x20 || c == 0x7F || c1) return false;
+  for (std::size_t pos = 0; pos < token.size();) {
+    if (utf8::is_control(utf8::decode(token, pos))) return false;
   }
   return true;
 }
@@ -31,19 +29,19 @@ std::size_t characters(std::string_view text) {
   }));
 }
 
-std::string_view trimmed(std::string_view text, std::string_view strip) {
-  const auto first = text.find_first_not_of(strip);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(strip) - first + 1);
+std::string_view without_quotes(std::string_view text) {
+  while (text.starts_with('"')) text.remove_prefix(1);
+  while (text.ends_with('"')) text.remove_suffix(1);
+  return text;
 }
 
 // A bare token body: white space, then any double quotes, removed at both ends. A body
 // that opens a JSON object or array is a JSON answer that could not be read (nested too
 // deep, not UTF-8, cut short), never a token.
 std::optional<std::string> text_token(std::string_view body) {
-  const std::string_view text = trimmed(body, kWhiteSpace);
+  const std::string_view text = trim(body);
   if (text.starts_with('{') || text.starts_with('[')) return std::nullopt;
-  const std::string_view token = trimmed(text, "\"");
+  const std::string_view token = without_quotes(text);
   if (characters(token) < kShortestTextToken || !sendable(token)) return std::nullopt;
   return std::string(token);
 }

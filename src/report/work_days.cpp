@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "client/korvani_date.h"
+#include "client/service_date.h"
 
 namespace korvani {
 
@@ -74,7 +74,10 @@ struct CountedRecord {
   double hours;
 };
 
-// Whether `record` shows work on a day within the bounds, and with how many hours.
+// Whether `record` shows work on a day within the bounds, and with how many hours. In short:
+// an absent record never counts; hours come from the first filled hour member, else from the
+// start and end times, and a positive ActualShift.Shift overrides them; a record counts when
+// it has hours, a check-in, an actual start, a positive ActualShift, or a start time at all.
 std::optional<CountedRecord> count_record(const Json& record, year_month_day first,
                                           year_month_day last) {
   const Json* date_member = first_filled(record, {"Date", "StartTime", "CheckInTime"});

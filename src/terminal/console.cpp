@@ -7,20 +7,12 @@
 #include <cstring>
 #include <utility>
 
+#include "terminal/cell_width.h"
+#include "terminal/escapes.h"
 #include "terminal/interrupt.h"
 #include "terminal/printable.h"
-#include "terminal/utf8.h"
 
 namespace korvani {
-namespace {
-
-constexpr std::string_view kReset = "\x1b[0m";
-constexpr std::string_view kEraseLine = "\r\x1b[2K";
-constexpr std::string_view kHideCursor = "\x1b[?25l";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
-
-}  // namespace
-
 Console::Console(std::FILE* out, bool color, bool is_terminal,
                  std::optional<int> failed_write_status)
     : out_(out),
@@ -37,7 +29,7 @@ std::string Console::render(const std::vector<Span>& spans) const {
     if (code.empty()) {
       out += text;
     } else {
-      out.append(code).append(text).append(kReset);
+      out.append(code).append(text).append(escape::kReset);
     }
   }
   return out;
@@ -80,7 +72,7 @@ void Console::set_status_line(std::vector<Span> status) {
   if (status_shown_) erase_status_locked(bytes);
   const bool showing_cursor = status_.empty() && cursor_hidden_;
   if (showing_cursor) {
-    bytes += kShowCursor;
+    bytes += escape::kShowCursor;
     cursor_hidden_ = false;
   }
   draw_status_locked(bytes);
@@ -101,7 +93,7 @@ void Console::redraw_status_line() {
 }
 
 void Console::erase_status_locked(std::string& out) {
-  out += kEraseLine;
+  out += escape::kEraseLine;
   status_shown_ = false;
 }
 
@@ -109,7 +101,7 @@ void Console::draw_status_locked(std::string& out) {
   if (!is_terminal_ || status_.empty()) return;
   if (!cursor_hidden_) {
     set_status_line_visible(fileno(out_), true);
-    out += kHideCursor;
+    out += escape::kHideCursor;
     cursor_hidden_ = true;
   }
   // Cut to one cell less than the terminal's width so that it never wraps: a wrapped
@@ -120,7 +112,7 @@ void Console::draw_status_locked(std::string& out) {
   for (const Span& span : status_) {
     std::string text = printable(span.text);
     if (room >= 0) {
-      text = std::string(utf8::fit_prefix(text, room));
+      text = std::string(fit_prefix(text, room));
       room -= display_width(text);
     }
     fitted.push_back({std::move(text), span.style});

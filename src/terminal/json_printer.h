@@ -1,9 +1,8 @@
 #pragma once
 // Pretty-printing JSON for the terminal.
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "terminal/style.h"
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "terminal/utf8.h"
+#include "util/utf8.h"
 
 namespace korvani {
 namespace {

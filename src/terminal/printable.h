@@ -12,8 +12,4 @@ namespace korvani {
 // replaced by U+FFFD. Printable text is unchanged.
 std::string printable(std::string_view text);
 
-// The number of terminal cells `utf8` takes: a wide character counts two, combining
-// marks none. Call on printable text.
-int display_width(std::string_view utf8);
-
 }  // namespace korvani

@@ -4,45 +4,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <numeric>
 
-#include "terminal/interrupt.h"
+#include "terminal/cell_width.h"
+#include "terminal/escapes.h"
 #include "terminal/keys.h"
+#include "terminal/line_editor.h"
 #include "terminal/printable.h"
+#include "terminal/question_line.h"
 #include "terminal/terminal_mode.h"
-#include "terminal/utf8.h"
+#include "util/text.h"
 
 namespace korvani {
 namespace {
 
-constexpr std::string_view kEraseLine = "\r\x1b[2K";
-constexpr std::string_view kEraseBelow = "\x1b[J";
-
-std::string cursor_up(std::size_t lines) { return "\x1b[" + std::to_string(lines) + "A"; }
-std::string cursor_left(int cells) { return "\x1b[" + std::to_string(cells) + "D"; }
-
-std::vector<Span> question_spans(std::string_view question) {
-  return {{"? ", Style::green}, {std::string(question), Style::bold}};
-}
-
-// The line left behind once a question is over: the question and its answer, if any.
-std::string answered_line(const Console& console, std::string_view question,
-                          std::string_view answer) {
-  auto spans = question_spans(question);
-  if (!answer.empty()) spans.push_back({" " + std::string(answer), Style::cyan});
-  return std::string(kEraseLine) + console.render(spans) + "\n";
-}
-
 std::optional<std::size_t> choice_number(std::string_view line, std::size_t count) {
-  const auto first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::nullopt;
-  line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-  if (line.size() > 9) return std::nullopt;
+  line = trim(line);
+  if (!all_digits(line) || line.size() > 9) return std::nullopt;
   std::size_t number = 0;
-  for (char c : line) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + static_cast<std::size_t>(c - '0');
-  }
+  for (char c : line) number = number * 10 + static_cast<std::size_t>(c - '0');
   if (number < 1 || number > count) return std::nullopt;
   return number - 1;
 }
@@ -165,8 +144,8 @@ std::optional<std::string> Prompter::select_raw(std::string_view question,
     const int room = console_.width() > 3 ? console_.width() - 3 : 1 << 20;
     std::string bytes;
     for (std::size_t i = 0; i < choices.size(); ++i) {
-      const std::string text(utf8::fit_prefix(printable(choices[i]), room));
-      bytes += kEraseLine;
+      const std::string text(fit_prefix(printable(choices[i]), room));
+      bytes += escape::kEraseLine;
       bytes += i == selected ? console_.render({{"❯ " + text, Style::cyan}})
                              : console_.render({{"  " + text}});
       bytes += "\n";
@@ -177,7 +156,7 @@ std::optional<std::string> Prompter::select_raw(std::string_view question,
   std::size_t selected = 0;
   auto header = question_spans(question);
   header.push_back({" (Use arrow keys)", Style::dim});
-  console_.write_raw(std::string(kEraseLine) + console_.render(header) + "\n" +
+  console_.write_raw(std::string(escape::kEraseLine) + console_.render(header) + "\n" +
                      draw_choices(selected));
   std::optional<std::string> answer;
   for (bool done = false; !done;) {
@@ -207,11 +186,11 @@ std::optional<std::string> Prompter::select_raw(std::string_view question,
         break;
     }
     if (!done && selected != before) {
-      console_.write_raw(cursor_up(choices.size()) + draw_choices(selected));
+      console_.write_raw(escape::cursor_up(choices.size()) + draw_choices(selected));
     }
   }
   // Replace the question and its list with one line: the question and the answer.
-  console_.write_raw(cursor_up(choices.size() + 1) + std::string(kEraseBelow) +
+  console_.write_raw(escape::cursor_up(choices.size() + 1) + std::string(escape::kEraseBelow) +
                      answered_line(console_, question, answer.value_or("")));
   return answer;
 }
@@ -222,85 +201,7 @@ std::optional<std::string> Prompter::edit_raw(std::string_view question,
   TerminalMode raw(in_fd_, TerminalMode::raw);
   used_raw = raw.active();
   if (!used_raw) return std::nullopt;
-
-  // The line as whole characters, and the cursor as an index into it.
-  // The shown default is a named string: split_chars only points into it.
-  const std::string shown_default = printable(default_value);
-  std::vector<std::string> chars;
-  for (const auto& c : utf8::split_chars(shown_default)) chars.emplace_back(c.bytes);
-  std::size_t cursor = chars.size();
-  const std::string prefix = console_.render(question_spans(question)) + " ";
-  const int prefix_width = display_width(printable(question)) + 3;
-
-  const auto shown = [&](const std::string& c) { return secret ? std::string("*") : c; };
-  const auto redraw = [&] {
-    std::vector<int> widths;
-    for (const auto& c : chars) widths.push_back(display_width(shown(c)));
-    // A line wider than the terminal scrolls sideways so that it never wraps.
-    const int columns = console_.width();
-    const int room = columns > prefix_width + 1 ? columns - prefix_width - 1 : 1 << 20;
-    std::size_t first = 0;
-    int before_cursor = std::accumulate(widths.begin(), widths.begin() + cursor, 0);
-    while (before_cursor > room && first < cursor) before_cursor -= widths[first++];
-    std::string visible;
-    int used = 0;
-    int after_cursor = 0;
-    for (std::size_t i = first; i < chars.size() && used + widths[i] <= room; ++i) {
-      visible += shown(chars[i]);
-      used += widths[i];
-      if (i >= cursor) after_cursor += widths[i];
-    }
-    std::string bytes = std::string(kEraseLine) + prefix + visible;
-    if (after_cursor > 0) bytes += cursor_left(after_cursor);
-    console_.write_raw(bytes);
-  };
-
-  redraw();
-  for (;;) {
-    const Key key = read_key(in_fd_);
-    switch (key.kind) {
-      case KeyKind::character:
-        chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(cursor++), key.text);
-        break;
-      case KeyKind::backspace:
-        if (cursor > 0) chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(--cursor));
-        break;
-      case KeyKind::del:
-        if (cursor < chars.size()) chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(cursor));
-        break;
-      case KeyKind::left:
-        if (cursor > 0) --cursor;
-        break;
-      case KeyKind::right:
-        if (cursor < chars.size()) ++cursor;
-        break;
-      case KeyKind::home:
-        cursor = 0;
-        break;
-      case KeyKind::end:
-        cursor = chars.size();
-        break;
-      case KeyKind::clear_line:
-        chars.clear();
-        cursor = 0;
-        break;
-      case KeyKind::enter: {
-        std::string answer;
-        for (const auto& c : chars) answer += c;
-        if (answer.empty() && !secret) answer = default_value;
-        const std::string masked(secret ? chars.size() : 0, '*');
-        console_.write_raw(answered_line(console_, question, secret ? masked : answer));
-        return answer;
-      }
-      case KeyKind::cancel:
-      case KeyKind::end_of_input:
-        console_.write_raw(answered_line(console_, question, ""));
-        return std::nullopt;
-      default:
-        continue;  // nothing changed
-    }
-    redraw();
-  }
+  return edit_line(in_fd_, console_, question, default_value, secret);
 }
 
 }  // namespace korvani

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "terminal/cell_width.h"
 #include "terminal/printable.h"
-#include "terminal/utf8.h"
 
 namespace korvani {
 namespace {
@@ -50,7 +50,7 @@ std::vector<std::string> wrap(const std::string& text, int width) {
       used = word_width;
       continue;
     }
-    for (const utf8::Char& c : utf8::split_chars(word)) {
+    for (const Grapheme& c : split_graphemes(word)) {
       if (used > 0 && used + c.width > width) flush();
       line.append(c.bytes);
       used += c.width;
@@ -77,7 +77,7 @@ std::string clipped_cell(std::string_view raw, int max_cells) {
   const std::string_view prefix = showable_prefix(raw, max_cells);
   const std::string text = printable(prefix);
   if (prefix.size() == raw.size() && display_width(text) <= max_cells) return text;
-  return std::string(utf8::fit_prefix(text, max_cells - 1)) + "…";
+  return std::string(fit_prefix(text, max_cells - 1)) + "…";
 }
 
 std::vector<Span> border(const std::vector<int>& widths, std::string_view left,

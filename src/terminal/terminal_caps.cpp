@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string_view>
 
 namespace korvani {
@@ -14,13 +13,13 @@ bool color_allowed(bool is_tty, const char* no_color, const char* term) {
   return true;
 }
 
-TerminalCaps detect_terminal() {
+TerminalCaps detect_terminal(const TerminalEnvironment& env) {
   TerminalCaps caps;
   caps.stdin_tty = isatty(STDIN_FILENO) == 1;
   caps.stdout_tty = isatty(STDOUT_FILENO) == 1;
   caps.stderr_tty = isatty(STDERR_FILENO) == 1;
-  const char* no_color = std::getenv("NO_COLOR");
-  const char* term = std::getenv("TERM");
+  const char* no_color = env.no_color ? env.no_color->c_str() : nullptr;
+  const char* term = env.term ? env.term->c_str() : nullptr;
   caps.stdout_color = color_allowed(caps.stdout_tty, no_color, term);
   caps.stderr_color = color_allowed(caps.stderr_tty, no_color, term);
   return caps;

@@ -1,6 +1,9 @@
 #pragma once
 // What the user's terminal can do, decided once at start-up.
 
+#include <optional>
+#include <string>
+
 namespace korvani {
 
 struct TerminalCaps {
@@ -15,7 +18,13 @@ struct TerminalCaps {
 // `no_color` and `term` are the variables' values, nullptr when unset.
 bool color_allowed(bool is_tty, const char* no_color, const char* term);
 
-// Reads isatty() of the three standard streams and the environment.
-TerminalCaps detect_terminal();
+// What the environment says of the terminal: each variable's value, no value when unset.
+struct TerminalEnvironment {
+  std::optional<std::string> no_color;
+  std::optional<std::string> term;
+};
+
+// Reads isatty() of the three standard streams; the environment comes from the caller.
+TerminalCaps detect_terminal(const TerminalEnvironment& env);
 
 }  // namespace korvani

@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include "terminal/console.h"
+#include "terminal/escapes.h"
 #include "terminal/interrupt.h"
 
 namespace korvani {
@@ -55,10 +56,10 @@ class HiddenCursor {
  public:
   explicit HiddenCursor(Console& console) : console_(console) {
     set_status_line_visible(fileno(console_.stream()), true);
-    console_.write_raw("\x1b[?25l");
+    console_.write_raw(escape::kHideCursor);
   }
   ~HiddenCursor() {
-    console_.write_raw("\x1b[?25h");
+    console_.write_raw(escape::kShowCursor);
     set_status_line_visible(fileno(console_.stream()), false);
   }
   HiddenCursor(const HiddenCursor&) = delete;

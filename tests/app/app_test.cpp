@@ -8,52 +8,31 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fake_service.h"
-#include "no_secrets.h"
-#include "pty_session.h"
-#include "run_program.h"
+#include "support/end_to_end.h"
+#include "support/no_secrets.h"
+#include "support/pty_session.h"
 
 namespace korvani {
 namespace {
 
+using namespace testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::ProgramResult;
-using testing::ProgramRun;
-using testing::run_program;
-
-constexpr const char* kEmail = "ann@example.test";
-constexpr const char* kPassword = "s3cret-Passw0rd";
-constexpr const char* kToken = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
 
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     service.script("POST", "/login/application",
-                   Answer{.body = std::string(R"({"SessionToken":")") + kToken +
-                                  R"(","EmployeeId":7,"FirstName":"Ann"})"});
+                   Answer{.body = token_answer(R"(,"EmployeeId":7,"FirstName":"Ann")")});
   }
 
   std::map<std::string, std::string> env(bool with_credentials = true) const {
-    std::map<std::string, std::string> e = {{"KORVANI_BASE_URL", service.base_url()},
-                                            {"SSL_CERT_FILE", service.ca_file()},
-                                            {"PATH", "/usr/bin:/bin"}};
-    if (with_credentials) {
-      e["KORVANI_EMAIL"] = kEmail;
-      e["KORVANI_PASSWORD"] = kPassword;
-    }
-    return e;
+    return service_env(service, with_credentials);
   }
 
   ProgramResult run(std::map<std::string, std::string> environment, std::string input,
                     std::string cwd = {}) {
-    ProgramResult result = run_program({.args = {KORVANI_BINARY},
-                                        .env = std::move(environment),
-                                        .input = std::move(input),
-                                        .cwd = cwd.empty() ? ::testing::TempDir() : cwd});
-    EXPECT_FALSE(result.timed_out);
-    testing::expect_no_secrets(result.out + result.err, {kPassword, kToken});
-    return result;
+    return run_korvani({.env = std::move(environment), .input = std::move(input), .cwd = cwd});
   }
 
   FakeService service;
@@ -97,13 +76,12 @@ TEST_F(AppTest, AnEmptyEmailStillAsksForThePasswordThenEndsQuietly) {
 }
 
 TEST_F(AppTest, EnvFileSuppliesCredentialsAndSetVariablesWin) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "korvani-env-file-test";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / ".env") << "KORVANI_EMAIL=from-file@example.test\n"
+  const std::string dir = fresh_folder("env-file");
+  std::ofstream(dir + ".env") << "KORVANI_EMAIL=from-file@example.test\n"
                               << "export KORVANI_PASSWORD=\"" << kPassword << "\"\n";
   auto e = env(false);
   e["KORVANI_EMAIL"] = kEmail;
-  const auto result = run(e, "3\n", dir.string());
+  const auto result = run(e, "3\n", dir);
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.out, Not(HasSubstr("Email:")));
   EXPECT_THAT(result.out, Not(HasSubstr("Password:")));
@@ -127,30 +105,19 @@ TEST_F(AppTest, AFailedSignInPrintsThreeLinesAndEndsWithStatusOne) {
 
 TEST(AppTrust, AnUntrustedCertificateFailsTheSignInBeforeAnythingIsSent) {
   FakeService untrusted({.cert = CertKind::self_signed});
-  const auto result = run_program({.args = {KORVANI_BINARY},
-                                   .env = {{"KORVANI_BASE_URL", untrusted.base_url()},
-                                           {"SSL_CERT_FILE", untrusted.ca_file()},
-                                           {"KORVANI_EMAIL", kEmail},
-                                           {"KORVANI_PASSWORD", kPassword}},
-                                   .input = "",
-                                   .cwd = ::testing::TempDir()});
+  const auto result = run_korvani({.env = service_env(untrusted)});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + untrusted.base_url() + "/login/, Error: "));
-  testing::expect_no_secrets(result.out + result.err, {kPassword});
   EXPECT_TRUE(untrusted.requests().empty());
 }
 
 TEST(AppTrust, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
-  const auto result = run_program({.args = {KORVANI_BINARY},
-                                   .env = {{"KORVANI_BASE_URL", "http://api.example.test"},
+  const auto result = run_korvani({.env = {{"KORVANI_BASE_URL", "http://api.example.test"},
                                            {"KORVANI_EMAIL", kEmail},
-                                           {"KORVANI_PASSWORD", kPassword}},
-                                   .input = "",
-                                   .cwd = ::testing::TempDir()});
+                                           {"KORVANI_PASSWORD", kPassword}}});
   EXPECT_EQ(result.status, 2);
   EXPECT_THAT(result.out, HasSubstr("KORVANI_BASE_URL"));
   EXPECT_THAT(result.out, Not(HasSubstr("Welcome")));
-  testing::expect_no_secrets(result.out + result.err, {kPassword});
 }
 
 // One report in line mode ("Last 30 days") for each way a report can end.
@@ -161,13 +128,16 @@ TEST_F(AppTest, ReportOutcomesInLineMode) {
     const char* expected;
   };
   const Case cases[] = {
-      {"table", Answer{.body = R"([{"Date":"TODAY","ActualShiftHours":7.5}])"},
-       " - Total Hours: 7.50\n"},
-      {"nothing fetched", Answer{.status = 500},
-       "Could not retrieve any shift data for this period.\n"},
-      {"nothing counted", Answer{.body = R"([{"Date":"2001-01-01","ActualShiftHours":8}])"},
-       "No work records found for this period.\n"},
-      {"chunk failure", Answer{.drop = true}, "Failed to fetch chunk at "},
+      {.name = "table",
+       .past = {.body = R"([{"Date":"TODAY","ActualShiftHours":7.5}])"},
+       .expected = " - Total Hours: 7.50\n"},
+      {.name = "nothing fetched",
+       .past = {.status = 500},
+       .expected = "Could not retrieve any shift data for this period.\n"},
+      {.name = "nothing counted",
+       .past = {.body = R"([{"Date":"2001-01-01","ActualShiftHours":8}])"},
+       .expected = "No work records found for this period.\n"},
+      {.name = "chunk failure", .past = {.drop = true}, .expected = "Failed to fetch chunk at "},
   };
   for (const auto& c : cases) {
     service.clear_requests();
@@ -196,7 +166,7 @@ TEST_F(AppTest, MainPathInATerminal) {
   });
   auto e = env();
   e["TERM"] = "xterm";
-  testing::PtySession session({KORVANI_BINARY}, e);
+  PtySession session({KORVANI_BINARY}, e);
   ASSERT_TRUE(session.wait_for("What would you like to do?"));
   session.send("\r");  // the pointer starts on "Calculate actual work days"
   ASSERT_TRUE(session.wait_for("Select period:"));
@@ -208,7 +178,7 @@ TEST_F(AppTest, MainPathInATerminal) {
   session.send("\x1b[B\x1b[B\r");  // down to "Logout and Exit"
   EXPECT_EQ(session.wait_exit(), 0);
   EXPECT_THAT(session.output(), HasSubstr("7.50"));
-  testing::expect_no_secrets(session.output(), {kPassword, kToken});
+  expect_no_secrets(session.output(), {kPassword, kToken});
   const auto targets = service.targets();
   ASSERT_EQ(targets.size(), 3u);  // sign-in, one chunk, the period
   EXPECT_THAT(targets[1], ::testing::StartsWith("/actualshifts/past/"));

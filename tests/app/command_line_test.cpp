@@ -16,36 +16,43 @@ struct Line {
 
 TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
   const std::vector<Line> lines = {
-      {{"foo"}, "Unknown command: foo"},
-      {{"--period", "last-30"}, "Unknown option: --period"},
-      {{"--verbose=yes"}, "Unknown option: --verbose"},
-      {{"--version", "x"}, "Unexpected argument: x"},
-      {{"report"}, "The report needs a period: --period, or --from with --to."},
-      {{"report", "--format", "csv"}, "The report needs a period: --period, or --from with --to."},
-      {{"report", "--period", "last-7"},
-       "Unknown period \"last-7\" (use last-30, last-365, this-month or this-year)."},
-      {{"report", "--period"}, "--period needs a value."},
-      {{"report", "--period", "last-30", "--period", "last-30"}, "--period is given twice."},
-      {{"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
-       "Give one period: --period, or --from with --to."},
-      {{"report", "--from", "2026-01-01"}, "A custom range needs both --from and --to."},
-      {{"report", "--to", "2026-01-01"}, "A custom range needs both --from and --to."},
-      {{"report", "--from", "2026-02-30", "--to", "2026-03-01"},
-       "Invalid format. Please use YYYY-MM-DD."},
-      {{"report", "--from", "2026-3-01", "--to", "2026-03-01"},
-       "Invalid format. Please use YYYY-MM-DD."},
-      {{"report", "--from=", "--to=2026-03-01"}, "Invalid format. Please use YYYY-MM-DD."},
-      {{"report", "--from", "2026-03-02", "--to", "2026-03-01"},
-       "Start date must be before end date!"},
-      {{"report", "--period", "last-30", "--format", "xml"},
-       "Unknown format \"xml\" (use table, csv or json)."},
-      {{"report", "--period", "last-30", "--by", "year"},
-       "Unknown grouping \"year\" (use day, week or month)."},
-      {{"report", "--period", "last-30", "extra"}, "Unexpected argument: extra"},
-      {{"report", "--period", "last-30", "--password", "hunter2"}, "Unknown option: --password"},
-      {{"report", "--period", "last-30", "--password=hunter2"}, "Unknown option: --password"},
-      {{"report", "--period", "last-30", "--password-stdin=yes"},
-       "--password-stdin takes no value."},
+      {.args = {"foo"}, .error = "Unknown command: foo"},
+      {.args = {"--period", "last-30"}, .error = "Unknown option: --period"},
+      {.args = {"--verbose=yes"}, .error = "Unknown option: --verbose"},
+      {.args = {"--version", "x"}, .error = "Unexpected argument: x"},
+      {.args = {"report"}, .error = "The report needs a period: --period, or --from with --to."},
+      {.args = {"report", "--format", "csv"},
+       .error = "The report needs a period: --period, or --from with --to."},
+      {.args = {"report", "--period", "last-7"},
+       .error = "Unknown period \"last-7\" (use last-30, last-365, this-month or this-year)."},
+      {.args = {"report", "--period"}, .error = "--period needs a value."},
+      {.args = {"report", "--period", "last-30", "--period", "last-30"},
+       .error = "--period is given twice."},
+      {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
+       .error = "Give one period: --period, or --from with --to."},
+      {.args = {"report", "--from", "2026-01-01"},
+       .error = "A custom range needs both --from and --to."},
+      {.args = {"report", "--to", "2026-01-01"},
+       .error = "A custom range needs both --from and --to."},
+      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"},
+       .error = "Invalid format. Please use YYYY-MM-DD."},
+      {.args = {"report", "--from", "2026-3-01", "--to", "2026-03-01"},
+       .error = "Invalid format. Please use YYYY-MM-DD."},
+      {.args = {"report", "--from=", "--to=2026-03-01"},
+       .error = "Invalid format. Please use YYYY-MM-DD."},
+      {.args = {"report", "--from", "2026-03-02", "--to", "2026-03-01"},
+       .error = "Start date must be before end date!"},
+      {.args = {"report", "--period", "last-30", "--format", "xml"},
+       .error = "Unknown format \"xml\" (use table, csv or json)."},
+      {.args = {"report", "--period", "last-30", "--by", "year"},
+       .error = "Unknown grouping \"year\" (use day, week or month)."},
+      {.args = {"report", "--period", "last-30", "extra"}, .error = "Unexpected argument: extra"},
+      {.args = {"report", "--period", "last-30", "--password", "hunter2"},
+       .error = "Unknown option: --password"},
+      {.args = {"report", "--period", "last-30", "--password=hunter2"},
+       .error = "Unknown option: --password"},
+      {.args = {"report", "--period", "last-30", "--password-stdin=yes"},
+       .error = "--password-stdin takes no value."},
   };
   for (const Line& line : lines) {
     const ParsedCommandLine parsed = parse_command_line(line.args);
@@ -57,15 +64,22 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
 }
 
 TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
-  const std::vector<std::pair<std::vector<std::string_view>, Mode>> lines = {
-      {{}, Mode::interactive},        {{"--help"}, Mode::help},
-      {{"-h"}, Mode::help},           {{"report", "--from", "bad", "--help"}, Mode::help},
-      {{"--version"}, Mode::version}, {{"report", "--period", "this-year"}, Mode::report},
+  struct Case {
+    std::vector<std::string_view> args;
+    Mode mode;
   };
-  for (const auto& [args, mode] : lines) {
-    const ParsedCommandLine parsed = parse_command_line(args);
+  const Case cases[] = {
+      {.args = {}, .mode = Mode::interactive},
+      {.args = {"--help"}, .mode = Mode::help},
+      {.args = {"-h"}, .mode = Mode::help},
+      {.args = {"report", "--from", "bad", "--help"}, .mode = Mode::help},
+      {.args = {"--version"}, .mode = Mode::version},
+      {.args = {"report", "--period", "this-year"}, .mode = Mode::report},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = parse_command_line(c.args);
     ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
-    EXPECT_EQ(parsed.command->mode, mode);
+    EXPECT_EQ(parsed.command->mode, c.mode);
   }
 }
 

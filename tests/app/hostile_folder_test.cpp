@@ -17,23 +17,17 @@
 #include <vector>
 
 #include "client/calendar.h"
-#include "fake_service.h"
-#include "no_secrets.h"
-#include "pty_session.h"
-#include "run_program.h"
-#include "silent_server.h"
+#include "support/end_to_end.h"
+#include "support/pty_session.h"
+#include "support/silent_server.h"
 
 namespace korvani {
 namespace {
 
+using namespace testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::ProgramResult;
 using ::testing::StartsWith;
-
-constexpr const char* kEmail = "ann@example.test";
-constexpr const char* kPassword = "folder-Passw0rd";
-constexpr const char* kToken = "tok-folder-0123456789abcdefghijklmnop";
 
 // An OpenSSL configuration that allows only ciphers the service does not offer: read by the
 // TLS library, it makes every handshake with the service fail.
@@ -47,23 +41,8 @@ constexpr const char* kBrokenOpensslConf =
     "CipherString = eNULL\n"
     "Ciphersuites = TLS_AES_128_CCM_8_SHA256\n";
 
-// A fresh, empty folder of the test's own.
-std::string fresh_folder(const std::string& name) {
-  const std::string folder = ::testing::TempDir() + "korvani_folder_" + name + "/";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-std::map<std::string, std::string> service_env(const FakeService& service) {
-  return {{"KORVANI_BASE_URL", service.base_url()},
-          {"SSL_CERT_FILE", service.ca_file()},
-          {"PATH", "/usr/bin:/bin"}};
-}
-
 void script_year(FakeService& service) {
-  service.script("POST", "/login/application",
-                 Answer{.body = std::string(R"({"SessionToken":")") + kToken + R"("})"});
+  service.script("POST", "/login/application", Answer{.body = token_answer()});
   service.otherwise([](const RecordedRequest& request) {
     const std::string prefix = "/actualshifts/past/";
     if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
@@ -72,13 +51,9 @@ void script_year(FakeService& service) {
   });
 }
 
-ProgramResult run(testing::ProgramRun run) {
-  if (run.args.empty()) run.args = {KORVANI_BINARY};
+ProgramResult run(ProgramRun run) {
   run.timeout = std::chrono::seconds(30);
-  ProgramResult result = testing::run_program(run);
-  EXPECT_FALSE(result.timed_out);
-  testing::expect_no_secrets(result.out + result.err, {kPassword, kToken});
-  return result;
+  return run_korvani(std::move(run));
 }
 
 const std::vector<std::string> kCsvYear = {KORVANI_BINARY, "report",   "--period",
@@ -100,7 +75,8 @@ TEST(HostileEnvFile, OnlyTheCredentialsAreReadAndNothingSteersTheConnection) {
                                  << "ALL_PROXY=" << proxy_url << "\n"
                                  << "KORVANI_BASE_URL=https://127.0.0.1:1\n"
                                  << "SSL_CERT_FILE=/nonexistent/ca.pem\n";
-  const ProgramResult result = run({.args = kCsvYear, .env = service_env(service), .cwd = folder});
+  const ProgramResult result =
+      run({.args = kCsvYear, .env = service_env(service, false), .cwd = folder});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr(",2.00,Desk\n"));
   EXPECT_THAT(result.err,
@@ -123,8 +99,6 @@ TEST(HostileEnvFile, TheBrokenConfigurationWouldBreakTlsFromTheRealEnvironment) 
   std::ofstream(folder + "broken.cnf") << kBrokenOpensslConf;
   auto env = service_env(service);
   env["OPENSSL_CONF"] = folder + "broken.cnf";
-  env["KORVANI_EMAIL"] = kEmail;
-  env["KORVANI_PASSWORD"] = kPassword;
   const ProgramResult result = run({.args = kCsvYear, .env = env, .cwd = folder});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(service.requests().empty());
@@ -133,9 +107,7 @@ TEST(HostileEnvFile, TheBrokenConfigurationWouldBreakTlsFromTheRealEnvironment) 
 TEST(HostileEnvFile, AFifoOrADeviceIsSkippedWithoutWaiting) {
   FakeService service;
   script_year(service);
-  auto env = service_env(service);
-  env["KORVANI_EMAIL"] = kEmail;
-  env["KORVANI_PASSWORD"] = kPassword;
+  const auto env = service_env(service);
   for (const std::string kind : {"fifo", "zero"}) {
     SCOPED_TRACE(kind);
     const std::string folder = fresh_folder(kind);
@@ -180,8 +152,6 @@ TEST(ClosedStreams, NoConnectionTakesTheirPlace) {
                      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())}),
              [](const RecordedRequest&) { return Answer{.body = "not json"}; });
   auto env = service_env(service);
-  env["KORVANI_EMAIL"] = kEmail;
-  env["KORVANI_PASSWORD"] = kPassword;
   env["TZ"] = "UTC";
   const std::string folder = fresh_folder("closed");
   const ProgramResult report =
@@ -247,10 +217,8 @@ TEST(HostileProfile, TheTokenAndThePasswordNeverShowWhereverTheAnswerRepeatsThem
                                 R"(","sessionToken":"Bearer )" + token +
                                 R"(","Session":{"Token":")" + token + R"(","Ids":[")" + token +
                                 R"("]},"Echo":")" + kPassword + R"(","FirstName":"Ann"})"});
-  auto env = service_env(service);
-  env["KORVANI_EMAIL"] = kEmail;
-  env["KORVANI_PASSWORD"] = kPassword;
-  const ProgramResult result = run({.env = env, .input = "2\n3\n", .cwd = fresh_folder("profile")});
+  const ProgramResult result =
+      run({.env = service_env(service), .input = "2\n3\n", .cwd = fresh_folder("profile")});
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.out, HasSubstr(R"("SecurityToken": "[hidden]")"));
   EXPECT_THAT(result.out, HasSubstr(R"("sessionToken": "[hidden]")"));
@@ -264,9 +232,9 @@ TEST(Process, LeavesNoCoreFile) {
   FakeService service;
   script_year(service);
   auto env = service_env(service);
-  env["KORVANI_EMAIL"] = kEmail;
+  env.erase("KORVANI_PASSWORD");
   env["TERM"] = "xterm";
-  testing::PtySession session({KORVANI_BINARY}, env);
+  PtySession session({KORVANI_BINARY}, env);
   ASSERT_TRUE(session.wait_for("Password:"));
   std::ifstream limits("/proc/" + std::to_string(session.pid()) + "/limits");
   std::string line;

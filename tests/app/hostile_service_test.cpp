@@ -13,23 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "captured_console.h"
 #include "client/korvani_client.h"
-#include "fake_service.h"
-#include "no_secrets.h"
-#include "run_program.h"
-#include "silent_server.h"
+#include "support/end_to_end.h"
+#include "support/recording_reporter.h"
+#include "support/silent_server.h"
 
 namespace korvani {
 namespace {
 
+using namespace testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::ProgramResult;
 
-constexpr const char* kEmail = "ann@example.test";
-constexpr const char* kPassword = "hostile-Passw0rd";
-constexpr const char* kToken = "tok-hostile-0123456789abcdefghijklmnop";
 constexpr std::size_t kBound = 8u << 20;  // the program's limit on one answer
 // Time-outs of 15 s (sign-in) and 30 s (other calls) shrink to 0.3 s and 0.6 s, for runs
 // in which no call is meant to succeed.
@@ -40,8 +35,8 @@ std::string nested(int depth, const std::string& inside = "") {
          std::string(static_cast<std::size_t>(depth), ']');
 }
 
-std::string token_answer(const std::string& members = "") {
-  return std::string(R"({"SessionToken":")") + kToken + R"(","FirstName":"Ann")" + members + "}";
+std::string ann_answer(const std::string& members = "") {
+  return token_answer(R"(,"FirstName":"Ann")" + members);
 }
 
 Answer oversized() {
@@ -49,28 +44,14 @@ Answer oversized() {
   return Answer{.body = std::string(kBound + 1, 'x'), .content_type = "application/octet-stream"};
 }
 
-std::map<std::string, std::string> program_env(const std::string& base_url,
-                                               const std::string& ca_file) {
-  return {{"KORVANI_BASE_URL", base_url},
-          {"SSL_CERT_FILE", ca_file},
-          {"KORVANI_EMAIL", kEmail},
-          {"KORVANI_PASSWORD", kPassword},
-          {"PATH", "/usr/bin:/bin"}};
-}
-
 // Runs the program with `input` and checks what must hold whatever the service did.
 ProgramResult run(std::map<std::string, std::string> env, std::string input) {
-  ProgramResult result = testing::run_program({.args = {KORVANI_BINARY},
-                                               .env = std::move(env),
-                                               .input = std::move(input),
-                                               .cwd = ::testing::TempDir(),
-                                               .timeout = std::chrono::seconds(60)});
-  EXPECT_FALSE(result.timed_out);
+  ProgramResult result = run_korvani(
+      {.env = std::move(env), .input = std::move(input), .timeout = std::chrono::seconds(60)});
   EXPECT_LT(result.status, 128) << "ended by a signal";
   EXPECT_EQ(result.err, "");  // no crash report, no library noise
   EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << "an escape reached the output";
   EXPECT_EQ(result.out.find("\xC2\x9B"), std::string::npos) << "a C1 CSI reached the output";
-  testing::expect_no_secrets(result.out + result.err, {kPassword, kToken});
   return result;
 }
 
@@ -87,20 +68,24 @@ TEST(HostileSignIn, AnswersThatGiveNoSessionEndInAFailedSignIn) {
     Answer answer;      // every sign-in address answers this
     const char* debug;  // the debug line after "URL: <base>/login/, "
   };
+  // (An answer past the size bound is proven in-process, with a small bound.)
   const Case cases[] = {
-      {"larger than the bound", oversized(), "Error: response larger than 8 MiB\n"},
-      {"cut short", Answer{.body = token_answer(), .truncated = true}, "Error: transfer closed"},
-      {"nested thousands deep", Answer{.body = token_answer(R"(,"Deep":)" + nested(20000))},
-       "Status: 200\n"},
-      {"a redirect to another service",
-       Answer{.status = 302, .headers = {{"Location", other.base_url() + "/login/application"}}},
-       "Status: 302\n"},
+      {.name = "cut short",
+       .answer = {.body = ann_answer(), .truncated = true},
+       .debug = "Error: transfer closed"},
+      {.name = "nested thousands deep",
+       .answer = {.body = ann_answer(R"(,"Deep":)" + nested(20000))},
+       .debug = "Status: 200\n"},
+      {.name = "a redirect to another service",
+       .answer = {.status = 302,
+                  .headers = {{"Location", other.base_url() + "/login/application"}}},
+       .debug = "Status: 302\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeService service;
     service.otherwise([&c](const RecordedRequest&) { return c.answer; });
-    const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "");
+    const ProgramResult result = run(service_env(service), "");
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), c.debug)));
     EXPECT_EQ(service.requests().size(), 5u);
@@ -112,7 +97,8 @@ TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheTimeOut) {
   SilentServer silent;
   FakeService trusted;  // only for its authority file
   const std::string base_url = "https://127.0.0.1:" + std::to_string(silent.port());
-  auto env = program_env(base_url, trusted.ca_file());
+  auto env = service_env(trusted);
+  env["KORVANI_BASE_URL"] = base_url;
   env["KORVANI_TEST_TIMEOUT_SCALE"] = kShortTimeouts;
   const auto start = std::chrono::steady_clock::now();
   const ProgramResult result = run(env, "");
@@ -123,18 +109,22 @@ TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheTimeOut) {
 }
 
 TEST(HostileSignIn, CertificatesThatCannotBeVerifiedAreRefusedBeforeAnythingIsSent) {
-  const std::pair<CertKind, const char*> cases[] = {
-      {CertKind::expired, "certificate has expired"},
-      {CertKind::self_signed, "self-signed certificate"},
-      {CertKind::wrong_host, "subject name"},
+  struct Case {
+    CertKind cert;
+    const char* reason;
   };
-  for (const auto& [kind, reason] : cases) {
-    SCOPED_TRACE(reason);
-    FakeService service({.cert = kind});
-    const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "");
+  const Case cases[] = {
+      {.cert = CertKind::expired, .reason = "certificate has expired"},
+      {.cert = CertKind::self_signed, .reason = "self-signed certificate"},
+      {.cert = CertKind::wrong_host, .reason = "subject name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    FakeService service({.cert = c.cert});
+    const ProgramResult result = run(service_env(service), "");
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), "Error: ")));
-    EXPECT_THAT(result.out, HasSubstr(reason));
+    EXPECT_THAT(result.out, HasSubstr(c.reason));
     EXPECT_TRUE(service.requests().empty());
   }
 }
@@ -145,8 +135,8 @@ TEST(HostileProfile, TerminalControlsAndDeepNestingAreShownHarmless) {
   FakeService service;
   const std::string controls = R"(,"Title":"\u001b]0;owned\u0007\u001b[2J","Rank":"\u009b31m")";
   const std::string deep = R"(,"Deep":)" + nested(500, R"("bottom")");  // the deepest it reads
-  service.script("POST", "/login/application", Answer{.body = token_answer(controls + deep)});
-  const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "2\n3\n");
+  service.script("POST", "/login/application", Answer{.body = ann_answer(controls + deep)});
+  const ProgramResult result = run(service_env(service), "2\n3\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.out, HasSubstr(R"("Title": "\u001b]0;owned\u0007\u001b[2J")"));
   EXPECT_THAT(result.out, HasSubstr(R"("Rank": "\u009b31m")"));
@@ -156,7 +146,7 @@ TEST(HostileProfile, TerminalControlsAndDeepNestingAreShownHarmless) {
 TEST(HostileProfile, TextThatIsNotUtf8IsShownWithReplacementCharacters) {
   FakeService service;
   service.script("POST", "/login/application", Answer{.body = kToken});  // a bare token
-  auto env = program_env(service.base_url(), service.ca_file());
+  auto env = service_env(service);
   env["KORVANI_EMAIL"] = "ann\xFF\xC3@example.test";
   const ProgramResult result = run(env, "2\n3\n");
   EXPECT_EQ(result.status, 0);
@@ -211,23 +201,41 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
   };
   const std::string record_start = R"([{"Date":"2001-01-01","ActualShiftHours":2,)";
   const Case cases[] = {
-      {"larger than the bound", oversized(), "response larger than 8 MiB", 6},
-      {"cut short", Answer{.body = "[]", .truncated = true}, "transfer closed", 6},
-      {"too late", Answer{.body = "[]", .delay = std::chrono::seconds(6)}, "Operation timed out", 6,
-       true},
-      {"nested thousands deep", Answer{.body = nested(100000)}, "answer is not valid JSON", 6},
+      // The one end-to-end answer past the size bound; the others are in-process.
+      {.name = "larger than the bound",
+       .hostile = oversized(),
+       .failure = "response larger than 8 MiB",
+       .days = 6},
+      {.name = "cut short",
+       .hostile = {.body = "[]", .truncated = true},
+       .failure = "transfer closed",
+       .days = 6},
+      {.name = "too late",
+       .hostile = {.body = "[]", .delay = std::chrono::seconds(6)},
+       .failure = "Operation timed out",
+       .days = 6,
+       .shorter_timeouts = true},
+      {.name = "nested thousands deep",
+       .hostile = {.body = nested(100000)},
+       .failure = "answer is not valid JSON",
+       .days = 6},
       // Read with U+FFFD: the record counts, but its date lies outside the period.
-      {"not UTF-8", Answer{.body = record_start + "\"ActualShiftText\":\"\xFF\"}]"}, "", 6},
-      {"a redirect to another service",
-       Answer{.status = 302, .headers = {{"Location", other.base_url() + "/actualshifts/past/x"}}},
-       "HTTP 302", 6},
+      {.name = "not UTF-8",
+       .hostile = {.body = record_start + "\"ActualShiftText\":\"\xFF\"}]"},
+       .failure = "",
+       .days = 6},
+      {.name = "a redirect to another service",
+       .hostile = {.status = 302,
+                   .headers = {{"Location", other.base_url() + "/actualshifts/past/x"}}},
+       .failure = "HTTP 302",
+       .days = 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeService service;
-    service.script("POST", "/login/application", Answer{.body = token_answer()});
+    service.script("POST", "/login/application", Answer{.body = ann_answer()});
     YearWithOneHostileChunk report(service, c.hostile);
-    auto env = program_env(service.base_url(), service.ca_file());
+    auto env = service_env(service);
     if (c.shorter_timeouts) env["KORVANI_TEST_TIMEOUT_SCALE"] = "0.1";
     const ProgramResult result = run(env, "1\n1\n3\n");
     EXPECT_EQ(result.status, 0);
@@ -245,7 +253,7 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
 
 TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless) {
   FakeService service;
-  service.script("POST", "/login/application", Answer{.body = token_answer()});
+  service.script("POST", "/login/application", Answer{.body = ann_answer()});
   service.otherwise([](const RecordedRequest& request) {
     const std::string prefix = "/actualshifts/past/";
     if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
@@ -258,7 +266,7 @@ TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless
                           day_before + R"(","ActualShiftHours":1,"ActivityName":)" +
                           nested(400, "1") + "}]"};
   });
-  const ProgramResult result = run(program_env(service.base_url(), service.ca_file()), "1\n2\n3\n");
+  const ProgramResult result = run(service_env(service), "1\n2\n3\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.out, HasSubstr(R"(\x1b[2J\x1b]8;;x\x07evil\u009b\x00)"));
   // The cell stops at 500 cells: 400 brackets, the 1, 98 brackets and the ellipsis.
@@ -347,22 +355,23 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
     service.script("GET", "/actualshifts/past/2024-03-31", c.last);
     service.script("GET", "/actualshifts/past/2024-01-31", c.first);
     service.script("GET", "/shifts/period/2024-01-01/2024-03-31", Answer{.body = ids("p")});
-    CapturedConsole out;
+    RecordingReporter reporter;
     HttpSettings http = c.http;
     http.ca_file = service.ca_file();
     std::vector<std::string> kept;
     {
-      KorvaniClient client({service.base_url(), http, c.limits}, out.console());
-      client.session_token = kToken;
+      KorvaniClient client({service.base_url(), http, c.limits}, reporter,
+                           {.session_token = kToken});
       const auto records =
           client.get_employee_actual_shifts(make_local(std::chrono::year{2024} / 1 / 1),
                                             make_local(std::chrono::year{2024} / 3 / 31));
       ASSERT_TRUE(records);
       for (const Json& record : *records) kept.push_back(record.at("id"));
-      EXPECT_EQ(client.failed_chunks(), 1u);
     }
     EXPECT_EQ(kept, c.kept);
-    EXPECT_EQ(out.text(), "Failed to fetch chunk at " + c.failure + "\n");
+    ASSERT_EQ(reporter.chunk_failures.size(), 1u);
+    const auto& [date, why] = reporter.chunk_failures.front();
+    EXPECT_EQ(date + ": " + why, c.failure);
   }
 }
 

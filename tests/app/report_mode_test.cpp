@@ -10,23 +10,18 @@
 #include <sstream>
 
 #include "client/calendar.h"
-#include "fake_service.h"
-#include "no_secrets.h"
-#include "pty_session.h"
-#include "run_program.h"
+#include "support/end_to_end.h"
+#include "support/no_secrets.h"
+#include "support/pty_session.h"
+#include "util/version.h"
 
 namespace korvani {
 namespace {
 
+using namespace testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::ProgramResult;
-using testing::run_program;
 using ::testing::StartsWith;
-
-constexpr const char* kEmail = "ann@example.test";
-constexpr const char* kPassword = "s3cret-Passw0rd";
-constexpr const char* kToken = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-03-15"};
@@ -34,29 +29,18 @@ const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-0
 class ReportModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    service.script("POST", "/login/application",
-                   Answer{.body = std::string(R"({"SessionToken":")") + kToken + R"("})"});
+    service.script("POST", "/login/application", Answer{.body = token_answer()});
     // Calls that a test does not script deliver no records, without failing.
     service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
-    std::filesystem::create_directories(folder);  // no .env in it
   }
 
-  std::map<std::string, std::string> env() const {
-    return {{"KORVANI_BASE_URL", service.base_url()},
-            {"SSL_CERT_FILE", service.ca_file()},
-            {"KORVANI_EMAIL", kEmail},
-            {"KORVANI_PASSWORD", kPassword},
-            {"PATH", "/usr/bin:/bin"}};
-  }
+  std::map<std::string, std::string> env() const { return service_env(service); }
 
   ProgramResult run(std::vector<std::string> args, std::map<std::string, std::string> environment,
                     std::string input = {}) {
     args.insert(args.begin(), KORVANI_BINARY);
-    ProgramResult result = run_program(
+    return run_korvani(
         {.args = args, .env = std::move(environment), .input = std::move(input), .cwd = folder});
-    EXPECT_FALSE(result.timed_out);
-    testing::expect_no_secrets(result.out + result.err, {kPassword, kToken});
-    return result;
   }
 
   ProgramResult report(std::vector<std::string> options) {
@@ -65,27 +49,31 @@ class ReportModeTest : public ::testing::Test {
   }
 
   FakeService service;
-  const std::string folder =
-      (std::filesystem::path(::testing::TempDir()) / "korvani-report-mode-test").string();
+  const std::string folder = fresh_folder("report-mode");
 };
 
 TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
-      {{"--period", "last-30"}, "korvani: Unknown option: --period"},
-      {{"report"}, "korvani: The report needs a period: --period, or --from with --to."},
-      {{"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
-       "korvani: Give one period: --period, or --from with --to."},
-      {{"report", "--from", "2026-02-30", "--to", "2026-03-01"},
-       "korvani: Invalid format. Please use YYYY-MM-DD."},
-      {{"report", "--from=2026-03-02", "--to=2026-03-01"},
-       "korvani: Start date must be before end date!"},
-      {{"report", "--period", "last-30", "--format", "xml"},
-       "korvani: Unknown format \"xml\" (use table, csv or json)."},
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
   };
-  for (const auto& [args, first_line] : lines) {
-    const ProgramResult result = run(args, env());
-    EXPECT_EQ(result.status, 2) << first_line;
-    EXPECT_EQ(result.err, first_line + "\nTry 'korvani --help'.\n");
+  const Case cases[] = {
+      {.args = {"--period", "last-30"}, .first_line = "korvani: Unknown option: --period"},
+      {.args = {"report"},
+       .first_line = "korvani: The report needs a period: --period, or --from with --to."},
+      {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
+       .first_line = "korvani: Give one period: --period, or --from with --to."},
+      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"},
+       .first_line = "korvani: Invalid format. Please use YYYY-MM-DD."},
+      {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"},
+       .first_line = "korvani: Start date must be before end date!"},
+      {.args = {"report", "--period", "last-30", "--format", "xml"},
+       .first_line = "korvani: Unknown format \"xml\" (use table, csv or json)."},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult result = run(c.args, env());
+    EXPECT_EQ(result.status, 2) << c.first_line;
+    EXPECT_EQ(result.err, c.first_line + "\nTry 'korvani --help'.\n");
     EXPECT_EQ(result.out, "");
   }
   EXPECT_TRUE(service.requests().empty());
@@ -100,7 +88,7 @@ TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(run({"-h"}, env()).out, help.out);
   const ProgramResult version = run({"--version"}, env());
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("korvani ") + KORVANI_VERSION + "\n");
+  EXPECT_EQ(version.out, "korvani " + std::string(korvani::version()) + "\n");
   EXPECT_TRUE(service.requests().empty());
 }
 
@@ -199,20 +187,17 @@ TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
     std::vector<std::string> args = {KORVANI_BINARY, "report", "--format", format};
     args.insert(args.end(), kRange.begin(), kRange.end());
     const ProgramResult result =
-        run_program({.args = args, .env = env(), .stdout_path = "/dev/full", .cwd = folder});
+        run_korvani({.args = args, .env = env(), .stdout_path = "/dev/full", .cwd = folder});
     EXPECT_EQ(result.status, 5);
     EXPECT_EQ(result.err, full);
   }
   // The menu program's output, and --help, into a full device.
-  const ProgramResult menu = run_program({.args = {KORVANI_BINARY},
-                                          .env = env(),
-                                          .input = "3\n",
-                                          .stdout_path = "/dev/full",
-                                          .cwd = folder});
+  const ProgramResult menu =
+      run_korvani({.env = env(), .input = "3\n", .stdout_path = "/dev/full", .cwd = folder});
   EXPECT_EQ(menu.status, 5);
   EXPECT_EQ(menu.err, full);
   const ProgramResult help =
-      run_program({.args = {KORVANI_BINARY, "--help"}, .stdout_path = "/dev/full", .cwd = folder});
+      run_korvani({.args = {KORVANI_BINARY, "--help"}, .stdout_path = "/dev/full", .cwd = folder});
   EXPECT_EQ(help.status, 5);
 }
 
@@ -283,12 +268,12 @@ TEST_F(ReportModeTest, MissingCredentialsAreAUsageErrorNamingTheVariables) {
 TEST_F(ReportModeTest, PasswordStdinRefusesATerminalRatherThanEchoTheTypedPassword) {
   auto environment = env();
   environment.erase("KORVANI_PASSWORD");
-  testing::PtySession session({KORVANI_BINARY, "report", "--period", "last-30", "--password-stdin"},
-                              environment);
+  PtySession session({KORVANI_BINARY, "report", "--period", "last-30", "--password-stdin"},
+                     environment);
   EXPECT_TRUE(session.wait_for("--password-stdin reads a pipe or a file, not a terminal."));
   EXPECT_EQ(session.wait_exit(), 2);
   EXPECT_TRUE(service.requests().empty());
-  testing::expect_no_secrets(session.output(), {kPassword, kToken});
+  expect_no_secrets(session.output(), {kPassword, kToken});
 }
 
 TEST_F(ReportModeTest, TextThatReordersItselfIsShownOnATerminalAndKeptExactInAFile) {
@@ -302,7 +287,7 @@ TEST_F(ReportModeTest, TextThatReordersItselfIsShownOnATerminalAndKeptExactInAFi
     SCOPED_TRACE(format);
     std::vector<std::string> with_format = args;
     with_format.insert(with_format.end(), {"--format", format});
-    testing::PtySession terminal(with_format, env());
+    PtySession terminal(with_format, env());
     EXPECT_TRUE(terminal.wait_for("Desk \\u202egpj.exe"));
     EXPECT_EQ(terminal.wait_exit(), 0);
     EXPECT_EQ(terminal.output().find(raw), std::string::npos);
@@ -314,12 +299,18 @@ TEST_F(ReportModeTest, TextThatReordersItselfIsShownOnATerminalAndKeptExactInAFi
 }
 
 TEST(ReadPasswordLine, TakesTheFirstLineWithoutItsLineEnd) {
-  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-      {"pw\n", "pw"},         {"pw\r\n", "pw"}, {"pw", "pw"},
-      {"p w\nnext\n", "p w"}, {"\n", ""},       {"", std::nullopt}};
-  for (const auto& [input, expected] : cases) {
-    std::istringstream in(input);
-    EXPECT_EQ(read_password_line(in), expected);
+  struct Case {
+    std::string input;
+    std::optional<std::string> line;
+  };
+  const Case cases[] = {
+      {.input = "pw\n", .line = "pw"}, {.input = "pw\r\n", .line = "pw"},
+      {.input = "pw", .line = "pw"},   {.input = "p w\nnext\n", .line = "p w"},
+      {.input = "\n", .line = ""},     {.input = "", .line = std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.input);
+    EXPECT_EQ(read_password_line(in), c.line) << c.input;
   }
 }
 

@@ -13,40 +13,20 @@
 #include <vector>
 
 #include "client/percent_encoding.h"
-#include "fake_service.h"
-#include "no_secrets.h"
-#include "pty_session.h"
-#include "run_program.h"
+#include "support/end_to_end.h"
+#include "support/no_secrets.h"
+#include "support/pty_session.h"
 
 namespace korvani {
 namespace {
 
-using testing::expect_no_secrets;
+using namespace testing;
 using ::testing::HasSubstr;
-using testing::ProgramResult;
-
-constexpr const char* kEmail = "ann@example.test";
-constexpr const char* kPassword = "pw+/=Secret-42";  // changes when percent-encoded
-constexpr const char* kToken = "tok+/=0123456789abcdefghijklmnopqrstuv";
-
-std::map<std::string, std::string> program_env(const FakeService& service) {
-  return {{"KORVANI_BASE_URL", service.base_url()},
-          {"SSL_CERT_FILE", service.ca_file()},
-          {"KORVANI_EMAIL", kEmail},
-          {"KORVANI_PASSWORD", kPassword},
-          {"PATH", "/usr/bin:/bin"}};
-}
 
 ProgramResult run(const FakeService& service, std::string input, bool short_timeouts = false) {
-  auto env = program_env(service);
+  auto env = service_env(service);
   if (short_timeouts) env["KORVANI_TEST_TIMEOUT_SCALE"] = "0.05";  // sign-in: 0.75 s
-  ProgramResult result = testing::run_program({.args = {KORVANI_BINARY},
-                                               .env = std::move(env),
-                                               .input = std::move(input),
-                                               .cwd = ::testing::TempDir()});
-  EXPECT_FALSE(result.timed_out);
-  expect_no_secrets(result.out + result.err, {kPassword, kToken});
-  return result;
+  return run_korvani({.env = std::move(env), .input = std::move(input)});
 }
 
 // The chunks of a year's report, told apart by the order their dates first came: the
@@ -110,19 +90,24 @@ TEST(Secrets, NeverShowWhicheverMemberCarriedTheTokenThroughRetriesAndFailedChun
 
 TEST(Secrets, NeverShowInTheDebugLineWhenTheAnswersEchoThem) {
   const std::string echo = std::string(kPassword) + " " + kToken;
-  const std::pair<Answer, const char*> cases[] = {
-      {Answer{.status = 500, .body = echo}, "Status: 500"},
-      {Answer{.body = "[\"" + echo + "\"]"}, "Error: answer is a JSON array, not an object"},
-      {Answer{.body = echo, .delay = std::chrono::seconds(2)}, "Error: "},
-      {Answer{.body = echo, .truncated = true}, "Error: "},
+  struct Case {
+    Answer answer;  // every sign-in address answers this
+    const char* debug;
   };
-  for (const auto& [answer, debug] : cases) {
-    SCOPED_TRACE(debug);
+  const Case cases[] = {
+      {.answer = {.status = 500, .body = echo}, .debug = "Status: 500"},
+      {.answer = {.body = "[\"" + echo + "\"]"},
+       .debug = "Error: answer is a JSON array, not an object"},
+      {.answer = {.body = echo, .delay = std::chrono::seconds(2)}, .debug = "Error: "},
+      {.answer = {.body = echo, .truncated = true}, .debug = "Error: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.debug);
     FakeService service;
-    service.otherwise([&answer](const RecordedRequest&) { return answer; });
-    const ProgramResult result = run(service, "", answer.delay.count() > 0);
+    service.otherwise([&c](const RecordedRequest&) { return c.answer; });
+    const ProgramResult result = run(service, "", c.answer.delay.count() > 0);
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + service.base_url() + "/login/, " + debug));
+    EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + service.base_url() + "/login/, " + c.debug));
   }
 }
 
@@ -130,10 +115,10 @@ TEST(Secrets, APasswordTypedInATerminalNeverShows) {
   FakeService service;
   service.script("POST", "/login/application",
                  Answer{.body = std::string(R"({"Token":")") + kToken + R"(","FirstName":"Ann"})"});
-  auto env = program_env(service);
+  auto env = service_env(service);
   env.erase("KORVANI_PASSWORD");
   env["TERM"] = "xterm";
-  testing::PtySession session({KORVANI_BINARY}, env);
+  PtySession session({KORVANI_BINARY}, env);
   ASSERT_TRUE(session.wait_for("Password:"));
   session.send(std::string(kPassword) + "\r");
   ASSERT_TRUE(session.wait_for("What would you like to do?"));

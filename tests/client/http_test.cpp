@@ -5,10 +5,13 @@
 
 #include <string>
 
-#include "fake_service.h"
+#include "support/fake_service.h"
+#include "util/version.h"
 
 namespace korvani {
 namespace {
+
+using namespace testing;
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -36,7 +39,7 @@ TEST_F(HttpTest, SendsOnlyTheCallersHeadersBesidesTheUsualOnes) {
   EXPECT_EQ(request.method, "GET");
   EXPECT_EQ(request.query, "x=1");
   EXPECT_EQ(request.header("X-One"), "1");
-  EXPECT_EQ(request.header("User-Agent"), "korvani/" KORVANI_VERSION);
+  EXPECT_EQ(request.header("User-Agent"), "korvani/" + std::string(version()));
   EXPECT_EQ(request.header("Accept"), std::nullopt);
   for (const auto& [name, value] : request.headers) {
     EXPECT_THAT((std::vector<std::string>{"Host", "User-Agent", "Accept-Encoding", "X-One"}),
@@ -153,10 +156,14 @@ TEST_F(HttpTest, OpensANewConnectionWhenTheServerClosedTheOldOne) {
 }
 
 TEST(HttpCertificates, RefusesServersItCannotVerifyBeforeSendingAnything) {
-  const std::pair<CertKind, const char*> cases[] = {
-      {CertKind::expired, "certificate has expired"},
-      {CertKind::self_signed, "self-signed certificate"},
-      {CertKind::wrong_host, "subject name matches"},
+  struct Case {
+    CertKind cert;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {.cert = CertKind::expired, .reason = "certificate has expired"},
+      {.cert = CertKind::self_signed, .reason = "self-signed certificate"},
+      {.cert = CertKind::wrong_host, .reason = "subject name matches"},
   };
   for (const auto& [kind, reason] : cases) {
     FakeService service(FakeService::Options{.cert = kind});

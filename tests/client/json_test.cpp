@@ -15,24 +15,24 @@ TEST(Filled, OnlyNullFalseZeroAndEmptyAreNotFilled) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {nullptr, false},
-      {false, false},
-      {0, false},
-      {0u, false},
-      {0.0, false},
-      {-0.0, false},
-      {"", false},
-      {Json::array(), false},
-      {Json::object(), false},
-      {true, true},
-      {-1, true},
-      {1u, true},
-      {0.001, true},
-      {" ", true},
-      {"0", true},
-      {"false", true},
-      {Json::array({0}), true},
-      {Json{{"a", nullptr}}, true},
+      {.value = nullptr, .expected = false},
+      {.value = false, .expected = false},
+      {.value = 0, .expected = false},
+      {.value = 0u, .expected = false},
+      {.value = 0.0, .expected = false},
+      {.value = -0.0, .expected = false},
+      {.value = "", .expected = false},
+      {.value = Json::array(), .expected = false},
+      {.value = Json::object(), .expected = false},
+      {.value = true, .expected = true},
+      {.value = -1, .expected = true},
+      {.value = 1u, .expected = true},
+      {.value = 0.001, .expected = true},
+      {.value = " ", .expected = true},
+      {.value = "0", .expected = true},
+      {.value = "false", .expected = true},
+      {.value = Json::array({0}), .expected = true},
+      {.value = Json{{"a", nullptr}}, .expected = true},
   };
   for (const auto& c : cases) EXPECT_EQ(filled(c.value), c.expected) << c.value.dump();
 }
@@ -127,14 +127,16 @@ TEST(SameValue, IgnoresMemberOrderButNotKindsOfNumber) {
     bool same;
   };
   const Case cases[] = {
-      {R"({"A":1,"B":{"C":[1,"x"],"D":null}})", R"({"B":{"D":null,"C":[1,"x"]},"A":1})", true},
-      {R"({"A":1,"B":2})", R"({"A":1,"B":3})", false},
-      {R"({"A":1,"B":2})", R"({"A":1,"C":2})", false},
-      {R"({"A":1})", R"({"A":1,"B":2})", false},
-      {R"({"Hours":8})", R"({"Hours":8.0})", false},
-      {R"([1,2])", R"([2,1])", false},
-      {R"("8")", R"(8)", false},
-      {R"(true)", R"(true)", true},
+      {.a = R"({"A":1,"B":{"C":[1,"x"],"D":null}})",
+       .b = R"({"B":{"D":null,"C":[1,"x"]},"A":1})",
+       .same = true},
+      {.a = R"({"A":1,"B":2})", .b = R"({"A":1,"B":3})", .same = false},
+      {.a = R"({"A":1,"B":2})", .b = R"({"A":1,"C":2})", .same = false},
+      {.a = R"({"A":1})", .b = R"({"A":1,"B":2})", .same = false},
+      {.a = R"({"Hours":8})", .b = R"({"Hours":8.0})", .same = false},
+      {.a = R"([1,2])", .b = R"([2,1])", .same = false},
+      {.a = R"("8")", .b = R"(8)", .same = false},
+      {.a = R"(true)", .b = R"(true)", .same = true},
   };
   for (const auto& c : cases) {
     const Json a = *parse_json(c.a).value;

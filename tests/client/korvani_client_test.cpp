@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "captured_console.h"
-#include "fake_service.h"
+#include "support/fake_service.h"
+#include "support/recording_reporter.h"
 
 namespace korvani {
 namespace {
 
+using namespace testing;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
@@ -33,11 +34,9 @@ const std::string k20Chars = k21Chars.substr(2);
 
 class SignInTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_THAT(out.text(), Not(HasSubstr(kPassword))); }
-
   FakeService service;  // declared first: outlives the client
-  CapturedConsole out;
-  KorvaniClient client{{service.base_url(), {.ca_file = service.ca_file()}}, out.console()};
+  RecordingReporter reporter;
+  KorvaniClient client{{service.base_url(), {.ca_file = service.ca_file()}}, reporter};
 };
 
 Answer ok(std::string body) { return Answer{.body = std::move(body)}; }
@@ -53,116 +52,130 @@ struct SignInCase {
 TEST(SignIn, FollowsTheAddressesAndTokenRules) {
   const std::string json_string = "\"abcdefghijklmnopqrstuvwxyz\"";
   const std::vector<SignInCase> cases = {
-      {"token at the first address",
-       {{"/login/application", ok(R"({"SessionToken":"tok-1"})")}},
-       "tok-1",
-       1,
-       ""},
-      {"404 four times, then a token at /login/",
-       {{"/login/", ok(R"({"Token":"tok-5"})")}},
-       "tok-5",
-       5,
-       ""},
-      {"empty SessionToken gives the filled Token",
-       {{"/Login", ok(R"({"SessionToken":"","Token":"tok-t"})")}},
-       "tok-t",
-       2,
-       ""},
-      {"securitytoken before Token, whatever their order in the answer",
-       {{"/Login", ok(R"({"Token":"tok-t","securitytoken":"tok-s"})")}},
-       "tok-s",
-       2,
-       ""},
-      {"a short JSON token is fine", {{"/Login", ok(R"({"Token":"ab"})")}}, "ab", 2, ""},
-      {"a text token of 21 characters", {{"/Login", ok(k21Chars)}}, k21Chars, 2, ""},
-      {"a text token of 20 characters (40 bytes) is refused",
-       {{"/login/application", ok(k20Chars)}, {"/login/", ok(k20Chars)}},
-       std::nullopt,
-       5,
-       "/login/, Status: 200"},
-      {"white space and a one-sided quote are stripped",
-       {{"/Login/", ok("  \"abcdefghijklmnopqrstuvwxyz \n")}},
-       "abcdefghijklmnopqrstuvwxyz",
-       3,
-       ""},
-      {"any number of quotes at both ends",
-       {{"/Login/", ok("\"\"abcdefghijklmnopqrstuvwxyz\"\"\"")}},
-       "abcdefghijklmnopqrstuvwxyz",
-       3,
-       ""},
-      {"a JSON string is not an object",
-       {{"/login/", ok(json_string)}},
-       std::nullopt,
-       5,
-       "/login/, Error: "},
-      {"a JSON array is not an object",
-       {{"/login/", ok(R"(["tok-a"])")}},
-       std::nullopt,
-       5,
-       "/login/, Error: "},
-      {"only the last attempt is reported",
-       {{"/login/application", ok(json_string)}},
-       std::nullopt,
-       5,
-       "/login/, Status: 404"},
-      {"an object without a token",
-       {{"/login/", ok(R"({"EmployeeId":3})")}},
-       std::nullopt,
-       5,
-       "/login/, Status: 200"},
-      {"201 with a token",
-       {{"/login/", Answer{.status = 201, .body = R"({"Token":"t"})"}}},
-       std::nullopt,
-       5,
-       "/login/, Status: 201"},
-      {"204", {{"/login/", Answer{.status = 204}}}, std::nullopt, 5, "/login/, Status: 204"},
-      {"a redirect is not followed",
-       {{"/login/", Answer{.status = 302, .headers = {{"Location", "/login/application"}}}},
-        {"/login/application", Answer{.status = 500}}},
-       std::nullopt,
-       5,
-       "/login/, Status: 302"},
-      {"a token with a line break",
-       {{"/login/", ok(R"({"SessionToken":"tok\r\nX-Evil: 1"})")}},
-       std::nullopt,
-       5,
-       "/login/, Status: 200"},
-      {"a text token with a tab",
-       {{"/login/", ok("abcdefghij\tklmnopqrstuvwxyz")}},
-       std::nullopt,
-       5,
-       "/login/, Status: 200"},
-      {"a first filled token member that is not text",
-       {{"/login/", ok(R"({"SessionToken":12345,"Token":"tok-t"})")}},
-       std::nullopt,
-       5,
-       "/login/, Status: 200"},
-      {"a dropped connection, then the next addresses",
-       {{"/login/application", Answer{.drop = true}}, {"/login/", ok(R"({"Token":"tok-5"})")}},
-       "tok-5",
-       5,
-       ""},
+      {.name = "token at the first address",
+       .answers = {{"/login/application", ok(R"({"SessionToken":"tok-1"})")}},
+       .token = "tok-1",
+       .posts = 1,
+       .debug = ""},
+      {.name = "404 four times, then a token at /login/",
+       .answers = {{"/login/", ok(R"({"Token":"tok-5"})")}},
+       .token = "tok-5",
+       .posts = 5,
+       .debug = ""},
+      {.name = "empty SessionToken gives the filled Token",
+       .answers = {{"/Login", ok(R"({"SessionToken":"","Token":"tok-t"})")}},
+       .token = "tok-t",
+       .posts = 2,
+       .debug = ""},
+      {.name = "securitytoken before Token, whatever their order in the answer",
+       .answers = {{"/Login", ok(R"({"Token":"tok-t","securitytoken":"tok-s"})")}},
+       .token = "tok-s",
+       .posts = 2,
+       .debug = ""},
+      {.name = "a short JSON token is fine",
+       .answers = {{"/Login", ok(R"({"Token":"ab"})")}},
+       .token = "ab",
+       .posts = 2,
+       .debug = ""},
+      {.name = "a text token of 21 characters",
+       .answers = {{"/Login", ok(k21Chars)}},
+       .token = k21Chars,
+       .posts = 2,
+       .debug = ""},
+      {.name = "a text token of 20 characters (40 bytes) is refused",
+       .answers = {{"/login/application", ok(k20Chars)}, {"/login/", ok(k20Chars)}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 200"},
+      {.name = "white space and a one-sided quote are stripped",
+       .answers = {{"/Login/", ok("  \"abcdefghijklmnopqrstuvwxyz \n")}},
+       .token = "abcdefghijklmnopqrstuvwxyz",
+       .posts = 3,
+       .debug = ""},
+      {.name = "any number of quotes at both ends",
+       .answers = {{"/Login/", ok("\"\"abcdefghijklmnopqrstuvwxyz\"\"\"")}},
+       .token = "abcdefghijklmnopqrstuvwxyz",
+       .posts = 3,
+       .debug = ""},
+      {.name = "a JSON string is not an object",
+       .answers = {{"/login/", ok(json_string)}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Error: "},
+      {.name = "a JSON array is not an object",
+       .answers = {{"/login/", ok(R"(["tok-a"])")}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Error: "},
+      {.name = "only the last attempt is reported",
+       .answers = {{"/login/application", ok(json_string)}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 404"},
+      {.name = "an object without a token",
+       .answers = {{"/login/", ok(R"({"EmployeeId":3})")}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 200"},
+      {.name = "201 with a token",
+       .answers = {{"/login/", Answer{.status = 201, .body = R"({"Token":"t"})"}}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 201"},
+      {.name = "204",
+       .answers = {{"/login/", Answer{.status = 204}}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 204"},
+      {.name = "a redirect is not followed",
+       .answers = {{"/login/",
+                    Answer{.status = 302, .headers = {{"Location", "/login/application"}}}},
+                   {"/login/application", Answer{.status = 500}}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 302"},
+      {.name = "a token with a line break",
+       .answers = {{"/login/", ok(R"({"SessionToken":"tok\r\nX-Evil: 1"})")}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 200"},
+      {.name = "a text token with a tab",
+       .answers = {{"/login/", ok("abcdefghij\tklmnopqrstuvwxyz")}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 200"},
+      {.name = "a first filled token member that is not text",
+       .answers = {{"/login/", ok(R"({"SessionToken":12345,"Token":"tok-t"})")}},
+       .token = std::nullopt,
+       .posts = 5,
+       .debug = "/login/, Status: 200"},
+      {.name = "a dropped connection, then the next addresses",
+       .answers = {{"/login/application", Answer{.drop = true}},
+                   {"/login/", ok(R"({"Token":"tok-5"})")}},
+       .token = "tok-5",
+       .posts = 5,
+       .debug = ""},
   };
   for (const SignInCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeService service;
     for (const auto& [path, answer] : c.answers) service.script("POST", path, answer);
-    CapturedConsole out;
-    KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, out.console());
+    RecordingReporter reporter;
+    KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, reporter);
 
     EXPECT_EQ(client.login(kEmail, kPassword), c.token.has_value());
-    EXPECT_EQ(client.session_token, c.token);
+    EXPECT_EQ(client.session_token(), c.token);
     std::vector<std::string> posted;
     for (const auto& request : service.requests()) posted.push_back(request.path);
     EXPECT_EQ(posted, std::vector(kSignInPaths.begin(), kSignInPaths.begin() + c.posts));
     if (c.token) {
-      EXPECT_EQ(out.text(), "");
+      EXPECT_TRUE(reporter.sign_in_failures.empty());
     } else {
-      const std::string debug = "Debug: URL: " + service.base_url() + c.debug;
-      EXPECT_THAT(out.lines(),
-                  ElementsAre("Login failed.", AllOf(StartsWith(debug), Not(EndsWith(": ")))));
+      const std::string debug = "URL: " + service.base_url() + c.debug;
+      EXPECT_THAT(
+          reporter.sign_in_failures,
+          ElementsAre(AllOf(StartsWith(debug), Not(EndsWith(": ")), Not(HasSubstr(kPassword)))));
     }
-    EXPECT_THAT(out.text(), Not(HasSubstr(kPassword)));
   }
 }
 
@@ -185,35 +198,59 @@ TEST_F(SignInTest, KeepsTheWholeJsonAnswerAsProfileWithItsEmployeeId) {
   const std::string answer = R"({"Name":"Ann","SessionToken":"tok-1","EmployeeId":"E-7"})";
   service.script("POST", "/login/application", ok(answer));
   ASSERT_TRUE(client.login(kEmail, kPassword));
-  EXPECT_EQ(client.user_info->dump(), answer);
-  EXPECT_EQ(client.employee_id, Json("E-7"));
+  EXPECT_EQ(client.user_info()->dump(), answer);
+  EXPECT_EQ(client.employee_id(), Json("E-7"));
 }
 
-TEST_F(SignInTest, LeavesTheEmployeeIdEmptyWhenTheJsonAnswerHasNone) {
-  service.script("POST", "/login/application", ok(R"({"SessionToken":"tok-1"})"));
-  client.employee_id = Json(5);
-  ASSERT_TRUE(client.login(kEmail, kPassword));
-  EXPECT_EQ(client.employee_id, std::nullopt);
+TEST(SignInSession, ReplacesTheEmployeeIdOnlyForAJsonAnswer) {
+  struct Case {
+    const char* answer;
+    std::optional<Json> employee_id;  // after signing in, from an id of 5 before
+    Json profile;
+  };
+  const Case cases[] = {
+      {.answer = R"({"SessionToken":"tok-1"})",
+       .employee_id = std::nullopt,
+       .profile = Json{{"SessionToken", "tok-1"}}},
+      // A bare token keeps only the e-mail address as the profile, and the id as it was.
+      {.answer = "abcdefghijklmnopqrstuvwxyz",
+       .employee_id = Json(5),
+       .profile = Json{{"Email", kEmail}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    FakeService service;
+    service.script("POST", "/login/application", ok(c.answer));
+    RecordingReporter reporter;
+    KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, reporter,
+                         {.employee_id = Json(5)});
+    ASSERT_TRUE(client.login(kEmail, kPassword));
+    EXPECT_EQ(client.employee_id(), c.employee_id);
+    EXPECT_EQ(client.user_info(), c.profile);
+  }
 }
 
-TEST_F(SignInTest, KeepsOnlyTheEmailAsProfileForABareToken) {
-  service.script("POST", "/login/application", ok("abcdefghijklmnopqrstuvwxyz"));
-  client.employee_id = Json(5);
-  ASSERT_TRUE(client.login(kEmail, kPassword));
-  EXPECT_EQ(client.user_info, Json({{"Email", kEmail}}));
-  EXPECT_EQ(client.employee_id, Json(5));
+TEST(SignInBounds, AnAnswerPastTheBoundIsAFailedAttempt) {
+  FakeService service;
+  service.otherwise([](const RecordedRequest&) { return ok(std::string(2048, ' ') + "{}"); });
+  RecordingReporter reporter;
+  KorvaniClient client({service.base_url(), {.ca_file = service.ca_file(), .max_body = 1024}},
+                       reporter);
+  EXPECT_FALSE(client.login(kEmail, kPassword));
+  EXPECT_THAT(reporter.sign_in_failures, ElementsAre("URL: " + service.base_url() +
+                                                     "/login/, Error: response larger than 1 KiB"));
+  EXPECT_EQ(service.requests().size(), 5u);
 }
 
 TEST(SignInCertificates, FailsWithTheErrorFormAgainstAnUntrustedServer) {
   FakeService service(FakeService::Options{.cert = CertKind::self_signed});
-  CapturedConsole out;
-  KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, out.console());
+  RecordingReporter reporter;
+  KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, reporter);
   EXPECT_FALSE(client.login(kEmail, kPassword));
-  EXPECT_EQ(client.session_token, std::nullopt);
-  EXPECT_THAT(out.lines(),
-              ElementsAre("Login failed.",
-                          "Debug: URL: " + service.base_url() +
-                              "/login/, Error: SSL certificate problem: self-signed certificate"));
+  EXPECT_EQ(client.session_token(), std::nullopt);
+  EXPECT_THAT(reporter.sign_in_failures,
+              ElementsAre("URL: " + service.base_url() +
+                          "/login/, Error: SSL certificate problem: self-signed certificate"));
   EXPECT_TRUE(service.requests().empty());
 }
 

@@ -6,12 +6,16 @@ namespace korvani {
 namespace {
 
 TEST(PercentEncoding, KeepsOnlyUnreservedCharacters) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"AZaz09-._~", "AZaz09-._~"},
-      {"a+b/c=d", "a%2Bb%2Fc%3Dd"},
-      {"x y&z?#%", "x%20y%26z%3F%23%25"},
-      {"\xC3\xA9\n", "%C3%A9%0A"},
-      {"", ""},
+  struct Case {
+    std::string text;
+    std::string encoded;
+  };
+  const Case cases[] = {
+      {.text = "AZaz09-._~", .encoded = "AZaz09-._~"},
+      {.text = "a+b/c=d", .encoded = "a%2Bb%2Fc%3Dd"},
+      {.text = "x y&z?#%", .encoded = "x%20y%26z%3F%23%25"},
+      {.text = "\xC3\xA9\n", .encoded = "%C3%A9%0A"},
+      {.text = "", .encoded = ""},
   };
   for (const auto& [text, encoded] : cases) EXPECT_EQ(percent_encode(text), encoded) << text;
 }

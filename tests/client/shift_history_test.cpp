@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "captured_console.h"
 #include "client/korvani_client.h"
-#include "fake_service.h"
+#include "support/fake_service.h"
+#include "support/recording_reporter.h"
 
 namespace korvani {
 namespace {
@@ -16,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::days;
 using std::chrono::March;
+using namespace testing;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -30,22 +31,26 @@ std::vector<Json> records(std::string_view json) {
   return parse_json(json).value->get<std::vector<Json>>();
 }
 
-// A signed-in client (the token set directly) against a fresh fake service.
+// A signed-in client (the session given directly) against a fresh fake service.
 class ShiftHistoryTest : public ::testing::Test {
  protected:
   ShiftHistoryTest() {
     service.otherwise([](const RecordedRequest&) { return ok("[]"); });
-    client.session_token = kToken;
   }
-  void TearDown() override { EXPECT_THAT(out.text(), Not(HasSubstr(kToken))); }
+  void TearDown() override {
+    for (const auto& [date, why] : reporter.chunk_failures)
+      EXPECT_THAT(why, Not(HasSubstr(kToken)));
+  }
+
+  ClientSettings settings() const { return {service.base_url(), {.ca_file = service.ca_file()}}; }
 
   std::optional<std::vector<Json>> fetch(LocalDateTime start) {
     return client.get_employee_actual_shifts(start, kEnd);
   }
 
   FakeService service;  // declared first: outlives the client
-  CapturedConsole out;
-  KorvaniClient client{{service.base_url(), {.ca_file = service.ca_file()}}, out.console()};
+  RecordingReporter reporter;
+  KorvaniClient client{settings(), reporter, {.session_token = kToken}};
 };
 
 TEST_F(ShiftHistoryTest, AsksForEveryChunkThenThePeriod) {
@@ -55,27 +60,29 @@ TEST_F(ShiftHistoryTest, AsksForEveryChunkThenThePeriod) {
     std::vector<std::string> targets;
   };
   const std::vector<Case> cases = {
-      {"30 days and 5 hours",
-       kEnd - days(30) - 5h,
-       {"/actualshifts/past/2024-03-15", "/shifts/period/2024-02-14/2024-03-15"}},
-      {"23 hours",
-       kEnd - 23h,
-       {"/actualshifts/past/2024-03-15", "/shifts/period/2024-03-14/2024-03-15"}},
-      {"119 days and 23 hours",
-       kEnd - days(120) + 1h,
-       {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
-        "/shifts/period/2023-11-16/2024-03-15"}},
-      {"120 days",
-       kEnd - days(120),
-       {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
-        "/actualshifts/past/2023-11-16", "/shifts/period/2023-11-16/2024-03-15"}},
-      {"365 days",
-       kEnd - days(365),
-       {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
-        "/actualshifts/past/2023-11-16", "/actualshifts/past/2023-09-17",
-        "/actualshifts/past/2023-07-19", "/actualshifts/past/2023-05-20",
-        "/actualshifts/past/2023-03-21", "/shifts/period/2023-03-16/2024-03-15"}},
-      {"start an hour after the end", kEnd + 1h, {"/shifts/period/2024-03-15/2024-03-15"}},
+      {.name = "30 days and 5 hours",
+       .start = kEnd - days(30) - 5h,
+       .targets = {"/actualshifts/past/2024-03-15", "/shifts/period/2024-02-14/2024-03-15"}},
+      {.name = "23 hours",
+       .start = kEnd - 23h,
+       .targets = {"/actualshifts/past/2024-03-15", "/shifts/period/2024-03-14/2024-03-15"}},
+      {.name = "119 days and 23 hours",
+       .start = kEnd - days(120) + 1h,
+       .targets = {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
+                   "/shifts/period/2023-11-16/2024-03-15"}},
+      {.name = "120 days",
+       .start = kEnd - days(120),
+       .targets = {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
+                   "/actualshifts/past/2023-11-16", "/shifts/period/2023-11-16/2024-03-15"}},
+      {.name = "365 days",
+       .start = kEnd - days(365),
+       .targets = {"/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
+                   "/actualshifts/past/2023-11-16", "/actualshifts/past/2023-09-17",
+                   "/actualshifts/past/2023-07-19", "/actualshifts/past/2023-05-20",
+                   "/actualshifts/past/2023-03-21", "/shifts/period/2023-03-16/2024-03-15"}},
+      {.name = "start an hour after the end",
+       .start = kEnd + 1h,
+       .targets = {"/shifts/period/2024-03-15/2024-03-15"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,7 +90,7 @@ TEST_F(ShiftHistoryTest, AsksForEveryChunkThenThePeriod) {
     EXPECT_EQ(fetch(c.start), std::vector<Json>{});
     EXPECT_EQ(service.targets(), c.targets);
   }
-  EXPECT_EQ(out.text(), "");
+  EXPECT_TRUE(reporter.chunk_failures.empty());
 }
 
 TEST_F(ShiftHistoryTest, SendsTheTokenHeadersOnEveryCall) {
@@ -122,7 +129,7 @@ TEST_F(ShiftHistoryTest, RetriesA401WithTheTokenInTheQueryOnly) {
   EXPECT_EQ(retry.header("securitytoken"), std::nullopt);
   EXPECT_EQ(retry.header("Accept"), std::nullopt);
   EXPECT_EQ(requests[2].header("x-korvani-token"), kToken);  // the period call has them again
-  EXPECT_EQ(out.text(), "");
+  EXPECT_TRUE(reporter.chunk_failures.empty());
 }
 
 TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
@@ -130,7 +137,7 @@ TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
   struct Case {
     const char* name;
     std::vector<Answer> answers;  // of the end date's chunk
-    std::string failure;          // after "Failed to fetch chunk at 2024-03-15: "; "" for none
+    std::string failure;          // why the chunk of 2024-03-15 failed; "" for none
   };
   const Answer unauthorized{.status = 401};
   const std::vector<Case> cases = {
@@ -174,23 +181,25 @@ TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
     FakeService service;
     service.script("GET", "/actualshifts/past/2024-03-15", c.answers);
     service.script("GET", "/shifts/period/2024-02-14/2024-03-15", ok(R"([{"p":1}])"));
-    CapturedConsole out;
-    KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, out.console());
-    client.session_token = kToken;
+    RecordingReporter reporter;
+    KorvaniClient client({service.base_url(), {.ca_file = service.ca_file()}}, reporter,
+                         {.session_token = kToken});
 
     const auto result = client.get_employee_actual_shifts(kEnd - days(30), kEnd);
     EXPECT_EQ(result, records(c.failure.empty() ? R"([{"c":1},{"p":1}])" : R"([{"p":1}])"));
-    EXPECT_EQ(client.failed_chunks(), c.failure.empty() ? 0u : 1u);
-    const std::string prefix = "Failed to fetch chunk at 2024-03-15: ";
     if (c.failure.empty()) {
-      EXPECT_EQ(out.text(), "");
-    } else if (c.failure == kTransport) {
-      ASSERT_THAT(out.lines(), ElementsAre(StartsWith(prefix)));
-      EXPECT_GT(out.lines()[0].size(), prefix.size());
-    } else {
-      EXPECT_THAT(out.lines(), ElementsAre(prefix + c.failure));
+      EXPECT_TRUE(reporter.chunk_failures.empty());
+      continue;
     }
-    EXPECT_THAT(out.text(), Not(HasSubstr(kToken)));
+    ASSERT_EQ(reporter.chunk_failures.size(), 1u);
+    const auto& [date, why] = reporter.chunk_failures.front();
+    EXPECT_EQ(date, "2024-03-15");
+    if (c.failure == kTransport) {
+      EXPECT_FALSE(why.empty());
+    } else {
+      EXPECT_EQ(why, c.failure);
+    }
+    EXPECT_THAT(why, Not(HasSubstr(kToken)));
   }
 }
 
@@ -200,10 +209,9 @@ TEST_F(ShiftHistoryTest, GoesOnAfterAChunkWhoseConnectionDrops) {
   service.script("GET", "/shifts/period/2023-11-16/2024-03-15", ok(R"([{"id":"p"}])"));
   EXPECT_EQ(fetch(kEnd - days(120)), records(R"([{"id":"c2"},{"id":"p"}])"));
 
-  const auto lines = out.lines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_THAT(lines[0], StartsWith("Failed to fetch chunk at 2024-01-15: "));
-  EXPECT_GT(lines[0].size(), std::string("Failed to fetch chunk at 2024-01-15: ").size());
+  ASSERT_EQ(reporter.chunk_failures.size(), 1u);
+  EXPECT_EQ(reporter.chunk_failures[0].first, "2024-01-15");
+  EXPECT_FALSE(reporter.chunk_failures[0].second.empty());
 }
 
 TEST_F(ShiftHistoryTest, KeepsChunkRecordsWhenThePeriodCallFails) {
@@ -214,14 +222,14 @@ TEST_F(ShiftHistoryTest, KeepsChunkRecordsWhenThePeriodCallFails) {
     service.script("GET", period, answer);
     EXPECT_EQ(fetch(kEnd - days(30)), records(R"([{"id":"c0"}])"));
   }
-  EXPECT_EQ(out.text(), "");
+  EXPECT_TRUE(reporter.chunk_failures.empty());
 }
 
 TEST_F(ShiftHistoryTest, AsksNothingWithoutAToken) {
   for (std::optional<std::string> token :
        {std::optional<std::string>(), std::optional<std::string>("")}) {
-    client.session_token = token;
-    EXPECT_EQ(fetch(kEnd - days(30)), std::nullopt);
+    KorvaniClient signed_out(settings(), reporter, {.session_token = token});
+    EXPECT_EQ(signed_out.get_employee_actual_shifts(kEnd - days(30), kEnd), std::nullopt);
   }
   EXPECT_TRUE(service.requests().empty());
 }
@@ -244,28 +252,33 @@ TEST_F(ShiftHistoryTest, OpensANewConnectionWhenTheServerClosedTheLastOne) {
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_NE(requests[1].connection, requests[0].connection);
   EXPECT_EQ(requests[2].connection, requests[1].connection);
-  EXPECT_EQ(out.text(), "");
+  EXPECT_TRUE(reporter.chunk_failures.empty());
 }
 
 // get_employee_id
 
-TEST_F(ShiftHistoryTest, TakesTheEmployeeIdFromTheFieldThenTheProfile) {
-  client.employee_id = Json(42);
-  client.user_info = Json{{"EmployeeId", 7}};
-  EXPECT_EQ(client.get_employee_id(), Json(42));
+TEST_F(ShiftHistoryTest, TakesTheEmployeeIdFromTheSessionThenTheProfile) {
+  KorvaniClient with_id(
+      settings(), reporter,
+      {.session_token = kToken, .user_info = Json{{"EmployeeId", 7}}, .employee_id = Json(42)});
+  EXPECT_EQ(with_id.get_employee_id(), Json(42));
 
-  client.employee_id = Json(0);  // not filled
-  EXPECT_EQ(client.get_employee_id(), Json(7));
-  EXPECT_EQ(client.employee_id, Json(7));
+  KorvaniClient unfilled_id(settings(), reporter,
+                            {.session_token = kToken,
+                             .user_info = Json{{"EmployeeId", 7}},
+                             .employee_id = Json(0)});  // not filled
+  EXPECT_EQ(unfilled_id.get_employee_id(), Json(7));
+  EXPECT_EQ(unfilled_id.employee_id(), Json(7));
   EXPECT_TRUE(service.requests().empty());
 }
 
 TEST_F(ShiftHistoryTest, AsksTheOverviewWhenNeitherHoldsTheId) {
-  client.user_info = Json{{"EmployeeId", ""}};
+  KorvaniClient client(settings(), reporter,
+                       {.session_token = kToken, .user_info = Json{{"EmployeeId", ""}}});
   service.script("GET", "/shifts/myoverview",
                  ok(R"([{"EmployeeId":"E-3","x":1},{"EmployeeId":4}])"));
   EXPECT_EQ(client.get_employee_id(), Json("E-3"));
-  EXPECT_EQ(client.employee_id, Json("E-3"));
+  EXPECT_EQ(client.employee_id(), Json("E-3"));
   const auto requests = service.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].header("x-korvani-token"), kToken);
@@ -279,12 +292,12 @@ TEST_F(ShiftHistoryTest, GivesNoEmployeeIdWhenTheOverviewDoesNot) {
     service.script("GET", "/shifts/myoverview", answer);
     EXPECT_EQ(client.get_employee_id(), std::nullopt);
   }
-  EXPECT_EQ(out.text(), "");
+  EXPECT_TRUE(reporter.chunk_failures.empty());
 }
 
 TEST_F(ShiftHistoryTest, AsksNoOverviewWithoutAToken) {
-  client.session_token.reset();
-  EXPECT_EQ(client.get_employee_id(), std::nullopt);
+  KorvaniClient signed_out(settings(), reporter);
+  EXPECT_EQ(signed_out.get_employee_id(), std::nullopt);
   EXPECT_TRUE(service.requests().empty());
 }
 

@@ -26,10 +26,16 @@ std::string nested(const std::string& open, const std::string& close, int depth)
 TEST(SignInAnswer, AnswersThatLookLikeJsonButCannotBeReadAreNoToken) {
   const std::string token = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
   const std::string deep = nested("[", "]", 10000);
-  const std::pair<const char*, std::string> cases[] = {
-      {"nested thousands deep", R"({"SessionToken":")" + token + R"(","Deep":)" + deep + "}"},
-      {"an array nested thousands deep", deep},
-      {"cut short, after white space", "  \n{\"SessionToken\":\"" + token + "\",\"Name\":\"An"},
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const Case cases[] = {
+      {.name = "nested thousands deep",
+       .body = R"({"SessionToken":")" + token + R"(","Deep":)" + deep + "}"},
+      {.name = "an array nested thousands deep", .body = deep},
+      {.name = "cut short, after white space",
+       .body = "  \n{\"SessionToken\":\"" + token + "\",\"Name\":\"An"},
   };
   for (const auto& [name, body] : cases) {
     const SignInAnswer read = read_sign_in_answer(answer(200, body), kUrl);

@@ -10,18 +10,22 @@ namespace {
 using namespace std::chrono;
 
 TEST(Grouping, IsoWeeksBelongToTheYearOfTheirThursday) {
-  const std::vector<std::pair<year_month_day, std::string>> cases = {
-      {year(2026) / 2 / 14, "2026-W07"},  // Saturday
-      {year(2026) / 2 / 16, "2026-W08"},  // Monday starts the next week
-      {year(2026) / 2 / 15, "2026-W07"},  // Sunday ends it
-      {year(2026) / 1 / 1, "2026-W01"},   // a Thursday
-      {year(2026) / 12 / 31, "2026-W53"},
-      {year(2027) / 1 / 1, "2026-W53"},  // Friday of the last week of 2026
-      {year(2027) / 1 / 4, "2027-W01"},
-      {year(2024) / 12 / 30, "2025-W01"},  // Monday of the first week of 2025
-      {year(2021) / 1 / 3, "2020-W53"},
+  struct Case {
+    year_month_day date;
+    std::string label;
   };
-  for (const auto& [date, label] : cases) EXPECT_EQ(iso_week_label(date), label);
+  const Case cases[] = {
+      {.date = year(2026) / 2 / 14, .label = "2026-W07"},  // Saturday
+      {.date = year(2026) / 2 / 16, .label = "2026-W08"},  // Monday starts the next week
+      {.date = year(2026) / 2 / 15, .label = "2026-W07"},  // Sunday ends it
+      {.date = year(2026) / 1 / 1, .label = "2026-W01"},   // a Thursday
+      {.date = year(2026) / 12 / 31, .label = "2026-W53"},
+      {.date = year(2027) / 1 / 1, .label = "2026-W53"},  // Friday of the last week of 2026
+      {.date = year(2027) / 1 / 4, .label = "2027-W01"},
+      {.date = year(2024) / 12 / 30, .label = "2025-W01"},  // Monday of the first week of 2025
+      {.date = year(2021) / 1 / 3, .label = "2020-W53"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(iso_week_label(c.date), c.label);
   EXPECT_EQ(month_label(year(2026) / 2 / 14), "2026-02");
 }
 

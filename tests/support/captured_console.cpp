@@ -1,12 +1,12 @@
-#include "captured_console.h"
+#include "support/captured_console.h"
 
 #include <cstdlib>
 #include <sstream>
 
-namespace korvani {
+namespace korvani::testing {
 
-CapturedConsole::CapturedConsole()
-    : file_(open_memstream(&buffer_, &size_)), console_(file_, false, false) {}
+CapturedConsole::CapturedConsole(bool color, bool terminal)
+    : file_(open_memstream(&buffer_, &size_)), console_(file_, color, terminal) {}
 
 CapturedConsole::~CapturedConsole() {
   std::fclose(file_);
@@ -25,4 +25,4 @@ std::vector<std::string> CapturedConsole::lines() {
   return out;
 }
 
-}  // namespace korvani
+}  // namespace korvani::testing

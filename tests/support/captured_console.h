@@ -1,5 +1,5 @@
 #pragma once
-// A Console whose output a test can read back: no colour, not a terminal.
+// A Console whose output a test can read back.
 
 #include <cstdio>
 #include <string>
@@ -7,11 +7,13 @@
 
 #include "terminal/console.h"
 
-namespace korvani {
+namespace korvani::testing {
 
 class CapturedConsole {
  public:
-  CapturedConsole();
+  // `color` allows escape sequences; `terminal` makes it act as a terminal (status lines,
+  // escapes for text from outside).
+  explicit CapturedConsole(bool color = false, bool terminal = false);
   ~CapturedConsole();
   CapturedConsole(const CapturedConsole&) = delete;
   CapturedConsole& operator=(const CapturedConsole&) = delete;
@@ -29,4 +31,4 @@ class CapturedConsole {
   Console console_;
 };
 
-}  // namespace korvani
+}  // namespace korvani::testing

@@ -1,4 +1,4 @@
-#include "fake_service.h"
+#include "support/fake_service.h"
 
 #include <httplib.h>
 #include <openssl/pem.h>
@@ -19,7 +19,9 @@
 #include <thread>
 #include <utility>
 
-namespace korvani {
+#include "util/text.h"
+
+namespace korvani::testing {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
@@ -28,13 +30,6 @@ constexpr const char* kHost = "127.0.0.1";
 bool added_by_server(const std::string& name) {
   return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
          name == "LOCAL_PORT";
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 // Which TCP connection a request came on: a number kept in the connection's TLS session.
@@ -81,7 +76,7 @@ struct Route {
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (same_name(key, name)) return value;
+    if (iequals(key, name)) return value;
   }
   return std::nullopt;
 }
@@ -293,4 +288,4 @@ void FakeService::clear_requests() {
   impl_->requests.clear();
 }
 
-}  // namespace korvani
+}  // namespace korvani::testing

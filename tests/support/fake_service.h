@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "client/http.h"
-#include "test_certificates.h"
+#include "support/test_certificates.h"
 
-namespace korvani {
+namespace korvani::testing {
 
 // One request as it arrived.
 struct RecordedRequest {
@@ -82,4 +82,4 @@ class FakeService {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace korvani
+}  // namespace korvani::testing

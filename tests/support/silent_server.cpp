@@ -1,4 +1,4 @@
-#include "silent_server.h"
+#include "support/silent_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace korvani {
+namespace korvani::testing {
 
 SilentServer::SilentServer() {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -35,4 +35,4 @@ bool SilentServer::contacted() {
   return contacted_ = true;
 }
 
-}  // namespace korvani
+}  // namespace korvani::testing

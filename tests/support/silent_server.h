@@ -2,7 +2,7 @@
 // A TCP port on 127.0.0.1 that takes connections and never says a word: no TLS handshake,
 // no answer. What a client sees of a hung server.
 
-namespace korvani {
+namespace korvani::testing {
 
 class SilentServer {
  public:
@@ -22,4 +22,4 @@ class SilentServer {
   bool contacted_ = false;
 };
 
-}  // namespace korvani
+}  // namespace korvani::testing

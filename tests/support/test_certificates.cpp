@@ -1,4 +1,4 @@
-#include "test_certificates.h"
+#include "support/test_certificates.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace korvani {
+namespace korvani::testing {
 namespace {
 
 using KeyPtr = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
@@ -119,4 +119,4 @@ TestCertificates make_test_certificates(CertKind kind) {
   };
 }
 
-}  // namespace korvani
+}  // namespace korvani::testing

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace korvani {
+namespace korvani::testing {
 
 enum class CertKind {
   trusted,      // signed by the authority, valid now, names 127.0.0.1 and localhost
@@ -25,4 +25,4 @@ struct TestCertificates {
 // OpenSSL fails.
 TestCertificates make_test_certificates(CertKind kind);
 
-}  // namespace korvani
+}  // namespace korvani::testing

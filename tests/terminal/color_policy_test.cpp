@@ -14,15 +14,21 @@ struct ColorCase {
 
 TEST(ColorPolicy, ColourOnlyOnATerminalWithoutNoColorAndNotDumb) {
   const ColorCase cases[] = {
-      {true, nullptr, "xterm-256color", true},
-      {true, "", "xterm", true},  // an empty NO_COLOR does not count (no-color.org)
-      {true, nullptr, nullptr, true},
-      {true, "1", "xterm", false},
-      {true, "0", "xterm", false},  // any non-empty value turns colour off
-      {true, nullptr, "dumb", false},
-      {true, "", "dumb", false},
-      {false, nullptr, "xterm", false},
-      {false, "", "xterm-256color", false},
+      {.is_tty = true, .no_color = nullptr, .term = "xterm-256color", .expected = true},
+      {.is_tty = true,
+       .no_color = "",
+       .term = "xterm",
+       .expected = true},  // an empty NO_COLOR does not count (no-color.org)
+      {.is_tty = true, .no_color = nullptr, .term = nullptr, .expected = true},
+      {.is_tty = true, .no_color = "1", .term = "xterm", .expected = false},
+      {.is_tty = true,
+       .no_color = "0",
+       .term = "xterm",
+       .expected = false},  // any non-empty value turns colour off
+      {.is_tty = true, .no_color = nullptr, .term = "dumb", .expected = false},
+      {.is_tty = true, .no_color = "", .term = "dumb", .expected = false},
+      {.is_tty = false, .no_color = nullptr, .term = "xterm", .expected = false},
+      {.is_tty = false, .no_color = "", .term = "xterm-256color", .expected = false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(color_allowed(c.is_tty, c.no_color, c.term), c.expected)

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "span_text.h"
+#include "support/span_text.h"
 
 namespace korvani {
 namespace {
+
+using namespace testing;
 
 TEST(RenderJson, KeepsOrderIndentsEscapesAndStylesByKind) {
   const auto doc = nlohmann::ordered_json::parse(

@@ -42,15 +42,5 @@ TEST(Printable, PrintableTextIsUnchanged) {
   EXPECT_EQ(printable(printable("\x1b\xff")), printable("\x1b\xff"));  // idempotent
 }
 
-TEST(DisplayWidth, WideCharactersTakeTwoCellsAndMarksNone) {
-  EXPECT_EQ(display_width("abc"), 3);
-  EXPECT_EQ(display_width("日本"), 4);
-  EXPECT_EQ(display_width("ＡＢ"), 4);  // fullwidth forms
-  EXPECT_EQ(display_width("😀"), 2);
-  EXPECT_EQ(display_width("e\xcc\x81"), 1);  // e + combining acute
-  EXPECT_EQ(display_width("한국"), 4);
-  EXPECT_EQ(display_width("é─│"), 3);
-}
-
 }  // namespace
 }  // namespace korvani

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/terminal_modes.h"
 #include "terminal/console.h"
 #include "terminal/interrupt.h"
 #include "terminal/prompt.h"
@@ -24,13 +25,9 @@
 namespace korvani {
 namespace {
 
+using namespace testing;
 using Clock = std::chrono::steady_clock;
 constexpr auto kTimeout = std::chrono::seconds(10);
-
-bool same_mode(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
 
 // Waits for `wait_for` to appear in the terminal's output, then types `keys`.
 struct Step {
@@ -242,15 +239,7 @@ TEST(Interrupt, SigtermDuringARawPromptRestoresTheModeAndExits143) {
   });
   ASSERT_TRUE(child.started());
   // The child starts in a new terminal's mode; it may be raw already when read from here.
-  termios before{};
-  {
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(tcgetattr(slave, &before), 0);
-    close(slave);
-    close(master);
-  }
+  const termios before = fresh_terminal_mode();
   std::size_t seen = 0;
   ASSERT_TRUE(child.wait_for("Email:", seen));
   termios raw{};

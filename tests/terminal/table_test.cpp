@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "span_text.h"
+#include "support/span_text.h"
+#include "terminal/cell_width.h"
 #include "terminal/printable.h"
 
 namespace korvani {
 namespace {
+
+using namespace testing;
 
 Table worked_days() {
   Table table;
@@ -35,16 +38,23 @@ TEST(RenderTable, AlignsByDisplayWidthWithStylesAndBorders) {
   };
   EXPECT_EQ(plain(lines), expected);
 
-  // The header row in the header style, the cells in their column's style.
-  const auto has = [](const std::vector<Span>& line, const std::string& text, Style style) {
+  // The header row in one style, each column's cells in their column's own, down the rows.
+  const auto style_of = [](const std::vector<Span>& line, const std::string& text) {
     for (const auto& span : line) {
-      if (span.text == text && span.style == style) return true;
+      if (span.text == text) return span.style;
     }
-    return false;
+    ADD_FAILURE() << "no span \"" << text << "\"";
+    return Style::plain;
   };
-  EXPECT_TRUE(has(lines[2], "Hours", Style::bold_magenta));
-  EXPECT_TRUE(has(lines[4], "2024-05-01", Style::cyan));
-  EXPECT_TRUE(has(lines[4], "8.00", Style::green));
+  const Style header = style_of(lines[2], "Hours");
+  const Style date = style_of(lines[4], "2024-05-01");
+  const Style hours = style_of(lines[4], "8.00");
+  EXPECT_EQ(style_of(lines[2], "Date"), header);
+  EXPECT_EQ(style_of(lines[5], "2024-05-02"), date);
+  EXPECT_EQ(style_of(lines[5], "12.50"), hours);
+  EXPECT_NE(header, date);
+  EXPECT_NE(header, hours);
+  EXPECT_NE(date, hours);
 }
 
 TEST(RenderTable, OnlyTheLastColumnWrapsToFitMaxWidth) {

@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "no_secrets.h"
-#include "run_program.h"
+#include "support/no_secrets.h"
+#include "support/run_program.h"
 
 namespace korvani {
 namespace {

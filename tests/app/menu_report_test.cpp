@@ -1,26 +1,32 @@
-// The report command in-process: a fixed clock, answers from a pipe, the fake service.
+// The menu's report in-process: a fixed clock, answers from a pipe, the fake service.
 
-#include "report/report_command.h"
+#include "app/menu_report.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "captured_console.h"
-#include "fake_service.h"
+#include "support/captured_console.h"
+#include "support/fake_service.h"
 
 namespace korvani {
 namespace {
 
 using namespace std::chrono;
+using namespace testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 // 2026-03-15 10:30, a Sunday.
 const LocalDateTime kNow = make_local(year(2026) / 3 / 15, hours(10), minutes(30));
 
-class ReportCommandTest : public ::testing::Test {
+class MenuReportTest : public ::testing::Test {
  protected:
+  // Calls that a test does not script deliver no records, without failing.
+  MenuReportTest() {
+    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+  }
+
   // Runs the command once with `input` as the user's answers; gives what it printed.
   std::string run(const std::string& input) {
     int fds[2];
@@ -28,12 +34,12 @@ class ReportCommandTest : public ::testing::Test {
     EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(fds[1]);
     CapturedConsole out;
+    ConsoleReporter reporter(out.console());
     KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
-                         out.console());
-    client.session_token = "token-abc";
+                         reporter, {.session_token = "token-abc"});
     Prompter prompter(fds[0], out.console(), false);
     Ui ui{out.console(), prompter};
-    calculate_checkins(client, ui, [] { return kNow; });
+    calculate_checkins(client, reporter, ui, [] { return kNow; });
     close(fds[0]);
     return out.text();
   }
@@ -45,7 +51,7 @@ class ReportCommandTest : public ::testing::Test {
   FakeService service;
 };
 
-TEST_F(ReportCommandTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
+TEST_F(MenuReportTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
   serve_past("2026-03-15", R"([
     {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125, "ActualShiftText": "Early"},
     {"Date": "2026-03-10T08:00:00", "StartTime": "2026-03-10T08:00:00", "ActivityName": "Desk"},
@@ -69,7 +75,7 @@ TEST_F(ReportCommandTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
                                                          "/shifts/period/2026-02-13/2026-03-15"}));
 }
 
-TEST_F(ReportCommandTest, SaysSoWhenNothingArrivesOrNothingCounts) {
+TEST_F(MenuReportTest, SaysSoWhenNothingArrivesOrNothingCounts) {
   EXPECT_THAT(run("2\n"), HasSubstr("Could not retrieve any shift data for this period.\n"));
   serve_past("2026-03-15", R"([{"Date": "2026-01-01T08:00:00", "ActualShiftHours": 8},
                                {"Date": "2026-03-16T08:00:00", "ActualShiftHours": 8}])");
@@ -78,7 +84,7 @@ TEST_F(ReportCommandTest, SaysSoWhenNothingArrivesOrNothingCounts) {
   EXPECT_THAT(out, Not(HasSubstr("Worked Days in Period")));
 }
 
-TEST_F(ReportCommandTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
+TEST_F(MenuReportTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
   serve_past("2026-03-01", R"([{"Date": "2026-03-01T09:00:00", "ActualShiftHours": 8}])");
   const std::string out =
       run("5\n"
@@ -99,13 +105,13 @@ TEST_F(ReportCommandTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
   EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD): (2026-02-13)"));
 }
 
-TEST_F(ReportCommandTest, EmptyAnswersTakeTheDefaults) {
+TEST_F(MenuReportTest, EmptyAnswersTakeTheDefaults) {
   const std::string out = run("5\n\n\n");
   EXPECT_THAT(out, HasSubstr("Could not retrieve any shift data"));
   EXPECT_EQ(service.targets().back(), "/shifts/period/2026-02-13/2026-03-15");
 }
 
-TEST_F(ReportCommandTest, ACancelledPeriodLeadsIntoTheDialogueAndEndOfInputLeavesIt) {
+TEST_F(MenuReportTest, ACancelledPeriodLeadsIntoTheDialogueAndEndOfInputLeavesIt) {
   const std::string out = run("");
   EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD):"));
   EXPECT_THAT(out, Not(HasSubstr("Could not retrieve")));

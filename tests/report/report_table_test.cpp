@@ -1,26 +1,34 @@
-#include "report/report_view.h"
+#include "report/report_table.h"
 
 #include <gtest/gtest.h>
 
-#include "span_text.h"
+#include "support/span_text.h"
 
 namespace korvani {
 namespace {
+
+using namespace testing;
 
 using std::chrono::day;
 using std::chrono::month;
 using std::chrono::year;
 
-TEST(ReportView, TwoDecimalsRoundsTheExactBinaryValueTiesToEven) {
-  const std::pair<double, const char*> cases[] = {
-      {7.125, "7.12"}, {7.5, "7.50"},     {0.0, "0.00"},
-      {0.375, "0.38"}, {2.675, "2.67"},  // 2.67499999... in binary
-      {-1.5, "-1.50"}, {8.0 / 3, "2.67"}, {1e6, "1000000.00"},
+TEST(ReportTable, TwoDecimalsRoundsTheExactBinaryValueTiesToEven) {
+  struct Case {
+    double value;
+    const char* text;
   };
-  for (const auto& [value, text] : cases) EXPECT_EQ(two_decimals(value), text) << value;
+  const Case cases[] = {
+      {.value = 7.125, .text = "7.12"},     {.value = 7.5, .text = "7.50"},
+      {.value = 0.0, .text = "0.00"},       {.value = 0.375, .text = "0.38"},
+      {.value = 2.675, .text = "2.67"},  // 2.67499999... in binary
+      {.value = -1.5, .text = "-1.50"},     {.value = 8.0 / 3, .text = "2.67"},
+      {.value = 1e6, .text = "1000000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(two_decimals(c.value), c.text) << c.value;
 }
 
-TEST(ReportView, RowsRunFromTheLatestDayDown) {
+TEST(ReportTable, RowsRunFromTheLatestDayDown) {
   WorkDays days;
   days["2026-03-02"] = {7.125, "Early"};
   days["2026-03-10"] = {0.0, "Worked"};
@@ -40,7 +48,7 @@ TEST(ReportView, RowsRunFromTheLatestDayDown) {
   EXPECT_EQ(table.rows, rows);
 }
 
-TEST(ReportView, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
+TEST(ReportTable, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
   WorkDays days;
   days["2026-03-01"] = {0.004, "a"};
   days["2026-03-02"] = {0.004, "b"};  // each day shows 0.00, yet together they make 0.01
@@ -57,6 +65,24 @@ TEST(ReportView, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
   EXPECT_EQ(lines[3][1].style, Style::bold_green);
   EXPECT_EQ(plain_line(lines[4]), " - Total Hours: 0.01");
   EXPECT_EQ(lines[4][1].style, Style::bold_green);
+}
+
+TEST(ReportTable, TheGroupedTableShowsLabelsHoursAndDays) {
+  // Days on both sides of the new year: weeks and months cross it.
+  const WorkDays days = {
+      {"2026-12-30", {7.125, "Ops"}},
+      {"2026-12-31", {8, "Desk"}},
+      {"2027-01-01", {0, Json(42)}},
+      {"2027-01-04", {7.5, "Desk"}},
+  };
+  const Table table = grouped_table(days, Grouping::week);
+  EXPECT_EQ(table.title, "Worked Hours by Week");
+  ASSERT_EQ(table.columns.size(), 3u);
+  EXPECT_EQ(table.columns[0].header, "Week");
+  EXPECT_EQ(table.columns[2].header, "Days");
+  EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{{"2027-W01", "7.50", "1"},
+                                                               {"2026-W53", "15.12", "3"}}));
+  EXPECT_EQ(grouped_table(days, Grouping::month).columns[0].header, "Month");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-#include "client/korvani_date.h"
+#include "client/service_date.h"
 
 #include <charconv>
 #include <cstdint>
 #include <ctime>
 #include <limits>
 #include <string_view>
+
+#include "util/text.h"
 
 namespace korvani {
 
@@ -14,8 +16,6 @@ namespace {
 
 constexpr std::string_view kMsPrefix = "/Date(";
 constexpr int kLastYear = 9999;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t digit_run_end(std::string_view text, std::size_t pos) {
   while (pos < text.size() && is_digit(text[pos])) ++pos;

@@ -1,16 +1,13 @@
 #pragma once
 // Asking the user which period a report covers.
 
-#include <functional>
 #include <optional>
 
+#include "app/environment.h"
 #include "report/period.h"
 #include "terminal/ui.h"
 
 namespace korvani {
-
-// The current local date-time; read only when a period is fixed.
-using Clock = std::function<LocalDateTime()>;
 
 // The chosen period. A cancelled choice leads into the custom range dialogue; no value
 // when the user leaves that dialogue.

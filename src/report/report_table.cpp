@@ -1,4 +1,4 @@
-#include "report/report_view.h"
+#include "report/report_table.h"
 
 #include <fmt/format.h>
 
@@ -24,9 +24,22 @@ Table worked_days_table(const WorkDays& days) {
   return table;
 }
 
+Table grouped_table(const WorkDays& days, Grouping by) {
+  const bool weekly = by == Grouping::week;
+  Table table{.title = weekly ? "Worked Hours by Week" : "Worked Hours by Month",
+              .header_style = Style::bold_magenta,
+              .columns = {{weekly ? "Week" : "Month", Style::cyan, Align::left},
+                          {"Hours", Style::plain, Align::right},
+                          {"Days", Style::plain, Align::right}},
+              .rows = {}};
+  for (const ReportRow& row : report_rows(days, by)) {
+    table.rows.push_back({row.label, two_decimals(row.hours), std::to_string(row.days)});
+  }
+  return table;
+}
+
 std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period) {
-  double total = 0;
-  for (const auto& [date, day] : days) total += day.hours;
+  const double total = total_hours(days);
   const std::string range = date_text(period.start) + " to " + date_text(period.end);
   return {{},
           {{"Work Statistics:", Style::bold}},

@@ -1,11 +1,11 @@
-#include "report/report_batch.h"
+#include "app/report_output.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "report/report_command.h"
-#include "report/report_view.h"
+#include "app/report_pipeline.h"
+#include "report/report_table.h"
 #include "report/work_days.h"
 #include "terminal/printable.h"
 
@@ -50,20 +50,13 @@ void write_report(Console& output, const WorkDays& days, const BatchReport& repo
 
 }  // namespace
 
-BatchOutcome run_batch_report(KorvaniClient& client, const BatchReport& report, Console& messages,
-                              Console& output) {
-  const auto records = fetch_shift_records(client, messages, report.period);
-  if (!records || records->empty()) {
-    messages.print({{"Could not retrieve any shift data for this period.", Style::yellow}});
-    return BatchOutcome::nothing_retrieved;
-  }
-  const WorkDays days = build_work_days(*records, calendar_date(report.period.start),
-                                        calendar_date(report.period.end));
-  if (days.empty()) {
-    messages.print({{"No work records found for this period.", Style::yellow}});
-  }
-  write_report(output, days, report);
-  return BatchOutcome::printed;
+ExitStatus print_report(KorvaniClient& client, const ConsoleReporter& reporter,
+                        const BatchReport& report, Console& messages, Console& output) {
+  const ReportOutcome outcome = fetch_work_days(client, reporter, messages, report.period);
+  if (outcome.kind == ReportOutcome::Kind::nothing_retrieved) return ExitStatus::nothing_retrieved;
+  write_report(output, outcome.days, report);
+  // A payroll check must be able to tell a report with gaps from a whole one.
+  return outcome.failed_chunks > 0 ? ExitStatus::incomplete : ExitStatus::ok;
 }
 
 }  // namespace korvani

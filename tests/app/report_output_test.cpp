@@ -1,21 +1,19 @@
 // The report without prompts, in-process against the fake service: what reaches the output
 // and what reaches the messages.
 
-#include "report/report_batch.h"
+#include "app/report_output.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "captured_console.h"
-#include "fake_service.h"
+#include "support/captured_console.h"
+#include "support/fake_service.h"
 
 namespace korvani {
 namespace {
 
 using namespace std::chrono;
+using namespace testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -28,39 +26,18 @@ constexpr const char* kRecords = R"([
   {"Date": "2025-12-31T08:00:00", "ActualShiftHours": 8}
 ])";
 
-// A console over memory that says it is a terminal, as standard output on a terminal does.
-class TerminalOutput {
- public:
-  TerminalOutput() : file_(open_memstream(&buffer_, &size_)), console_(file_, false, true) {}
-  ~TerminalOutput() {
-    std::fclose(file_);
-    std::free(buffer_);
-  }
-  Console& console() { return console_; }
-  std::string text() {
-    std::fflush(file_);
-    return std::string(buffer_, size_);
-  }
-
- private:
-  char* buffer_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-  Console console_;
-};
-
-class ReportBatchTest : public ::testing::Test {
+class ReportOutputTest : public ::testing::Test {
  protected:
   // Calls that a test does not script deliver no records, without failing.
-  ReportBatchTest() {
+  ReportOutputTest() {
     service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
   }
 
-  BatchOutcome run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
+  ExitStatus run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
+    ConsoleReporter reporter(messages.console());
     KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
-                         messages.console());
-    client.session_token = "token-abc";
-    return run_batch_report(client, {kPeriod, format, by}, messages.console(), output);
+                         reporter, {.session_token = "token-abc"});
+    return print_report(client, reporter, {kPeriod, format, by}, messages.console(), output);
   }
 
   FakeService service;
@@ -68,10 +45,10 @@ class ReportBatchTest : public ::testing::Test {
   CapturedConsole output;
 };
 
-TEST_F(ReportBatchTest, AFailedChunkIsAMessageAndTheCsvStaysClean) {
+TEST_F(ReportOutputTest, AFailedChunkIsAMessageAndTheCsvStaysClean) {
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = kRecords});
   service.script("GET", "/actualshifts/past/2026-01-14", Answer{.drop = true});
-  EXPECT_EQ(run(output.console(), ReportFormat::csv), BatchOutcome::printed);
+  EXPECT_EQ(run(output.console(), ReportFormat::csv), ExitStatus::incomplete);
   EXPECT_EQ(output.text(),
             "date,hours,details\n"
             "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
@@ -79,7 +56,7 @@ TEST_F(ReportBatchTest, AFailedChunkIsAMessageAndTheCsvStaysClean) {
   EXPECT_THAT(messages.text(), HasSubstr("Failed to fetch chunk at 2026-01-14: "));
 }
 
-TEST_F(ReportBatchTest, OneBadValueDoesNotLoseTheRecordsAroundIt) {
+TEST_F(ReportOutputTest, OneBadValueDoesNotLoseTheRecordsAroundIt) {
   struct Case {
     const char* name;
     std::string record;  // the middle record of three, dated 2026-03-05
@@ -111,16 +88,16 @@ TEST_F(ReportBatchTest, OneBadValueDoesNotLoseTheRecordsAroundIt) {
     service.script("GET", "/actualshifts/past/2026-03-15",
                    Answer{.body = R"([{"Date":"2026-03-09","Hours":1},)" + c.record +
                                   R"(,{"Date":"2026-03-02","Hours":4}])"});
-    EXPECT_EQ(run(csv.console(), ReportFormat::csv), BatchOutcome::printed);
+    EXPECT_EQ(run(csv.console(), ReportFormat::csv), ExitStatus::ok);
     EXPECT_EQ(csv.text(), "date,hours,details\n2026-03-09,1.00,Worked\n" + c.row +
                               "\n2026-03-02,4.00,Worked\n");
   }
   EXPECT_EQ(messages.text(), "");
 }
 
-TEST_F(ReportBatchTest, TheTableFormatIsTheMenusTableAndStatistics) {
+TEST_F(ReportOutputTest, TheTableFormatIsTheMenusTableAndStatistics) {
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = kRecords});
-  EXPECT_EQ(run(output.console(), ReportFormat::table), BatchOutcome::printed);
+  EXPECT_EQ(run(output.console(), ReportFormat::table), ExitStatus::ok);
   const std::string out = output.text();
   EXPECT_THAT(out, HasSubstr("Worked Days in Period"));
   EXPECT_LT(out.find("2026-03-10"), out.find("2026-03-02"));
@@ -131,7 +108,7 @@ TEST_F(ReportBatchTest, TheTableFormatIsTheMenusTableAndStatistics) {
   EXPECT_EQ(messages.text(), "");
 }
 
-TEST_F(ReportBatchTest, TheTableByWeekCountsDaysWhileTheStatisticsCountAllDays) {
+TEST_F(ReportOutputTest, TheTableByWeekCountsDaysWhileTheStatisticsCountAllDays) {
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
     {"Date": "2026-03-09T08:00:00", "ActualShiftHours": 4},
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 4.5},
@@ -145,33 +122,33 @@ TEST_F(ReportBatchTest, TheTableByWeekCountsDaysWhileTheStatisticsCountAllDays) 
   EXPECT_THAT(out, HasSubstr(" - Days Worked: 3\n"));
 }
 
-TEST_F(ReportBatchTest, NothingRetrievedLeavesTheOutputEmpty) {
-  EXPECT_EQ(run(output.console(), ReportFormat::csv), BatchOutcome::nothing_retrieved);
+TEST_F(ReportOutputTest, NothingRetrievedLeavesTheOutputEmpty) {
+  EXPECT_EQ(run(output.console(), ReportFormat::csv), ExitStatus::nothing_retrieved);
   EXPECT_EQ(output.text(), "");
   EXPECT_EQ(messages.text(), "Could not retrieve any shift data for this period.\n");
 }
 
-TEST_F(ReportBatchTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
+TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
   service.script("GET", "/actualshifts/past/2026-03-15",
                  Answer{.body = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"});
-  EXPECT_EQ(run(output.console(), ReportFormat::csv, Grouping::week), BatchOutcome::printed);
+  EXPECT_EQ(run(output.console(), ReportFormat::csv, Grouping::week), ExitStatus::ok);
   EXPECT_EQ(output.text(), "week,hours,days\n");
   EXPECT_EQ(messages.text(), "No work records found for this period.\n");
   CapturedConsole table;
-  EXPECT_EQ(run(table.console(), ReportFormat::table), BatchOutcome::printed);
+  EXPECT_EQ(run(table.console(), ReportFormat::table), ExitStatus::ok);
   EXPECT_EQ(table.text(), "");
 }
 
-TEST_F(ReportBatchTest, OnATerminalControlCharactersAreShownNotObeyed) {
+TEST_F(ReportOutputTest, OnATerminalControlCharactersAreShownNotObeyed) {
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 1, "ActualShiftText": "\u001b[2Jgone\u009b"}])"});
-  TerminalOutput terminal;
+  CapturedConsole terminal(/*color=*/false, /*terminal=*/true);
   run(terminal.console(), ReportFormat::csv);
   EXPECT_EQ(terminal.text(), "date,hours,details\n2026-03-10,1.00,\\x1b[2Jgone\\u009b\n");
   // To a file the same text goes out exactly.
   run(output.console(), ReportFormat::csv);
   EXPECT_EQ(output.text(), "date,hours,details\n2026-03-10,1.00,\x1b[2Jgone\xc2\x9b\n");
-  TerminalOutput json_terminal;
+  CapturedConsole json_terminal(/*color=*/false, /*terminal=*/true);
   run(json_terminal.console(), ReportFormat::json);
   EXPECT_THAT(json_terminal.text(), HasSubstr(R"("details": "\u001b[2Jgone\u009b")"));
   EXPECT_THAT(json_terminal.text(), Not(HasSubstr("\xc2\x9b")));

@@ -1,9 +1,10 @@
 #pragma once
-// The worked-days table and the statistics under it.
+// The report as tables for reading: worked days or groups, and the statistics under them.
 
 #include <string>
 #include <vector>
 
+#include "report/grouping.h"
 #include "report/period.h"
 #include "report/work_days.h"
 #include "terminal/style.h"
@@ -16,6 +17,9 @@ std::string two_decimals(double value);
 
 // The table "Worked Days in Period", latest day first.
 Table worked_days_table(const WorkDays& days);
+
+// The table of weeks or months: label, hours, worked days; newest first.
+Table grouped_table(const WorkDays& days, Grouping by);
 
 // The lines after the table: an empty line, "Work Statistics:" and the three figures.
 std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period);

@@ -1,15 +1,15 @@
 #pragma once
-// The report's rows as CSV, JSON or a grouped table: pure, rows in, text out.
+// The report's formats for programs: CSV and JSON. Pure: worked days in, text out.
 
 #include <string>
 #include <string_view>
 
 #include "report/grouping.h"
 #include "report/period.h"
-#include "terminal/table.h"
 
 namespace korvani {
 
+// The table is for reading (report_table.h); CSV and JSON are for programs.
 enum class ReportFormat { table, csv, json };
 
 // `field` as one RFC 4180 field: quoted (inner quotes doubled) when it holds a comma,
@@ -25,8 +25,5 @@ std::string csv_report(const WorkDays& days, Grouping by);
 // Hours are numbers with the table's two decimals; a row is {"date", "hours", "details"}
 // or {"week"|"month", "hours", "days"}. Text that is not UTF-8 gets U+FFFD.
 std::string json_report(const WorkDays& days, Grouping by, const Period& period);
-
-// The table of weeks or months: label, hours, worked days; newest first.
-Table grouped_table(const WorkDays& days, Grouping by);
 
 }  // namespace korvani

@@ -1,9 +1,9 @@
-#include "report/report_export.h"
+#include "report/report_formats.h"
 
 #include <charconv>
 
 #include "client/json.h"
-#include "report/report_view.h"
+#include "report/report_table.h"
 
 namespace korvani {
 namespace {
@@ -65,20 +65,6 @@ std::string json_report(const WorkDays& days, Grouping by, const Period& period)
   report["days_worked"] = days.size();
   report["total_hours"] = rounded_hours(total_hours(days));
   return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
-Table grouped_table(const WorkDays& days, Grouping by) {
-  const bool weekly = by == Grouping::week;
-  Table table{.title = weekly ? "Worked Hours by Week" : "Worked Hours by Month",
-              .header_style = Style::bold_magenta,
-              .columns = {{weekly ? "Week" : "Month", Style::cyan, Align::left},
-                          {"Hours", Style::plain, Align::right},
-                          {"Days", Style::plain, Align::right}},
-              .rows = {}};
-  for (const ReportRow& row : report_rows(days, by)) {
-    table.rows.push_back({row.label, two_decimals(row.hours), std::to_string(row.days)});
-  }
-  return table;
 }
 
 }  // namespace korvani

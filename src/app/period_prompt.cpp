@@ -1,9 +1,11 @@
-#include "report/period_prompt.h"
+#include "app/period_prompt.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "util/text.h"
 
 namespace korvani {
 namespace {
@@ -19,12 +21,6 @@ constexpr std::array<Preset, 4> kPresets = {{
     {"This Month", PeriodChoice::this_month},
     {"This Year", PeriodChoice::this_year},
 }};
-
-std::string_view trim_blanks(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 struct Answers {
   std::string start;
@@ -48,8 +44,8 @@ std::optional<Period> ask_custom_range(Ui& ui, const Clock& now) {
   for (;;) {
     const auto answers = ask_dates(ui, now);
     if (!answers) return std::nullopt;
-    const auto start = parse_date_text(trim_blanks(answers->start));
-    const auto end = parse_date_text(trim_blanks(answers->end));
+    const auto start = parse_date_text(trim(answers->start));
+    const auto end = parse_date_text(trim(answers->end));
     if (!start || !end) {
       ui.console.print({{"Invalid format. Please use YYYY-MM-DD.", Style::red}});
     } else if (std::chrono::sys_days(*start) > std::chrono::sys_days(*end)) {

@@ -1,6 +1,6 @@
 // The report as CSV and JSON: one fixed set of days, read back field by field.
 
-#include "report/report_export.h"
+#include "report/report_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-TEST(ReportExport, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
+TEST(ReportFormats, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
   EXPECT_EQ(csv_field("Desk"), "Desk");
   EXPECT_EQ(csv_field(""), "");
   EXPECT_EQ(csv_field("Ops, \"North\""), "\"Ops, \"\"North\"\"\"");
@@ -36,7 +36,7 @@ TEST(ReportExport, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
   EXPECT_EQ(csv_field("say \"hi\""), "\"say \"\"hi\"\"\"");
 }
 
-TEST(ReportExport, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
+TEST(ReportFormats, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
   EXPECT_EQ(csv_report(kDays, Grouping::day),
             "date,hours,details\n"
             "2027-01-04,7.50,Desk\n"
@@ -45,14 +45,14 @@ TEST(ReportExport, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
             "2026-12-30,7.12,\"Ops, \"\"North\"\"\"\n");
 }
 
-TEST(ReportExport, CsvByWeekAndMonthCountDaysAcrossTheNewYear) {
+TEST(ReportFormats, CsvByWeekAndMonthCountDaysAcrossTheNewYear) {
   EXPECT_EQ(lines_of(csv_report(kDays, Grouping::week)),
             (std::vector<std::string>{"week,hours,days", "2027-W01,7.50,1", "2026-W53,15.12,3"}));
   EXPECT_EQ(lines_of(csv_report(kDays, Grouping::month)),
             (std::vector<std::string>{"month,hours,days", "2027-01,7.50,2", "2026-12,15.12,2"}));
 }
 
-TEST(ReportExport, JsonHoldsThePeriodTheRowsAndTheTotals) {
+TEST(ReportFormats, JsonHoldsThePeriodTheRowsAndTheTotals) {
   const std::string text = json_report(kDays, Grouping::day, kPeriod);
   ASSERT_EQ(text.back(), '\n');
   const auto json = parse_json(text).value;
@@ -76,7 +76,7 @@ TEST(ReportExport, JsonHoldsThePeriodTheRowsAndTheTotals) {
   EXPECT_NE(text.find(R"("hours": 7.12,)"), std::string::npos);
 }
 
-TEST(ReportExport, JsonByWeekCountsDaysPerWeek) {
+TEST(ReportFormats, JsonByWeekCountsDaysPerWeek) {
   const auto json = parse_json(json_report(kDays, Grouping::week, kPeriod)).value;
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ((*json)["by"], "week");
@@ -89,7 +89,7 @@ TEST(ReportExport, JsonByWeekCountsDaysPerWeek) {
   EXPECT_EQ((*json)["days_worked"], 4);
 }
 
-TEST(ReportExport, AnEmptyReportIsTheHeaderOrAnObjectWithNoRows) {
+TEST(ReportFormats, AnEmptyReportIsTheHeaderOrAnObjectWithNoRows) {
   EXPECT_EQ(csv_report({}, Grouping::day), "date,hours,details\n");
   EXPECT_EQ(csv_report({}, Grouping::month), "month,hours,days\n");
   const auto json = parse_json(json_report({}, Grouping::day, kPeriod)).value;
@@ -99,17 +99,6 @@ TEST(ReportExport, AnEmptyReportIsTheHeaderOrAnObjectWithNoRows) {
   EXPECT_EQ((*json)["days_worked"], 0);
   EXPECT_EQ((*json)["total_hours"], 0.0);
   EXPECT_EQ((*json)["period"]["start"], "2026-12-20");
-}
-
-TEST(ReportExport, TheGroupedTableShowsLabelsHoursAndDays) {
-  const Table table = grouped_table(kDays, Grouping::week);
-  EXPECT_EQ(table.title, "Worked Hours by Week");
-  ASSERT_EQ(table.columns.size(), 3u);
-  EXPECT_EQ(table.columns[0].header, "Week");
-  EXPECT_EQ(table.columns[2].header, "Days");
-  EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{{"2027-W01", "7.50", "1"},
-                                                               {"2026-W53", "15.12", "3"}}));
-  EXPECT_EQ(grouped_table(kDays, Grouping::month).columns[0].header, "Month");
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// `korvani report`'s report: fetched through the shared pipeline, written in one format to
+// its own output, for scripts and payroll checks.
+
+#include "app/console_reporter.h"
+#include "app/exit_status.h"
+#include "client/korvani_client.h"
+#include "report/grouping.h"
+#include "report/period.h"
+#include "report/report_formats.h"
+#include "terminal/console.h"
+
+namespace korvani {
+
+struct BatchReport {
+  Period period;
+  ReportFormat format = ReportFormat::table;
+  Grouping by = Grouping::day;
+};
+
+// Fetches the period's records through `client` (whose reporter is `reporter`) and writes
+// the report to `output` alone; the status line, the failure lines and the yellow notes go
+// to `messages`. Nothing retrieved: nothing on `output`, and nothing_retrieved. No worked
+// day: an empty report (the CSV header, the JSON object; nothing for the table). Otherwise
+// ok, or incomplete when a chunk failed. On a terminal, control characters in CSV and JSON
+// are shown, not obeyed.
+ExitStatus print_report(KorvaniClient& client, const ConsoleReporter& reporter,
+                        const BatchReport& report, Console& messages, Console& output);
+
+}  // namespace korvani

@@ -1,0 +1,19 @@
+#include "app/sign_in.h"
+
+#include "terminal/status_indicator.h"
+
+namespace korvani {
+
+bool sign_in(KorvaniClient& client, const std::string& email, const std::string& password,
+             Console& console) {
+  bool signed_in = false;
+  {
+    StatusIndicator status(console, "Logging in...", Style::bold_green);
+    signed_in = client.login(email, password);
+  }
+  if (!signed_in)
+    console.print({{"Login failed. Please check your credentials.", Style::bold_red}});
+  return signed_in;
+}
+
+}  // namespace korvani
