@@ -8,11 +8,18 @@ endif
 
 .PHONY: build test demo bench deps test-sanitize fuzz
 
+# Ninja builds in about three quarters of make's time; a build folder another generator made is
+# made again. $(1): the folder; $(2): the options.
+define configure
+	@grep -qs 'CMAKE_GENERATOR:INTERNAL=Ninja' $(1)/CMakeCache.txt || rm -rf $(1)
+	cmake -G Ninja -S . -B $(1) $(2)
+endef
+
 deps:
 	scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
@@ -21,7 +28,7 @@ test: build
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANI_SANITIZE=ON $(CMAKE_FLAGS)
+	$(call configure,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANI_SANITIZE=ON $(CMAKE_FLAGS))
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:print_stacktrace=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -32,10 +39,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz:
 	scripts/install-deps fuzz
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DKORVANI_FUZZ=ON -DKORVANI_TESTS=OFF \
-	  $(CMAKE_FLAGS)
+	$(call configure,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DKORVANI_FUZZ=ON -DKORVANI_TESTS=OFF $(CMAKE_FLAGS))
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 demo: build
 	scripts/demo $(BUILD)
@@ -45,7 +51,7 @@ demo: build
 BENCH_BUILD ?= build-bench
 bench:
 	scripts/install-deps bench
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKORVANI_BENCH=ON -DKORVANI_TESTS=OFF
+	$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DKORVANI_BENCH=ON -DKORVANI_TESTS=OFF)
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target korvani-startup-bench korvani-latency-bench \
 	  korvani-aggregation-bench korvani-memory-bench
 	$(BENCH_BUILD)/bench/korvani-startup-bench --runs 200 --report-runs 10

@@ -5,15 +5,14 @@
 // Usage: korvani-latency-bench [--delay-ms N] [--runs N] [--korvani PATH] [--service PATH]
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "harness.h"
 #include "latency_proxy.h"
 #include "sample_service_process.h"
 #include "stats.h"
@@ -31,25 +30,6 @@ struct Options {
   std::string korvani = KORVANI_BINARY;
   std::string service = KORVANI_SAMPLE_SERVICE;
 };
-
-bool parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const std::string value = argv[i + 1];
-    if (name == "--delay-ms") {
-      options.delay_ms = std::max(1, std::atoi(value.c_str()));
-    } else if (name == "--runs") {
-      options.runs = std::max(1, std::atoi(value.c_str()));
-    } else if (name == "--korvani") {
-      options.korvani = value;
-    } else if (name == "--service") {
-      options.service = value;
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1;
-}
 
 // Menu 1 (work days), period 1 (last 365 days), menu 3 (log out and exit), at `base_url`.
 ChildRun report_run(const Options& options, const SampleServiceProcess& service,
@@ -116,20 +96,11 @@ void measure(const Options& options) {
 int main(int argc, char** argv) {
   using namespace korvani::bench;
   Options options;
-  if (!parse(argc, argv, options)) {
-    fmt::print(stderr, "usage: {} [--delay-ms N] [--runs N] [--korvani PATH] [--service PATH]\n",
-               argv[0]);
-    return 2;
-  }
-  char folder[] = "/tmp/korvani-latency-XXXXXX";  // empty, so no .env is read
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return 1;
-  int status = 0;
-  try {
-    measure(options);
-  } catch (const std::exception& e) {
-    fmt::print(stderr, "{}\n", e.what());
-    status = 1;
-  }
-  std::filesystem::remove(folder);
-  return status;
+  return run_harness(argc, argv,
+                     {{"--delay-ms", [&](const auto& v) { options.delay_ms = at_least_one(v); }},
+                      {"--runs", [&](const auto& v) { options.runs = at_least_one(v); }},
+                      {"--korvani", [&](const auto& v) { options.korvani = v; }},
+                      {"--service", [&](const auto& v) { options.service = v; }}},
+                     "[--delay-ms N] [--runs N] [--korvani PATH] [--service PATH]",
+                     [&] { measure(options); });
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "harness.h"
 #include "support/fake_service.h"
 
 namespace korvani::bench {
@@ -151,11 +152,7 @@ std::vector<Case> cases() {
   };
 }
 
-int main_bench(int argc, char** argv) {
-  int runs = 3;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-  }
+void measure(int runs) {
   fmt::print("{:<66} {:>12} {:>8} {:>9}\n", "every answer of a 365-day report", "peak MiB",
              "status", "seconds");
   for (const Case& c : cases()) {
@@ -180,10 +177,14 @@ int main_bench(int argc, char** argv) {
     fmt::print("{:<66} {:>12.2f} {:>8} {:>9.2f}\n", c.name, static_cast<double>(peak) / 1024,
                last.status, last.seconds);
   }
-  return 0;
 }
 
 }  // namespace
 }  // namespace korvani::bench
 
-int main(int argc, char** argv) { return korvani::bench::main_bench(argc, argv); }
+int main(int argc, char** argv) {
+  using namespace korvani::bench;
+  int runs = 3;
+  return run_harness(argc, argv, {{"--runs", [&](const auto& v) { runs = at_least_one(v); }}},
+                     "[--runs N]", [&] { measure(runs); });
+}

@@ -4,15 +4,14 @@
 // Usage: korvani-startup-bench [--runs N] [--report-runs N] [--korvani PATH] [--service PATH]
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "harness.h"
 #include "sample_service_process.h"
 #include "stats.h"
 
@@ -25,25 +24,6 @@ struct Options {
   std::string korvani = KORVANI_BINARY;
   std::string service = KORVANI_SAMPLE_SERVICE;
 };
-
-bool parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const std::string value = argv[i + 1];
-    if (name == "--runs") {
-      options.runs = std::max(1, std::atoi(value.c_str()));
-    } else if (name == "--report-runs") {
-      options.report_runs = std::max(1, std::atoi(value.c_str()));
-    } else if (name == "--korvani") {
-      options.korvani = value;
-    } else if (name == "--service") {
-      options.service = value;
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1;
-}
 
 // No credentials, no .env (we run in an empty folder), standard input at its end.
 ChildRun startup_run(const Options& options) {
@@ -97,22 +77,14 @@ void report(const Options& options) {
 int main(int argc, char** argv) {
   using namespace korvani::bench;
   Options options;
-  if (!parse(argc, argv, options)) {
-    fmt::print(stderr, "usage: {} [--runs N] [--report-runs N] [--korvani PATH] [--service PATH]\n",
-               argv[0]);
-    return 2;
-  }
-  // An empty folder, so that no .env file is read.
-  char folder[] = "/tmp/korvani-startup-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return 1;
-  int status = 0;
-  try {
-    startup(options);
-    report(options);
-  } catch (const std::exception& e) {
-    fmt::print(stderr, "{}\n", e.what());
-    status = 1;
-  }
-  std::filesystem::remove(folder);
-  return status;
+  return run_harness(
+      argc, argv,
+      {{"--runs", [&](const auto& v) { options.runs = at_least_one(v); }},
+       {"--report-runs", [&](const auto& v) { options.report_runs = at_least_one(v); }},
+       {"--korvani", [&](const auto& v) { options.korvani = v; }},
+       {"--service", [&](const auto& v) { options.service = v; }}},
+      "[--runs N] [--report-runs N] [--korvani PATH] [--service PATH]", [&] {
+        startup(options);
+        report(options);
+      });
 }

@@ -22,14 +22,16 @@ struct ClientSettings {
   RetrievalLimits limits{};
 };
 
+// What the client knows of its session: empty until a sign-in fills it.
+struct ClientSession {
+  std::optional<std::string> session_token{};
+  std::optional<Json> user_info{};  // the profile; strings equal to the password read "[hidden]"
+  std::optional<Json> employee_id{};
+};
+
 class KorvaniClient {
  public:
-  // What the client knows of its session: empty until a sign-in fills it.
-  struct Session {
-    std::optional<std::string> session_token;
-    std::optional<Json> user_info;  // the profile; strings equal to the password read "[hidden]"
-    std::optional<Json> employee_id;
-  };
+  using Session = ClientSession;
 
   // Failures are told to `reporter`. `session` is where the client starts: empty for the
   // program, signed in already for a test.

@@ -11,8 +11,11 @@ std::vector<Span> question_spans(std::string_view question) {
 std::string answered_line(const Console& console, std::string_view question,
                           std::string_view answer) {
   auto spans = question_spans(question);
-  if (!answer.empty()) spans.push_back({" " + std::string(answer), Style::cyan});
-  return std::string(escape::kEraseLine) + console.render(spans) + "\n";
+  if (!answer.empty()) spans.push_back({std::string(" ").append(answer), Style::cyan});
+  // Appended, not added: g++ 12 warns wrongly of overlapping copies in a chain of `+`.
+  std::string line(escape::kEraseLine);
+  line.append(console.render(spans)).push_back('\n');
+  return line;
 }
 
 }  // namespace korvani

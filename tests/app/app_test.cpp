@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "support/end_to_end.h"
+#include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 
@@ -16,8 +17,6 @@ namespace korvani {
 namespace {
 
 using namespace testing;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 class AppTest : public ::testing::Test {
  protected:

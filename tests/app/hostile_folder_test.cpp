@@ -18,6 +18,7 @@
 
 #include "client/calendar.h"
 #include "support/end_to_end.h"
+#include "support/matchers.h"
 #include "support/pty_session.h"
 #include "support/silent_server.h"
 
@@ -25,9 +26,6 @@ namespace korvani {
 namespace {
 
 using namespace testing;
-using ::testing::HasSubstr;
-using ::testing::Not;
-using ::testing::StartsWith;
 
 // An OpenSSL configuration that allows only ciphers the service does not offer: read by the
 // TLS library, it makes every handshake with the service fail.

@@ -15,6 +15,7 @@
 
 #include "client/korvani_client.h"
 #include "support/end_to_end.h"
+#include "support/matchers.h"
 #include "support/recording_reporter.h"
 #include "support/silent_server.h"
 
@@ -22,8 +23,6 @@ namespace korvani {
 namespace {
 
 using namespace testing;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 constexpr std::size_t kBound = 8u << 20;  // the program's limit on one answer
 // Time-outs of 15 s (sign-in) and 30 s (other calls) shrink to 0.3 s and 0.6 s, for runs
@@ -109,18 +108,9 @@ TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheTimeOut) {
 }
 
 TEST(HostileSignIn, CertificatesThatCannotBeVerifiedAreRefusedBeforeAnythingIsSent) {
-  struct Case {
-    CertKind cert;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {.cert = CertKind::expired, .reason = "certificate has expired"},
-      {.cert = CertKind::self_signed, .reason = "self-signed certificate"},
-      {.cert = CertKind::wrong_host, .reason = "subject name"},
-  };
-  for (const Case& c : cases) {
+  for (const RefusedCertificate& c : kRefusedCertificates) {
     SCOPED_TRACE(c.reason);
-    FakeService service({.cert = c.cert});
+    FakeService service({.cert = c.kind});
     const ProgramResult result = run(service_env(service), "");
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), "Error: ")));

@@ -8,14 +8,13 @@
 
 #include "support/captured_console.h"
 #include "support/fake_service.h"
+#include "support/matchers.h"
 
 namespace korvani {
 namespace {
 
 using namespace std::chrono;
 using namespace testing;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 // 2026-03-15 10:30, a Sunday.
 const LocalDateTime kNow = make_local(year(2026) / 3 / 15, hours(10), minutes(30));

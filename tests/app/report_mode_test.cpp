@@ -11,6 +11,7 @@
 
 #include "client/calendar.h"
 #include "support/end_to_end.h"
+#include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "util/version.h"
@@ -19,9 +20,6 @@ namespace korvani {
 namespace {
 
 using namespace testing;
-using ::testing::HasSubstr;
-using ::testing::Not;
-using ::testing::StartsWith;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-03-15"};

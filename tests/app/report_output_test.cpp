@@ -8,14 +8,13 @@
 
 #include "support/captured_console.h"
 #include "support/fake_service.h"
+#include "support/matchers.h"
 
 namespace korvani {
 namespace {
 
 using namespace std::chrono;
 using namespace testing;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const Period kPeriod = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);

@@ -14,6 +14,7 @@
 
 #include "client/percent_encoding.h"
 #include "support/end_to_end.h"
+#include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 
@@ -21,7 +22,6 @@ namespace korvani {
 namespace {
 
 using namespace testing;
-using ::testing::HasSubstr;
 
 ProgramResult run(const FakeService& service, std::string input, bool short_timeouts = false) {
   auto env = service_env(service);

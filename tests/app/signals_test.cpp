@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/end_to_end.h"
+#include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "support/terminal_modes.h"
@@ -24,7 +25,6 @@ namespace korvani {
 namespace {
 
 using namespace testing;
-using ::testing::HasSubstr;
 
 // Long enough to hold a status indicator on screen while the signal is sent.
 constexpr auto kSlowAnswer = std::chrono::seconds(3);

@@ -6,16 +6,13 @@
 #include <string>
 
 #include "support/fake_service.h"
+#include "support/matchers.h"
 #include "util/version.h"
 
 namespace korvani {
 namespace {
 
 using namespace testing;
-
-using ::testing::HasSubstr;
-using ::testing::Not;
-using ::testing::StartsWith;
 
 constexpr std::chrono::seconds kTimeout{10};
 
@@ -156,16 +153,7 @@ TEST_F(HttpTest, OpensANewConnectionWhenTheServerClosedTheOldOne) {
 }
 
 TEST(HttpCertificates, RefusesServersItCannotVerifyBeforeSendingAnything) {
-  struct Case {
-    CertKind cert;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {.cert = CertKind::expired, .reason = "certificate has expired"},
-      {.cert = CertKind::self_signed, .reason = "self-signed certificate"},
-      {.cert = CertKind::wrong_host, .reason = "subject name matches"},
-  };
-  for (const auto& [kind, reason] : cases) {
+  for (const auto& [kind, reason] : kRefusedCertificates) {
     FakeService service(FakeService::Options{.cert = kind});
     Http http(HttpSettings{.ca_file = service.ca_file()});
     const HttpResult result = http.post(service.base_url() + "/login", {}, "secret", kTimeout);

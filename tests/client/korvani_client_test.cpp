@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "support/fake_service.h"
+#include "support/matchers.h"
 #include "support/recording_reporter.h"
 
 namespace korvani {
 namespace {
 
 using namespace testing;
-using ::testing::AllOf;
-using ::testing::ElementsAre;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-using ::testing::Not;
-using ::testing::StartsWith;
 
 const std::vector<std::string> kSignInPaths = {"/login/application", "/Login", "/Login/", "/login",
                                                "/login/"};

@@ -8,6 +8,7 @@
 
 #include "client/korvani_client.h"
 #include "support/fake_service.h"
+#include "support/matchers.h"
 #include "support/recording_reporter.h"
 
 namespace korvani {
@@ -17,10 +18,6 @@ using namespace std::chrono_literals;
 using std::chrono::days;
 using std::chrono::March;
 using namespace testing;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::Not;
-using ::testing::StartsWith;
 
 const std::string kToken = "tok+with/slash=";
 const LocalDateTime kEnd = make_local(2024y / March / 15, 10h);

@@ -21,6 +21,17 @@ struct TestCertificates {
   std::string server_key_pem;
 };
 
+// The certificates a client must refuse, each with a few words of the reason it gives.
+struct RefusedCertificate {
+  CertKind kind;
+  const char* reason;
+};
+inline constexpr RefusedCertificate kRefusedCertificates[] = {
+    {.kind = CertKind::expired, .reason = "certificate has expired"},
+    {.kind = CertKind::self_signed, .reason = "self-signed certificate"},
+    {.kind = CertKind::wrong_host, .reason = "subject name matches"},
+};
+
 // Makes a new authority and server certificate of `kind`. Throws std::runtime_error when
 // OpenSSL fails.
 TestCertificates make_test_certificates(CertKind kind);

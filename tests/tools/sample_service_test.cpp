@@ -9,14 +9,14 @@
 
 #include <filesystem>
 
+#include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/run_program.h"
 
 namespace korvani {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::Not;
+using namespace testing;
 
 bool accepts_connections(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
