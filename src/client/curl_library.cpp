@@ -52,6 +52,12 @@ const CurlLibrary* library() {
 
 }  // namespace
 
+// libcurl's prototypes put an enum before the `...`; clang warns that an enum may be promoted,
+// but both of these have int as their underlying type, which promotion leaves as it is.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 extern "C" {
 
 CURLcode curl_global_init(long flags) {
