@@ -7,6 +7,7 @@ ifeq ($(CI),true)
 endif
 
 .PHONY: build test demo bench deps test-sanitize fuzz
+MAKEFLAGS += --no-print-directory
 
 # Ninja builds in about three quarters of make's time; a build folder another generator made is
 # made again. $(1): the folder; $(2): the options.
@@ -16,7 +17,7 @@ define configure
 endef
 
 deps:
-	scripts/install-deps
+	@scripts/install-deps
 
 build: deps
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
@@ -43,8 +44,13 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	FUZZ_JOBS=$(JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-demo: build
-	scripts/demo $(BUILD)
+# Builds only the program and the sample service, printing nothing unless that fails.
+demo: deps
+	@echo "Building korvani and the sample service..."
+	@[ -f $(BUILD)/build.ninja ] || { rm -rf $(BUILD) && scripts/quiet cmake -G Ninja -S . \
+	  -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS); }
+	@scripts/quiet cmake --build $(BUILD) -j$(JOBS) --target korvani korvani-sample-service
+	@scripts/demo $(BUILD)
 
 # Start-up, round trips through a latency proxy, aggregation at scale and memory against a
 # hostile service (docs/performance.md).

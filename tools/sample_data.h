@@ -1,5 +1,5 @@
 #pragma once
-// The demo account's shift history: a realistic year, the same on every run.
+// The demo account's shift history: made up for any dates, the same on every run.
 
 #include <chrono>
 #include <vector>

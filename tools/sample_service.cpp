@@ -1,6 +1,6 @@
-// A sample Korvani service on 127.0.0.1 with one demo account and a year of shifts,
-// for trying the program without an account. Prints the variables that point the
-// program at it, then serves until interrupted.
+// A sample Korvani service on 127.0.0.1 with one demo account and shifts for whatever dates
+// it is asked about, for trying the program without an account. Prints the variables that
+// point the program at it, then serves until interrupted.
 
 #include <fmt/format.h>
 #include <pthread.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "sample_account.h"
@@ -22,7 +23,8 @@ struct Options {
   std::string env_file;  // where to write the variables; "" = standard output
 };
 
-bool parse_options(int argc, char** argv, Options& options) {
+// The options into `options`; else the argument that is wrong.
+std::optional<std::string> parse_options(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--refuse-token-headers") {
@@ -34,10 +36,10 @@ bool parse_options(int argc, char** argv, Options& options) {
     } else if (arg == "--env-file" && i + 1 < argc) {
       options.env_file = argv[++i];
     } else {
-      return false;
+      return arg;
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 void announce(const korvani::testing::FakeService& service, const Options& options) {
@@ -57,12 +59,35 @@ void announce(const korvani::testing::FakeService& service, const Options& optio
 
 }  // namespace
 
+constexpr const char* kUsage =
+    R"(Usage: {} [--port N] [--refuse-token-headers] [--old-sign-in] [--env-file PATH]
+
+A sample Korvani service on 127.0.0.1 for trying korvani without an account: one demo
+account, and for whatever dates it is asked about, the same made-up history on every run:
+weekday shifts of varied lengths in both date forms, some absences, planned shifts never
+worked, the odd Saturday. It prints the variables that point korvani at it (or writes them
+to PATH), then serves until interrupted.
+
+  --port N                 listen on port N (default: any free port)
+  --refuse-token-headers   answer 401 to the token headers, so that korvani retries with
+                           the token in the query
+  --old-sign-in            answer 404 at the first sign-in address, as older deployments do
+  --env-file PATH          write the variables to PATH instead of standard output
+  -h, --help               this help
+)";
+
 int main(int argc, char** argv) {
   Options options;
-  if (!parse_options(argc, argv, options)) {
-    fmt::print(stderr,
-               "usage: {} [--port N] [--refuse-token-headers] [--old-sign-in] [--env-file PATH]\n",
-               argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      fmt::print(kUsage, argv[0]);
+      return 0;
+    }
+  }
+  if (const auto wrong = parse_options(argc, argv, options)) {
+    fmt::print(stderr, "{}: unknown option or missing value: {}\nTry '{} --help'.\n", argv[0],
+               *wrong, argv[0]);
     return 2;
   }
   // Blocked before the service's threads start, so only sigwait() below sees them.

@@ -15,14 +15,19 @@ struct Named {
   T value;
 };
 
-constexpr Named<PeriodChoice> kPeriods[] = {{"last-30", PeriodChoice::last_30_days},
-                                            {"last-365", PeriodChoice::last_365_days},
-                                            {"this-month", PeriodChoice::this_month},
-                                            {"this-year", PeriodChoice::this_year}};
+constexpr Named<PeriodChoice> kPeriods[] = {
+    {"last-30", PeriodChoice::last_30_days},  {"last-365", PeriodChoice::last_365_days},
+    {"this-month", PeriodChoice::this_month}, {"this-year", PeriodChoice::this_year},
+    {"last-month", PeriodChoice::last_month}, {"last-week", PeriodChoice::last_week},
+    {"this-week", PeriodChoice::this_week},
+};
 constexpr Named<ReportFormat> kFormats[] = {
     {"table", ReportFormat::table}, {"csv", ReportFormat::csv}, {"json", ReportFormat::json}};
 constexpr Named<Grouping> kGroupings[] = {
     {"day", Grouping::day}, {"week", Grouping::week}, {"month", Grouping::month}};
+
+constexpr std::string_view kHelp[] = {"--help", "-h"};
+constexpr std::string_view kVersion[] = {"--version", "-V"};
 
 template <typename T, std::size_t N>
 std::optional<T> named(const Named<T> (&table)[N], std::string_view name) {
@@ -32,7 +37,49 @@ std::optional<T> named(const Named<T> (&table)[N], std::string_view name) {
   return std::nullopt;
 }
 
-constexpr std::string_view kValueOptions[] = {"--period", "--from", "--to", "--format", "--by"};
+template <typename T, std::size_t N>
+std::vector<std::string_view> names(const T (&table)[N]) {
+  std::vector<std::string_view> out;
+  for (const auto& entry : table) out.push_back(entry.name);
+  return out;
+}
+
+bool is_one_of(std::string_view arg, std::span<const std::string_view> words) {
+  return std::find(words.begin(), words.end(), arg) != words.end();
+}
+
+const ReportOption* report_option(std::string_view name) {
+  const auto* found = std::find_if(std::begin(kReportOptions), std::end(kReportOptions),
+                                   [&](const ReportOption& o) { return o.name == name; });
+  return found == std::end(kReportOptions) ? nullptr : found;
+}
+
+// ". Did you mean {the known word closest to `word`}?", or "" when none is close.
+std::string did_you_mean(std::string_view word, const std::vector<std::string_view>& known,
+                         std::string_view before = "", std::string_view after = "") {
+  const auto meant = closest_word(word, known);
+  if (!meant) return {};
+  return ". Did you mean " + std::string(before) + std::string(*meant) + std::string(after) + "?";
+}
+
+// "Unknown {what}: {word}", and the word meant.
+std::string unknown(std::string_view what, std::string_view word,
+                    const std::vector<std::string_view>& known) {
+  return "Unknown " + std::string(what) + ": " + std::string(word) + did_you_mean(word, known);
+}
+
+// "Unknown {what} "{value}" (use a, b or c)." and the value meant.
+std::string unknown_value(std::string_view what, std::string_view value,
+                          const std::vector<std::string_view>& known) {
+  std::string choices;
+  for (std::size_t i = 0; i < known.size(); ++i) {
+    if (i > 0) choices += i + 1 == known.size() ? " or " : ", ";
+    choices += known[i];
+  }
+  const std::string meant = did_you_mean(value, known, "\"", "\"");
+  return "Unknown " + std::string(what) + " \"" + std::string(value) + "\" (use " + choices + ")" +
+         (meant.empty() ? "." : meant);
+}
 
 // The report's options as given, before their values are read.
 struct RawOptions {
@@ -53,15 +100,14 @@ std::string take_option(std::span<const std::string_view> args, std::size_t& i, 
   if (!arg.starts_with('-')) return "Unexpected argument: " + std::string(arg);
   const auto equals = arg.find('=');
   const std::string name(arg.substr(0, equals));
-  if (name == "--password-stdin") {
+  const ReportOption* option = report_option(name);
+  // Never the value of an unknown option in the message: it might be a secret typed there.
+  if (option == nullptr) return unknown("option", name, names(kReportOptions));
+  if (option->values.empty()) {
     if (equals != std::string_view::npos) return name + " takes no value.";
     if (raw.password_stdin) return name + " is given twice.";
     raw.password_stdin = true;
     return {};
-  }
-  if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
-      std::end(kValueOptions)) {
-    return "Unknown option: " + name;  // never the value: it might be a secret typed there
   }
   std::string_view value;
   if (equals != std::string_view::npos) {
@@ -75,21 +121,36 @@ std::string take_option(std::span<const std::string_view> args, std::size_t& i, 
   return {};
 }
 
-// The preset or the custom range; "" or what is wrong.
-std::string read_period(const RawOptions& raw, std::variant<PeriodChoice, Period>& period) {
+// "YYYY-MM" with a real month.
+std::optional<std::chrono::year_month> parse_month(std::string_view text) {
+  text = trim(text);
+  if (text.size() != 7 || text[4] != '-') return std::nullopt;
+  const auto date = parse_date_text(std::string(text) + "-01");
+  if (!date) return std::nullopt;
+  return date->year() / date->month();
+}
+
+// The preset, the month or the custom range; "" or what is wrong.
+std::string read_period(const RawOptions& raw, ReportOptions& report) {
   const std::string* preset = raw.value("--period");
+  const std::string* month = raw.value("--month");
   const std::string* from = raw.value("--from");
   const std::string* to = raw.value("--to");
-  if (preset && (from || to)) return "Give one period: --period, or --from with --to.";
+  const int given = (preset != nullptr) + (month != nullptr) + (from != nullptr || to != nullptr);
+  if (given > 1) return "Give one period: --period, --month, or --from with --to.";
+  if (given == 0) return "The report needs a period: --period, --month, or --from with --to.";
   if (preset) {
     const auto choice = named(kPeriods, *preset);
-    if (!choice) {
-      return "Unknown period \"" + *preset + "\" (use last-30, last-365, this-month or this-year).";
-    }
-    period = *choice;
+    if (!choice) return unknown_value("period", *preset, names(kPeriods));
+    report.period = *choice;
     return {};
   }
-  if (!from && !to) return "The report needs a period: --period, or --from with --to.";
+  if (month) {
+    const auto parsed = parse_month(*month);
+    if (!parsed) return "Invalid month. Please use YYYY-MM.";
+    report.period = *parsed;
+    return {};
+  }
   if (!from || !to) return "A custom range needs both --from and --to.";
   const auto start = parse_date_text(trim(*from));
   const auto end = parse_date_text(trim(*to));
@@ -97,7 +158,7 @@ std::string read_period(const RawOptions& raw, std::variant<PeriodChoice, Period
   if (std::chrono::sys_days(*start) > std::chrono::sys_days(*end)) {
     return "Start date must be before end date!";
   }
-  period = custom_period(*start, *end);
+  report.period = custom_period(*start, *end);
   return {};
 }
 
@@ -105,85 +166,72 @@ std::string read_period(const RawOptions& raw, std::variant<PeriodChoice, Period
 std::string read_output(const RawOptions& raw, ReportOptions& report) {
   if (const std::string* format = raw.value("--format")) {
     const auto chosen = named(kFormats, *format);
-    if (!chosen) return "Unknown format \"" + *format + "\" (use table, csv or json).";
+    if (!chosen) return unknown_value("format", *format, names(kFormats));
     report.format = *chosen;
   }
   if (const std::string* by = raw.value("--by")) {
     const auto chosen = named(kGroupings, *by);
-    if (!chosen) return "Unknown grouping \"" + *by + "\" (use day, week or month).";
+    if (!chosen) return unknown_value("grouping", *by, names(kGroupings));
     report.by = *chosen;
   }
   return {};
 }
 
 ParsedCommandLine parse_report(std::span<const std::string_view> args) {
+  if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
+    return {CommandLine{.mode = Mode::report_help, .report = {}}, {}};
+  }
+  if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kVersion); })) {
+    return {CommandLine{.mode = Mode::version, .report = {}}, {}};
+  }
   RawOptions raw;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (std::string error = take_option(args, i, raw); !error.empty()) return failure(error);
   }
   CommandLine line{.mode = Mode::report, .report = {}};
   line.report.password_stdin = raw.password_stdin;
-  if (std::string error = read_period(raw, line.report.period); !error.empty()) {
-    return failure(error);
-  }
+  if (std::string error = read_period(raw, line.report); !error.empty()) return failure(error);
   if (std::string error = read_output(raw, line.report); !error.empty()) return failure(error);
   return {line, {}};
+}
+
+// An option or command that is not `report`'s first word.
+ParsedCommandLine misplaced(std::string_view first) {
+  if (!first.starts_with('-')) {
+    return failure("Unknown command: " + std::string(first) +
+                   did_you_mean(first, {"report"}, "'korvani ", "'"));
+  }
+  const std::string name(first.substr(0, first.find('=')));
+  if (report_option(name) != nullptr) {
+    return failure(name + " is an option of the report: korvani report " + name + " ...");
+  }
+  std::vector<std::string_view> known = names(kReportOptions);
+  known.insert(known.end(), {"--help", "--version"});
+  return failure(unknown("option", name, known));
 }
 
 }  // namespace
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args) {
   if (args.empty()) return {CommandLine{}, {}};
-  const auto is_help = [](std::string_view arg) { return arg == "--help" || arg == "-h"; };
-  if (std::any_of(args.begin(), args.end(), is_help)) {
+  if (args[0] == "report") return parse_report(std::span(args).subspan(1));
+  if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
     return {CommandLine{.mode = Mode::help, .report = {}}, {}};
   }
-  if (args[0] == "--version") {
+  if (is_one_of(args[0], kVersion)) {
     if (args.size() > 1) return failure("Unexpected argument: " + std::string(args[1]));
     return {CommandLine{.mode = Mode::version, .report = {}}, {}};
   }
-  if (args[0] == "report") return parse_report(std::span(args).subspan(1));
-  if (args[0].starts_with('-')) {
-    return failure("Unknown option: " + std::string(args[0].substr(0, args[0].find('='))));
-  }
-  return failure("Unknown command: " + std::string(args[0]));
+  return misplaced(args[0]);
 }
 
-Period resolve_period(const std::variant<PeriodChoice, Period>& period, LocalDateTime now) {
+Period resolve_period(const std::variant<PeriodChoice, std::chrono::year_month, Period>& period,
+                      LocalDateTime now) {
   if (const auto* choice = std::get_if<PeriodChoice>(&period)) return preset_period(*choice, now);
+  if (const auto* month = std::get_if<std::chrono::year_month>(&period)) {
+    return month_period(*month, now);
+  }
   return std::get<Period>(period);
-}
-
-std::string usage_text() {
-  return R"(Usage: korvani                    sign in and use the interactive menu
-       korvani report PERIOD [OPTIONS]
-       korvani --help | --version
-
-korvani report prints the worked days of a period without asking anything: the
-report alone on standard output, every message on standard error.
-
-PERIOD, one of:
-  --period last-30|last-365|this-month|this-year   ending now, as in the menu
-  --from YYYY-MM-DD --to YYYY-MM-DD                both dates included
-OPTIONS:
-  --format table|csv|json   table: the menu's table and statistics (default)
-                            csv: header date,hours,details (week,hours,days or
-                                 month,hours,days with --by); no statistics
-                            json: {"period": {"start", "end"}, "by", "rows",
-                                   "days_worked", "total_hours"}
-  --by day|week|month       one row per day (default), per ISO week (2026-W07)
-                            or per month (2026-02): hours summed, days counted
-  --password-stdin          the password is the first line of standard input
-Options take "--opt value" or "--opt=value". Rows run newest first.
-
-Credentials: KORVANI_EMAIL and KORVANI_PASSWORD, from the environment or from a
-.env file in the current folder (nothing else is read from it).
-
-Exit status: 0 report printed (also an empty one), 1 sign-in failed, 2 usage
-error or missing credentials, 3 nothing could be retrieved, 4 report printed but
-a chunk failed (a gap), 5 the report could not be written, 128+n ended by
-signal n (130 Ctrl-C).
-)";
 }
 
 std::vector<std::vector<Span>> usage_error_lines(std::string_view message) {

@@ -2,6 +2,7 @@
 // Reading the command line: the interactive program, help, version, or `report` with its
 // options. Pure: nothing is printed and nothing is read but the arguments.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,14 +17,15 @@
 namespace korvani {
 
 struct ReportOptions {
-  // A preset, fixed against the clock when the report runs, or a range of two dates.
-  std::variant<PeriodChoice, Period> period = PeriodChoice::last_30_days;
+  // A preset or calendar period, fixed against the clock when the report runs; a month; or a
+  // range of two dates.
+  std::variant<PeriodChoice, std::chrono::year_month, Period> period = PeriodChoice::last_30_days;
   ReportFormat format = ReportFormat::table;
   Grouping by = Grouping::day;
   bool password_stdin = false;
 };
 
-enum class Mode { interactive, help, version, report };
+enum class Mode { interactive, help, report_help, version, report };
 
 struct CommandLine {
   Mode mode = Mode::interactive;
@@ -36,15 +38,30 @@ struct ParsedCommandLine {
   std::string error;
 };
 
+// One option of `korvani report`, as --help lists it.
+struct ReportOption {
+  std::string_view name;    // "--period"
+  std::string_view values;  // "last-30|…" or "YYYY-MM", "" for a flag
+};
+inline constexpr ReportOption kReportOptions[] = {
+    {"--period", "last-30|last-365|this-month|this-year|last-month|last-week|this-week"},
+    {"--month", "YYYY-MM"},
+    {"--from", "YYYY-MM-DD"},
+    {"--to", "YYYY-MM-DD"},
+    {"--format", "table|csv|json"},
+    {"--by", "day|week|month"},
+    {"--password-stdin", ""},
+};
+
 // `args` are the arguments after the program's name. None: the interactive program.
-// "--help"/"-h" anywhere wins; options take "--opt value" or "--opt=value".
+// "--help"/"-h" anywhere wins ("korvani report … --help" is the report's own help), then
+// "--version"/"-V"; options take "--opt value" or "--opt=value". A mistyped command or option
+// close to a known one is answered with the one meant.
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args);
 
-// The report's period: a preset ends at `now`.
-Period resolve_period(const std::variant<PeriodChoice, Period>& period, LocalDateTime now);
-
-// The text of --help.
-std::string usage_text();
+// The report's period: a preset ends at `now`, and so does the month of `now`.
+Period resolve_period(const std::variant<PeriodChoice, std::chrono::year_month, Period>& period,
+                      LocalDateTime now);
 
 // "korvani: {message}" in red and the hint "Try 'korvani --help'.".
 std::vector<std::vector<Span>> usage_error_lines(std::string_view message);

@@ -7,7 +7,8 @@ namespace korvani {
 GivenCredentials given_credentials(const EnvFile& file) {
   auto email = filled_env("KORVANI_EMAIL");
   auto password = filled_env("KORVANI_PASSWORD");
-  return {email ? email : file.email, password ? password : file.password};
+  return {email ? email : file.email, password ? password : file.password,
+          filled_env("KORVANI_PASSWORD_COMMAND")};
 }
 
 }  // namespace korvani

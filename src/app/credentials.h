@@ -11,10 +11,13 @@ namespace korvani {
 struct GivenCredentials {
   std::optional<std::string> email;
   std::optional<std::string> password;
+  // Runs to give the password when none is set; from the real environment only, since a
+  // command from a downloaded folder's .env would run code the user never chose.
+  std::optional<std::string> password_command;
 };
 
 // KORVANI_EMAIL and KORVANI_PASSWORD, each from the environment when filled there, else from
-// `file`.
+// `file`; KORVANI_PASSWORD_COMMAND from the environment.
 GivenCredentials given_credentials(const EnvFile& file);
 
 }  // namespace korvani

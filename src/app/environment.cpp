@@ -17,8 +17,18 @@ std::optional<std::string> env_value(const char* name) {
   return std::string(value);
 }
 
+double timeout_scale() {
+  const auto text = filled_env("KORVANI_TEST_TIMEOUT_SCALE");
+  const double value = text ? std::strtod(text->c_str(), nullptr) : 1;
+  return value > 0 && value <= 1 ? value : 1;
+}
+
 TerminalEnvironment terminal_environment() {
-  return {.no_color = env_value("NO_COLOR"), .term = env_value("TERM")};
+  return {.no_color = env_value("NO_COLOR"),
+          .term = env_value("TERM"),
+          .lc_all = env_value("LC_ALL"),
+          .lc_ctype = env_value("LC_CTYPE"),
+          .lang = env_value("LANG")};
 }
 
 LocalDateTime local_now() {

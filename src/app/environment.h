@@ -19,6 +19,10 @@ std::optional<std::string> filled_env(const char* name);
 // The variable's value when it is set, empty or not.
 std::optional<std::string> env_value(const char* name);
 
+// KORVANI_TEST_TIMEOUT_SCALE when it is a number in (0, 1], else 1: every time-out is
+// multiplied by it (for the tests only).
+double timeout_scale();
+
 // The variables that decide what the terminal may be sent.
 TerminalEnvironment terminal_environment();
 

@@ -8,7 +8,7 @@
 
 namespace korvani {
 
-void menu(KorvaniClient& client, const ConsoleReporter& reporter, Ui& ui, const Clock& now) {
+void menu(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now) {
   const std::vector<std::string> choices = {"Calculate actual work days", "Show profile info",
                                             "Logout and Exit"};
   for (;;) {

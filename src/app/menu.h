@@ -10,6 +10,6 @@ namespace korvani {
 
 // Runs menu actions until the user leaves or cancels the menu. `reporter` is the client's;
 // `now` is the clock the report reads its period from.
-void menu(KorvaniClient& client, const ConsoleReporter& reporter, Ui& ui, const Clock& now);
+void menu(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now);
 
 }  // namespace korvani

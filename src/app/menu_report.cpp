@@ -6,13 +6,15 @@
 
 namespace korvani {
 
-void calculate_checkins(KorvaniClient& client, const ConsoleReporter& reporter, Ui& ui,
+void calculate_checkins(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui,
                         const Clock& now) {
   const auto period = ask_period(ui, now);
   if (!period) return;
   const ReportOutcome outcome = fetch_work_days(client, reporter, ui.console, *period);
   if (outcome.kind != ReportOutcome::Kind::counted) return;
-  ui.console.print_lines(render_table(worked_days_table(outcome.days), ui.console.width()));
+  ui.console.print_lines(
+      render_table(worked_days_table(outcome.days),
+                   {.max_width = ui.console.width(), .unicode = ui.console.unicode()}));
   ui.console.print_lines(statistics_lines(outcome.days, *period));
 }
 

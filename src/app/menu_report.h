@@ -11,7 +11,6 @@ namespace korvani {
 // Asks for a period, fetches its records under a status indicator, and prints the worked
 // days newest first with their statistics, or a yellow note when there are none.
 // `reporter` is the client's.
-void calculate_checkins(KorvaniClient& client, const ConsoleReporter& reporter, Ui& ui,
-                        const Clock& now);
+void calculate_checkins(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now);
 
 }  // namespace korvani

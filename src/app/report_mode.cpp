@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/console_reporter.h"
+#include "app/password_command.h"
 #include "app/report_output.h"
 #include "app/sign_in.h"
 
@@ -18,6 +19,7 @@ struct Credentials {
 struct CredentialsResult {
   std::optional<Credentials> credentials;
   std::string error;
+  bool usage_hint = true;  // the error is a usage error: "Try 'korvani --help'." follows
 };
 
 // What is missing, named as the user must set it; "" when nothing is.
@@ -41,16 +43,22 @@ CredentialsResult with_password_from_input(std::string email, const ReportStream
   return {Credentials{std::move(email), std::move(*password)}, {}};
 }
 
-// From the environment or .env, the password from standard input when asked.
+// From the environment or .env, the password from standard input when asked, else from the
+// password command when there is none.
 CredentialsResult report_credentials(const ReportOptions& options, const GivenCredentials& given,
                                      const ReportStreams& io) {
-  const auto& password = options.password_stdin ? std::nullopt : given.password;
-  const std::string missing = missing_variables(!given.email, !password && !options.password_stdin);
+  const bool password_found = options.password_stdin || given.password || given.password_command;
+  const std::string missing = missing_variables(!given.email, !password_found);
   if (!missing.empty()) {
     return {std::nullopt, missing + " not set (environment or .env); the report does not ask."};
   }
   if (options.password_stdin) return with_password_from_input(*given.email, io);
-  return {Credentials{*given.email, *password}, {}};
+  if (given.password) return {Credentials{*given.email, *given.password}, {}};
+  CommandPassword result = run_password_command(
+      *given.password_command, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   kPasswordCommandLimit * timeout_scale()));
+  if (!result.password) return {std::nullopt, result.error, false};
+  return {Credentials{*given.email, std::move(*result.password)}, {}};
 }
 
 }  // namespace
@@ -66,11 +74,15 @@ ExitStatus run_report_mode(const ReportOptions& options, const GivenCredentials&
                            ClientSettings settings, const ReportStreams& io, const Clock& now) {
   const CredentialsResult result = report_credentials(options, given, io);
   if (!result.credentials) {
-    io.messages.print_lines(usage_error_lines(result.error));
+    if (result.usage_hint) {
+      io.messages.print_lines(usage_error_lines(result.error));
+    } else {
+      io.messages.print({{"korvani: " + result.error, Style::red}});
+    }
     return ExitStatus::usage;
   }
   const Credentials& credentials = *result.credentials;
-  ConsoleReporter reporter(io.messages);
+  ConsoleReporter reporter(io.messages, ConsoleReporter::SignInWords::report);
   KorvaniClient client(std::move(settings), reporter);
   if (!sign_in(client, credentials.email, credentials.password, io.messages)) {
     return ExitStatus::login_failed;

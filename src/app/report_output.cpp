@@ -31,16 +31,17 @@ void write_data(Console& output, const std::string& text) {
 
 void write_table(Console& output, const WorkDays& days, const BatchReport& report) {
   if (days.empty()) return;
-  const Table table =
-      report.by == Grouping::day ? worked_days_table(days) : grouped_table(days, report.by);
-  output.print_lines(render_table(table, output.width()));
+  const Table table = report.by == Grouping::day ? worked_days_table(days)
+                                                 : grouped_table(days, report.by, report.period);
+  output.print_lines(
+      render_table(table, {.max_width = output.width(), .unicode = output.unicode()}));
   output.print_lines(statistics_lines(days, report.period));
 }
 
 void write_report(Console& output, const WorkDays& days, const BatchReport& report) {
   switch (report.format) {
     case ReportFormat::csv:
-      return write_data(output, csv_report(days, report.by));
+      return write_data(output, csv_report(days, report.by, report.period));
     case ReportFormat::json:
       return write_data(output, json_report(days, report.by, report.period));
     case ReportFormat::table:
@@ -50,8 +51,8 @@ void write_report(Console& output, const WorkDays& days, const BatchReport& repo
 
 }  // namespace
 
-ExitStatus print_report(KorvaniClient& client, const ConsoleReporter& reporter,
-                        const BatchReport& report, Console& messages, Console& output) {
+ExitStatus print_report(KorvaniClient& client, ConsoleReporter& reporter, const BatchReport& report,
+                        Console& messages, Console& output) {
   const ReportOutcome outcome = fetch_work_days(client, reporter, messages, report.period);
   if (outcome.kind == ReportOutcome::Kind::nothing_retrieved) return ExitStatus::nothing_retrieved;
   write_report(output, outcome.days, report);

@@ -24,7 +24,7 @@ struct BatchReport {
 // day: an empty report (the CSV header, the JSON object; nothing for the table). Otherwise
 // ok, or incomplete when a chunk failed. On a terminal, control characters in CSV and JSON
 // are shown, not obeyed.
-ExitStatus print_report(KorvaniClient& client, const ConsoleReporter& reporter,
-                        const BatchReport& report, Console& messages, Console& output);
+ExitStatus print_report(KorvaniClient& client, ConsoleReporter& reporter, const BatchReport& report,
+                        Console& messages, Console& output);
 
 }  // namespace korvani

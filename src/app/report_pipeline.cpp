@@ -6,16 +6,18 @@
 
 namespace korvani {
 
-ReportOutcome fetch_work_days(KorvaniClient& client, const ConsoleReporter& reporter,
-                              Console& messages, const Period& period) {
+ReportOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, Console& messages,
+                              const Period& period) {
   const std::size_t failed_before = reporter.failed_chunks();
   std::optional<std::vector<Json>> records;
   {
-    StatusIndicator status(messages,
-                           fmt::format("Fetching work history from {} to {}...",
-                                       date_text(period.start), date_text(period.end)),
-                           Style::bold_green);
+    const std::string message = fmt::format("Fetching work history from {} to {}...",
+                                            date_text(period.start), date_text(period.end));
+    StatusIndicator status(messages, message, Style::bold_green);
+    // Calls done of calls planned, after the message: a long report is seen to move.
+    reporter.show_progress(&status, message);
     records = client.get_employee_actual_shifts(period.start, period.end);
+    reporter.show_progress(nullptr);
   }
   ReportOutcome outcome;
   outcome.failed_chunks = reporter.failed_chunks() - failed_before;

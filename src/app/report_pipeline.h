@@ -24,10 +24,10 @@ struct ReportOutcome {
 };
 
 // Fetches the period's records under the status indicator "Fetching work history from
-// {start} to {end}..." on `messages` (the chunks' failure lines appear above it, through
-// `reporter`), builds the worked days, and prints the yellow note on `messages` when there
-// is nothing to show.
-ReportOutcome fetch_work_days(KorvaniClient& client, const ConsoleReporter& reporter,
-                              Console& messages, const Period& period);
+// {start} to {end}..." on `messages`, followed by the calls done of those planned (the chunks'
+// failure lines appear above it, through `reporter`, the client's), builds the worked days,
+// and prints the yellow note on `messages` when there is nothing to show.
+ReportOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, Console& messages,
+                              const Period& period);
 
 }  // namespace korvani

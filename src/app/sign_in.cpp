@@ -11,8 +11,6 @@ bool sign_in(KorvaniClient& client, const std::string& email, const std::string&
     StatusIndicator status(console, "Logging in...", Style::bold_green);
     signed_in = client.login(email, password);
   }
-  if (!signed_in)
-    console.print({{"Login failed. Please check your credentials.", Style::bold_red}});
   return signed_in;
 }
 

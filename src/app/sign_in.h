@@ -8,8 +8,8 @@
 
 namespace korvani {
 
-// Signs in under the status indicator "Logging in..." on `console`. On failure, after the
-// client's own lines, prints "Login failed. Please check your credentials." in bold red.
+// Signs in under the status indicator "Logging in..." on `console`; the client's reporter
+// tells why it failed.
 bool sign_in(KorvaniClient& client, const std::string& email, const std::string& password,
              Console& console);
 

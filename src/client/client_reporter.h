@@ -2,20 +2,36 @@
 // What the service client has to tell while it works. The client prints nothing itself: the
 // front end decides how each of these shows, and when (its status line may be running).
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace korvani {
+
+// Why a sign-in failed, every address tried.
+struct SignInFailure {
+  std::string address{};  // the service's address (its base URL)
+  std::string
+      last_error{};  // the last attempt: "URL: {url}, Status: {n}" or "URL: {url}, Error: …"
+  // The status the service refused with: the first answer that was not 404 (a 404 only says
+  // that this deployment takes its sign-in elsewhere), else 404. None when no attempt got an
+  // answer at all.
+  std::optional<long> refused_with{};
+  std::string unreachable{};  // when no attempt got an answer: why the last one did not
+};
 
 class ClientReporter {
  public:
   virtual ~ClientReporter() = default;
 
-  // Every sign-in address failed; `last_error` describes the last attempt
-  // ("URL: {url}, Status: {status}" or "URL: {url}, Error: {description}").
-  virtual void sign_in_failed(const std::string& last_error) = 0;
+  // Every sign-in address failed.
+  virtual void sign_in_failed(const SignInFailure& failure) = 0;
 
   // A chunk of the shift history, named by its date text, delivered no records, for `why`.
   virtual void chunk_failed(const std::string& date, const std::string& why) = 0;
+
+  // `done` of the `planned` calls of a retrieval have ended, successful or not.
+  virtual void calls_done(std::size_t /*done*/, std::size_t /*planned*/) {}
 };
 
 }  // namespace korvani

@@ -57,12 +57,18 @@ bool KorvaniClient::has_token() const {
 bool KorvaniClient::login(const std::string& email, const std::string& password) {
   const Headers headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
   const std::string body = sign_in_body(email, password);
-  std::string last_error;
+  SignInFailure failure{.address = settings_.base_url};
   for (std::string_view path : kSignInPaths) {
     const std::string url = settings_.base_url + std::string(path);
-    SignInAnswer attempt = read_sign_in_answer(http_.post(url, headers, body, kSignInTimeout), url);
+    const HttpResult result = http_.post(url, headers, body, kSignInTimeout);
+    SignInAnswer attempt = read_sign_in_answer(result, url);
     if (!attempt.token) {
-      last_error = std::move(attempt.failure);
+      failure.last_error = std::move(attempt.failure);
+      if (!result.response) {
+        failure.unreachable = result.error;
+      } else if (!failure.refused_with || *failure.refused_with == 404) {
+        failure.refused_with = result.response->status;
+      }
       continue;
     }
     session_.session_token = std::move(attempt.token);
@@ -77,7 +83,7 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
     session_.user_info = hide_secrets(std::move(profile), {}, password);
     return true;
   }
-  reporter_.sign_in_failed(last_error);
+  reporter_.sign_in_failed(failure);
   return false;
 }
 
@@ -85,13 +91,17 @@ std::optional<std::vector<Json>> KorvaniClient::get_employee_actual_shifts(
     LocalDateTime start_date_dt, LocalDateTime end_date_dt) {
   if (!has_token()) return std::nullopt;
   RetrievedShifts shifts(settings_.limits);
-  for (const std::string& date : past_shift_dates(start_date_dt, end_date_dt)) {
-    fetch_past_shifts(date, shifts);
+  const std::vector<std::string> dates = past_shift_dates(start_date_dt, end_date_dt);
+  const std::size_t planned = dates.size() + 1;
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    fetch_past_shifts(dates[i], shifts);
+    reporter_.calls_done(i + 1, planned);
   }
   // The period call is silent whatever happens: its records repeat those of the chunks.
   const std::string period_url = settings_.base_url + "/shifts/period/" + date_text(start_date_dt) +
                                  "/" + date_text(end_date_dt);
   shifts.take(http_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
+  reporter_.calls_done(planned, planned);
   return shifts.release();
 }
 

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "client/calendar.h"
 
@@ -45,25 +48,50 @@ std::string group_label(const std::string& date, Grouping by) {
   return by == Grouping::week ? iso_week_label(*parsed) : month_label(*parsed);
 }
 
+// The calendar dates of the week or month that holds `date`, cut to [first, last].
+std::pair<std::string, std::string> group_bounds(year_month_day date, Grouping by, sys_days first,
+                                                 sys_days last) {
+  sys_days begin{date.year() / date.month() / 1};
+  sys_days end{date.year() / date.month() / std::chrono::last};
+  if (by == Grouping::week) {
+    begin = sys_days{date} - (weekday{sys_days{date}} - Monday);
+    end = begin + days{6};
+  }
+  return {date_text(year_month_day{std::max(begin, first)}),
+          date_text(year_month_day{std::min(end, last)})};
+}
+
 std::vector<ReportRow> day_rows(const WorkDays& days) {
   std::vector<ReportRow> rows;
   rows.reserve(days.size());
   for (auto day = days.rbegin(); day != days.rend(); ++day) {
-    rows.push_back({day->first, day->second.hours, 1, day_text(day->second.text)});
+    rows.push_back({.label = day->first,
+                    .hours = day->second.hours,
+                    .days = 1,
+                    .details = day_text(day->second.text),
+                    .from = day->first,
+                    .to = day->first});
   }
   return rows;
 }
 
 }  // namespace
 
-std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by) {
+std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by, const Period& period) {
   if (by == Grouping::day) return day_rows(days);
+  const sys_days first{calendar_date(period.start)};
+  const sys_days last{calendar_date(period.end)};
   // Labels sort like their dates, so the map's order is the calendar's.
   std::map<std::string, ReportRow> groups;
   for (const auto& [date, day] : days) {
     const std::string label = group_label(date, by);
     ReportRow& row = groups[label];
-    row.label = label;
+    if (row.label.empty()) {
+      row.label = label;
+      if (const auto parsed = parse_date_text(date)) {
+        std::tie(row.from, row.to) = group_bounds(*parsed, by, first, last);
+      }
+    }
     row.hours += day.hours;
     ++row.days;
   }

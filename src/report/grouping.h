@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/period.h"
 #include "report/work_days.h"
 
 namespace korvani {
@@ -21,6 +22,10 @@ struct ReportRow {
   double hours = 0;     // unrounded sum
   int days = 0;         // worked days in the group (1 for a day)
   std::string details;  // the day's description; empty for a group
+  // The first and last dates the group covers inside the period (date text): a week or month
+  // that the period cuts short shows it. The day itself for a day.
+  std::string from;
+  std::string to;
 };
 
 // "2026-W07": the ISO week-year and week (weeks start on Monday; week 1 holds 4 January),
@@ -29,8 +34,8 @@ std::string iso_week_label(std::chrono::year_month_day date);
 // "2026-02".
 std::string month_label(std::chrono::year_month_day date);
 
-// The rows of `days` grouped `by`, newest first.
-std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by);
+// The rows of `days` grouped `by`, newest first; groups are bounded by `period`'s dates.
+std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by, const Period& period);
 
 // The sum of the days' unrounded hours, added from the earliest day on.
 double total_hours(const WorkDays& days);

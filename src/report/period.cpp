@@ -11,10 +11,16 @@ LocalDateTime on_day(LocalDateTime now, year_month_day date) {
   return local_days{date} + (now - floor<days>(now));
 }
 
+// The Monday of the ISO week that holds `date`.
+sys_days monday_of(year_month_day date) {
+  const sys_days day{date};
+  return day - (weekday{day} - Monday);
+}
+
 }  // namespace
 
 Period preset_period(PeriodChoice choice, LocalDateTime now) {
-  year_month_day today = calendar_date(now);
+  const year_month_day today = calendar_date(now);
   switch (choice) {
     case PeriodChoice::last_365_days:
       return {now - days{365}, now};
@@ -24,12 +30,27 @@ Period preset_period(PeriodChoice choice, LocalDateTime now) {
       return {on_day(now, today.year() / today.month() / 1), now};
     case PeriodChoice::this_year:
       return {on_day(now, today.year() / January / 1), now};
+    case PeriodChoice::last_month:
+      return month_period(today.year() / today.month() - months{1}, now);
+    case PeriodChoice::last_week: {
+      const sys_days monday = monday_of(today) - weeks{1};
+      return custom_period(year_month_day{monday}, year_month_day{monday + days{6}});
+    }
+    case PeriodChoice::this_week:
+      return custom_period(year_month_day{monday_of(today)}, today);
   }
   return {now, now};
 }
 
 Period custom_period(year_month_day start, year_month_day end) {
   return {local_days{start}, local_days{end}};
+}
+
+Period month_period(year_month month, LocalDateTime now) {
+  const year_month_day today = calendar_date(now);
+  const year_month_day end =
+      month == today.year() / today.month() ? today : year_month_day{month / std::chrono::last};
+  return custom_period(month / 1, end);
 }
 
 }  // namespace korvani

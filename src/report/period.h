@@ -2,23 +2,33 @@
 // The period a report covers, computed from the user's choice and the current time.
 
 #include <chrono>
-#include <optional>
-#include <string_view>
 
 #include "client/calendar.h"
 
 namespace korvani {
 
-enum class PeriodChoice { last_365_days, last_30_days, this_month, this_year };
+// The rolling presets of the menu (they end now and keep its time of day), and the calendar
+// periods of pay checks (whole days, from midnight to midnight).
+enum class PeriodChoice {
+  last_365_days,
+  last_30_days,
+  this_month,
+  this_year,
+  last_month,  // the previous calendar month
+  last_week,   // the previous ISO week, Monday to Sunday
+  this_week,   // this ISO week from its Monday to today
+};
 
 struct Period {
   LocalDateTime start;
   LocalDateTime end;
 };
 
-// Presets end at `now` and keep its time of day.
+// The period of `choice` at `now`.
 Period preset_period(PeriodChoice choice, LocalDateTime now);
 // 00:00 of both dates.
 Period custom_period(std::chrono::year_month_day start, std::chrono::year_month_day end);
+// The calendar month `month` in whole days; when it is the month of `now`, up to today.
+Period month_period(std::chrono::year_month month, LocalDateTime now);
 
 }  // namespace korvani

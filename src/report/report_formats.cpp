@@ -24,6 +24,10 @@ std::string label_column(Grouping by) {
 Json json_row(const ReportRow& row, Grouping by) {
   Json out = Json::object();
   out[label_column(by)] = row.label;
+  if (by != Grouping::day) {
+    out["from"] = row.from;
+    out["to"] = row.to;
+  }
   out["hours"] = rounded_hours(row.hours);
   if (by == Grouping::day) {
     out["details"] = row.details;
@@ -45,19 +49,21 @@ std::string csv_field(std::string_view field) {
   return quoted += '"';
 }
 
-std::string csv_report(const WorkDays& days, Grouping by) {
+std::string csv_report(const WorkDays& days, Grouping by, const Period& period) {
   const bool daily = by == Grouping::day;
-  std::string out = label_column(by) + (daily ? ",hours,details\n" : ",hours,days\n");
-  for (const ReportRow& row : report_rows(days, by)) {
-    const std::string last = daily ? csv_field(row.details) : std::to_string(row.days);
-    out += csv_field(row.label) + "," + two_decimals(row.hours) + "," + last + "\n";
+  std::string out = label_column(by) + (daily ? ",hours,details\n" : ",from,to,hours,days\n");
+  for (const ReportRow& row : report_rows(days, by, period)) {
+    out += csv_field(row.label) + ",";
+    if (!daily) out += row.from + "," + row.to + ",";
+    out += two_decimals(row.hours) + ",";
+    out += (daily ? csv_field(row.details) : std::to_string(row.days)) + "\n";
   }
   return out;
 }
 
 std::string json_report(const WorkDays& days, Grouping by, const Period& period) {
   Json rows = Json::array();
-  for (const ReportRow& row : report_rows(days, by)) rows.push_back(json_row(row, by));
+  for (const ReportRow& row : report_rows(days, by, period)) rows.push_back(json_row(row, by));
   Json report = Json::object();
   report["period"] = {{"start", date_text(period.start)}, {"end", date_text(period.end)}};
   report["by"] = std::string(grouping_name(by));

@@ -16,14 +16,16 @@ enum class ReportFormat { table, csv, json };
 // a quote, CR or LF; otherwise as it is.
 std::string csv_field(std::string_view field);
 
-// Header "date,hours,details" (or "week,hours,days" / "month,hours,days") and one line
-// per row, newest first, hours with two decimals, lines ending in LF. No statistics.
-std::string csv_report(const WorkDays& days, Grouping by);
+// Header "date,hours,details" (or "week,from,to,hours,days" / "month,from,to,hours,days", the
+// dates a group covers within `period`) and one line per row, newest first, hours with two
+// decimals, lines ending in LF. No statistics.
+std::string csv_report(const WorkDays& days, Grouping by, const Period& period);
 
 // One pretty-printed object ending in a newline:
 // {"period": {"start", "end"}, "by", "rows": [...], "days_worked", "total_hours"}.
-// Hours are numbers with the table's two decimals; a row is {"date", "hours", "details"}
-// or {"week"|"month", "hours", "days"}. Text that is not UTF-8 gets U+FFFD.
+// Hours are numbers rounded to the table's two decimals; a row is {"date", "hours",
+// "details"} or {"week"|"month", "from", "to", "hours", "days"}. Text that is not UTF-8 gets
+// U+FFFD.
 std::string json_report(const WorkDays& days, Grouping by, const Period& period);
 
 }  // namespace korvani

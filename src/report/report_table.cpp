@@ -24,16 +24,19 @@ Table worked_days_table(const WorkDays& days) {
   return table;
 }
 
-Table grouped_table(const WorkDays& days, Grouping by) {
+Table grouped_table(const WorkDays& days, Grouping by, const Period& period) {
   const bool weekly = by == Grouping::week;
   Table table{.title = weekly ? "Worked Hours by Week" : "Worked Hours by Month",
               .header_style = Style::bold_magenta,
               .columns = {{weekly ? "Week" : "Month", Style::cyan, Align::left},
+                          {"From", Style::plain, Align::left},
+                          {"To", Style::plain, Align::left},
                           {"Hours", Style::plain, Align::right},
                           {"Days", Style::plain, Align::right}},
               .rows = {}};
-  for (const ReportRow& row : report_rows(days, by)) {
-    table.rows.push_back({row.label, two_decimals(row.hours), std::to_string(row.days)});
+  for (const ReportRow& row : report_rows(days, by, period)) {
+    table.rows.push_back(
+        {row.label, row.from, row.to, two_decimals(row.hours), std::to_string(row.days)});
   }
   return table;
 }

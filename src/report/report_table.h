@@ -18,8 +18,9 @@ std::string two_decimals(double value);
 // The table "Worked Days in Period", latest day first.
 Table worked_days_table(const WorkDays& days);
 
-// The table of weeks or months: label, hours, worked days; newest first.
-Table grouped_table(const WorkDays& days, Grouping by);
+// The table of weeks or months: label, the dates it covers within `period`, hours, worked
+// days; newest first.
+Table grouped_table(const WorkDays& days, Grouping by, const Period& period);
 
 // The lines after the table: an empty line, "Work Statistics:" and the three figures.
 std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period);

@@ -13,19 +13,14 @@
 #include "terminal/printable.h"
 
 namespace korvani {
-Console::Console(std::FILE* out, bool color, bool is_terminal,
-                 std::optional<int> failed_write_status)
-    : out_(out),
-      color_(color),
-      is_terminal_(is_terminal),
-      failed_write_status_(failed_write_status) {}
+Console::Console(std::FILE* out, ConsoleOptions options) : out_(out), options_(options) {}
 
 std::string Console::render(const std::vector<Span>& spans) const {
   std::string out;
   for (const Span& span : spans) {
     const std::string text = printable(span.text);
     if (text.empty()) continue;
-    const std::string_view code = color_ ? style_code(span.style) : std::string_view{};
+    const std::string_view code = options_.color ? style_code(span.style) : std::string_view{};
     if (code.empty()) {
       out += text;
     } else {
@@ -58,7 +53,7 @@ void Console::write_raw(std::string_view bytes) {
 }
 
 int Console::width() const {
-  if (!is_terminal_) return 0;
+  if (!options_.terminal) return 0;
   winsize size{};
   if (ioctl(fileno(out_), TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
@@ -67,7 +62,7 @@ int Console::width() const {
 void Console::set_status_line(std::vector<Span> status) {
   std::lock_guard lock(mutex_);
   status_ = std::move(status);
-  if (!is_terminal_) return;
+  if (!options_.cursor_control) return;
   std::string bytes;
   if (status_shown_) erase_status_locked(bytes);
   const bool showing_cursor = status_.empty() && cursor_hidden_;
@@ -85,7 +80,7 @@ void Console::clear_status_line() { set_status_line({}); }
 
 void Console::redraw_status_line() {
   std::lock_guard lock(mutex_);
-  if (!is_terminal_ || status_.empty()) return;
+  if (!options_.cursor_control || status_.empty()) return;
   std::string bytes;
   if (status_shown_) erase_status_locked(bytes);
   draw_status_locked(bytes);
@@ -98,7 +93,7 @@ void Console::erase_status_locked(std::string& out) {
 }
 
 void Console::draw_status_locked(std::string& out) {
-  if (!is_terminal_ || status_.empty()) return;
+  if (!options_.cursor_control || status_.empty()) return;
   if (!cursor_hidden_) {
     set_status_line_visible(fileno(out_), true);
     out += escape::kHideCursor;
@@ -131,13 +126,13 @@ void Console::emit_locked(const std::string& out) {
   // than go on asking questions no one sees.
   if (error == EPIPE) exit_restoring_terminal(0);
   std::clearerr(out_);
-  if (!failed_write_status_) return;
+  if (!options_.failed_write_status) return;
   // A full disk or a broken device: a report that was not written must not pass for one.
   const std::string message =
       "korvani: cannot write the report: " + std::string(std::strerror(error != 0 ? error : EIO)) +
       "\n";
   [[maybe_unused]] const auto ignored = write(STDERR_FILENO, message.data(), message.size());
-  exit_restoring_terminal(*failed_write_status_);
+  exit_restoring_terminal(*options_.failed_write_status);
 }
 
 }  // namespace korvani

@@ -14,15 +14,26 @@
 
 namespace korvani {
 
+// What a console may do, decided once at start-up from what it writes to.
+struct ConsoleOptions {
+  bool color = false;           // escape sequences for the styles
+  bool terminal = false;        // a terminal: it has a width, and a status line shows there
+  bool cursor_control = false;  // the cursor may move: the status line animates in place
+  bool unicode = true;          // the program's own marks may go beyond ASCII
+  int input_fd = -1;            // the terminal typed on, whose echo a status line turns off
+  // Output into a pipe whose reader has gone ends the program quietly with status 0. Any
+  // other failed write ends it with this status, after "korvani: cannot write the report:
+  // {reason}" on standard error; without a status such failures are ignored (messages must
+  // not stop the work they describe).
+  std::optional<int> failed_write_status{};
+};
+
 class Console {
  public:
-  // `out` is where lines go; `color` allows escape sequences; `is_terminal` allows
-  // animation and cursor control. Output into a pipe whose reader has gone ends the program
-  // quietly with status 0. Any other failed write ends it with `failed_write_status`, after
-  // "korvani: cannot write the report: {reason}" on standard error; without a status, such
-  // failures are ignored (for messages, which must not stop the work they describe).
-  Console(std::FILE* out, bool color, bool is_terminal,
-          std::optional<int> failed_write_status = std::nullopt);
+  Console(std::FILE* out, ConsoleOptions options);
+  // A console without input, Unicode allowed, the cursor controlled on a terminal.
+  Console(std::FILE* out, bool color, bool is_terminal)
+      : Console(out, {.color = color, .terminal = is_terminal, .cursor_control = is_terminal}) {}
 
   // Prints one line made of `spans` and a newline. Control characters inside the
   // spans' text are made visible, so text from the service cannot drive the terminal.
@@ -37,13 +48,17 @@ class Console {
   // Writes `bytes` as they are and flushes (the interactive prompts' cursor control).
   void write_raw(std::string_view bytes);
 
-  bool color() const { return color_; }
-  bool is_terminal() const { return is_terminal_; }
+  bool color() const { return options_.color; }
+  bool is_terminal() const { return options_.terminal; }
+  bool cursor_control() const { return options_.cursor_control; }
+  bool unicode() const { return options_.unicode; }
+  int input_fd() const { return options_.input_fd; }
   std::FILE* stream() const { return out_; }
   // Columns of the terminal, or 0 when unknown / not a terminal.
   int width() const;
 
-  // Used by StatusIndicator: the line shown below everything printed, or "" for none.
+  // Used by StatusIndicator: the line shown below everything printed, or "" for none. Only
+  // with cursor control; otherwise nothing is drawn.
   void set_status_line(std::vector<Span> status);
   void clear_status_line();
   void redraw_status_line();
@@ -54,9 +69,7 @@ class Console {
   void emit_locked(const std::string& out);
 
   std::FILE* out_;
-  bool color_;
-  bool is_terminal_;
-  std::optional<int> failed_write_status_;
+  ConsoleOptions options_;
   std::mutex mutex_;
   std::vector<Span> status_;
   bool status_shown_ = false;

@@ -36,6 +36,10 @@ void restore_terminal() {
   }
 }
 
+std::atomic<bool> g_resized{false};
+
+extern "C" void on_resize(int /*signal*/) { g_resized.store(true); }
+
 extern "C" void on_interrupt(int signal) {
   restore_terminal();
   _exit(128 + signal);
@@ -53,7 +57,16 @@ void install_interrupt_handlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+
+  // SA_RESTART: writes and reads go on; only the prompts' poll() sees the resize.
+  struct sigaction resize {};
+  resize.sa_handler = on_resize;
+  resize.sa_flags = SA_RESTART;
+  sigemptyset(&resize.sa_mask);
+  sigaction(SIGWINCH, &resize, nullptr);
 }
+
+bool take_resize() { return g_resized.exchange(false); }
 
 void remember_terminal_mode(int fd) {
   g_mode_fd.store(-1);

@@ -9,6 +9,10 @@ namespace korvani {
 // Also ignores SIGPIPE so a closed pipe becomes a write error, not a crash.
 void install_interrupt_handlers();
 
+// True once after the terminal changed size (SIGWINCH, also handled by
+// install_interrupt_handlers).
+bool take_resize();
+
 // Raw-mode prompts and the status indicator register what must be undone.
 // `fd` < 0 clears the saved mode.
 void remember_terminal_mode(int fd);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "terminal/interrupt.h"
 #include "util/utf8.h"
 
 namespace korvani {
@@ -58,14 +59,15 @@ Key read_escape(int fd) {
 }  // namespace
 
 int read_byte(int fd, int timeout_ms) {
-  if (timeout_ms >= 0) {
-    pollfd p{fd, POLLIN, 0};
-    int ready;
-    do ready = poll(&p, 1, timeout_ms);
-    while (ready < 0 && errno == EINTR);
-    if (ready == 0) return kTimedOut;
-    if (ready < 0) return kEnd;
-  }
+  // Always poll first: a resize interrupts poll(), never a restarted read().
+  pollfd p{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&p, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR && timeout_ms < 0 && take_resize()) return kResized;
+  } while (ready < 0 && errno == EINTR);
+  if (ready == 0) return kTimedOut;
+  if (ready < 0) return kEnd;
   unsigned char byte;
   ssize_t n;
   do n = read(fd, &byte, 1);
@@ -76,6 +78,7 @@ int read_byte(int fd, int timeout_ms) {
 Key read_key(int fd) {
   const int b = read_byte(fd, -1);
   if (b == kEnd) return {KeyKind::end_of_input, {}};
+  if (b == kResized) return {KeyKind::resize, {}};
   switch (b) {
     case '\r':
     case '\n':

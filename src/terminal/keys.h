@@ -21,6 +21,7 @@ enum class KeyKind {
   cancel,  // Ctrl-C
   escape,
   end_of_input,
+  resize,  // the terminal changed size while waiting for a key
 };
 
 struct Key {
@@ -33,9 +34,10 @@ struct Key {
 Key read_key(int fd);
 
 // One byte from `fd`, waiting at most `timeout_ms` (forever when negative); kTimedOut or
-// kEnd when none came.
+// kEnd when none came, kResized when the terminal changed size while waiting for ever.
 inline constexpr int kTimedOut = -1;
 inline constexpr int kEnd = -2;
+inline constexpr int kResized = -3;
 int read_byte(int fd, int timeout_ms);
 
 }  // namespace korvani

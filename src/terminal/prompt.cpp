@@ -1,16 +1,14 @@
 #include "terminal/prompt.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "terminal/cell_width.h"
-#include "terminal/escapes.h"
-#include "terminal/keys.h"
 #include "terminal/line_editor.h"
-#include "terminal/printable.h"
 #include "terminal/question_line.h"
+#include "terminal/select_list.h"
 #include "terminal/terminal_mode.h"
 #include "util/text.h"
 
@@ -34,6 +32,8 @@ Prompter::Prompter(int in_fd, Console& console, bool interactive)
 std::optional<std::string> Prompter::select(std::string_view question,
                                             const std::vector<std::string>& choices) {
   if (choices.empty()) return std::nullopt;
+  // Keys typed while something else ran must not choose what the user has not yet seen.
+  if (isatty(in_fd_)) tcflush(in_fd_, TCIFLUSH);
   if (interactive_) {
     bool used_raw = false;
     auto answer = select_raw(question, choices, used_raw);
@@ -139,60 +139,7 @@ std::optional<std::string> Prompter::select_raw(std::string_view question,
   used_raw = raw.active();
   if (!used_raw) return std::nullopt;
   HiddenCursor hidden(console_);
-
-  const auto draw_choices = [&](std::size_t selected) {
-    const int room = console_.width() > 3 ? console_.width() - 3 : 1 << 20;
-    std::string bytes;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-      const std::string text(fit_prefix(printable(choices[i]), room));
-      bytes += escape::kEraseLine;
-      bytes += i == selected ? console_.render({{"❯ " + text, Style::cyan}})
-                             : console_.render({{"  " + text}});
-      bytes += "\n";
-    }
-    return bytes;
-  };
-
-  std::size_t selected = 0;
-  auto header = question_spans(question);
-  header.push_back({" (Use arrow keys)", Style::dim});
-  console_.write_raw(std::string(escape::kEraseLine) + console_.render(header) + "\n" +
-                     draw_choices(selected));
-  std::optional<std::string> answer;
-  for (bool done = false; !done;) {
-    const Key key = read_key(in_fd_);
-    const std::size_t before = selected;
-    switch (key.kind) {
-      case KeyKind::up:
-        selected = selected == 0 ? choices.size() - 1 : selected - 1;
-        break;
-      case KeyKind::down:
-        selected = (selected + 1) % choices.size();
-        break;
-      case KeyKind::character:
-        if (key.text == "k") selected = selected == 0 ? choices.size() - 1 : selected - 1;
-        if (key.text == "j") selected = (selected + 1) % choices.size();
-        break;
-      case KeyKind::enter:
-        answer = choices[selected];
-        done = true;
-        break;
-      case KeyKind::cancel:
-      case KeyKind::escape:
-      case KeyKind::end_of_input:
-        done = true;
-        break;
-      default:
-        break;
-    }
-    if (!done && selected != before) {
-      console_.write_raw(escape::cursor_up(choices.size()) + draw_choices(selected));
-    }
-  }
-  // Replace the question and its list with one line: the question and the answer.
-  console_.write_raw(escape::cursor_up(choices.size() + 1) + std::string(escape::kEraseBelow) +
-                     answered_line(console_, question, answer.value_or("")));
-  return answer;
+  return choose_from_list(in_fd_, console_, question, choices);
 }
 
 std::optional<std::string> Prompter::edit_raw(std::string_view question,

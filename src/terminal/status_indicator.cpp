@@ -1,5 +1,7 @@
 #include "terminal/status_indicator.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <string_view>
@@ -11,14 +13,23 @@ namespace {
 
 constexpr std::array<std::string_view, 10> kFrames = {"⠋", "⠙", "⠹", "⠸", "⠼",
                                                       "⠴", "⠦", "⠧", "⠇", "⠏"};
+constexpr std::array<std::string_view, 4> kAsciiFrames = {"|", "/", "-", "\\"};
 constexpr auto kFrameTime = std::chrono::milliseconds(80);
 
 }  // namespace
 
 StatusIndicator::StatusIndicator(Console& console, std::string message, Style style)
-    : console_(console), message_(std::move(message)), style_(style) {
+    : console_(console), style_(style), message_(std::move(message)) {
   if (!console_.is_terminal()) return;
-  console_.set_status_line({{std::string(kFrames[0]), style_}, {" " + message_, style_}});
+  if (!console_.cursor_control()) {
+    console_.print({{message_, style_}});
+    return;
+  }
+  // A key typed now would be echoed into the status line and break it.
+  if (console_.input_fd() >= 0 && isatty(console_.input_fd())) {
+    silent_.emplace(console_.input_fd(), TerminalMode::silent);
+  }
+  draw(0);
   running_ = true;
   try {
     thread_ = std::thread(&StatusIndicator::animate, this);
@@ -28,7 +39,7 @@ StatusIndicator::StatusIndicator(Console& console, std::string message, Style st
 }
 
 StatusIndicator::~StatusIndicator() {
-  if (!console_.is_terminal()) return;
+  if (!console_.cursor_control()) return;
   {
     std::lock_guard lock(mutex_);
     running_ = false;
@@ -38,13 +49,28 @@ StatusIndicator::~StatusIndicator() {
   console_.clear_status_line();
 }
 
+void StatusIndicator::set_message(std::string message) {
+  std::lock_guard lock(mutex_);
+  message_ = std::move(message);
+}
+
+void StatusIndicator::draw(std::size_t frame) {
+  std::string message;
+  {
+    std::lock_guard lock(mutex_);
+    message = message_;
+  }
+  const std::string_view glyph = console_.unicode() ? kFrames[frame % kFrames.size()]
+                                                    : kAsciiFrames[frame % kAsciiFrames.size()];
+  console_.set_status_line({{std::string(glyph), style_}, {" " + message, style_}});
+}
+
 void StatusIndicator::animate() {
   std::size_t frame = 0;
   std::unique_lock lock(mutex_);
   while (!stop_.wait_for(lock, kFrameTime, [this] { return !running_; })) {
-    frame = (frame + 1) % kFrames.size();
     lock.unlock();
-    console_.set_status_line({{std::string(kFrames[frame]), style_}, {" " + message_, style_}});
+    draw(++frame);
     lock.lock();
   }
 }

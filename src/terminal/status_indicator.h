@@ -3,16 +3,18 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "terminal/console.h"
+#include "terminal/terminal_mode.h"
 
 namespace korvani {
 
-// Scoped: shows a spinner with `message` in `style` on a terminal until destroyed.
-// Lines printed through the console meanwhile appear above it, whole. Not a terminal:
-// nothing is animated and nothing is left behind.
+// Scoped: shows a spinner with `message` in `style` until destroyed. Lines printed through the
+// console meanwhile appear above it, whole; keys typed meanwhile are not echoed. A terminal
+// without cursor control gets the message once as a plain line; anything else gets nothing.
 class StatusIndicator {
  public:
   StatusIndicator(Console& console, std::string message, Style style);
@@ -20,14 +22,19 @@ class StatusIndicator {
   StatusIndicator(const StatusIndicator&) = delete;
   StatusIndicator& operator=(const StatusIndicator&) = delete;
 
+  // Shows `message` from the next frame on (only where the line animates).
+  void set_message(std::string message);
+
  private:
   void animate();
+  void draw(std::size_t frame);
 
   Console& console_;
-  std::string message_;
   Style style_;
+  std::optional<TerminalMode> silent_;  // the input's echo, off while the line runs
   std::mutex mutex_;
   std::condition_variable stop_;
+  std::string message_;   // guarded by mutex_
   bool running_ = false;  // guarded by mutex_
   std::thread thread_;
 };

@@ -9,9 +9,14 @@
 namespace korvani {
 namespace {
 
-// The last column never gets narrower than this (or its natural width, if smaller),
-// even when the table then exceeds the limit: one or two letters a line help no one.
-constexpr int kMinLastWidth = 10;
+// The borders and the mark of a cut cell.
+struct Glyphs {
+  std::string_view vertical, horizontal;
+  std::string_view top[3], middle[3], bottom[3];  // left, between columns, right
+  std::string_view ellipsis;
+};
+constexpr Glyphs kBoxGlyphs{"│", "─", {"┌", "┬", "┐"}, {"├", "┼", "┤"}, {"└", "┴", "┘"}, "…"};
+constexpr Glyphs kAsciiGlyphs{"|", "-", {"+", "+", "+"}, {"+", "+", "+"}, {"+", "+", "+"}, "..."};
 
 std::string repeat(std::string_view piece, int count) {
   std::string out;
@@ -71,36 +76,38 @@ std::string_view showable_prefix(std::string_view raw, int max_cells) {
   return raw.substr(0, end);
 }
 
-// `raw` made printable and cut to `max_cells` cells, ending in "…" when cut. Only a prefix
-// is made printable, so a huge text costs no more than a short one.
-std::string clipped_cell(std::string_view raw, int max_cells) {
+// `raw` made printable and cut to `max_cells` cells, ending in the ellipsis when cut. Only a
+// prefix is made printable, so a huge text costs no more than a short one.
+std::string clipped_cell(std::string_view raw, int max_cells, std::string_view ellipsis) {
   const std::string_view prefix = showable_prefix(raw, max_cells);
   const std::string text = printable(prefix);
   if (prefix.size() == raw.size() && display_width(text) <= max_cells) return text;
-  return std::string(fit_prefix(text, max_cells - 1)) + "…";
+  const int room = max_cells - display_width(ellipsis);
+  return std::string(fit_prefix(text, room)).append(ellipsis);
 }
 
-std::vector<Span> border(const std::vector<int>& widths, std::string_view left,
-                         std::string_view middle, std::string_view right) {
-  std::string line(left);
+std::vector<Span> border(const std::vector<int>& widths, const Glyphs& glyphs,
+                         const std::string_view (&corners)[3]) {
+  std::string line(corners[0]);
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    if (i > 0) line += middle;
-    line += repeat("─", widths[i] + 2);
+    if (i > 0) line += corners[1];
+    line += repeat(glyphs.horizontal, widths[i] + 2);
   }
-  line += right;
+  line += corners[2];
   return {{std::move(line), Style::plain}};
 }
 
 // The physical lines of one table row.
 void add_row(std::vector<std::vector<Span>>& out, const std::vector<std::string>& texts,
              const std::vector<Column>& columns, const std::vector<int>& widths,
-             const Style* style_override) {
+             const Glyphs& glyphs, const Style* style_override) {
   const std::size_t last = widths.size() - 1;
   const std::vector<std::string> last_lines = wrap(texts[last], widths[last]);
+  const std::string bar(glyphs.vertical);
   for (std::size_t k = 0; k < last_lines.size(); ++k) {
     std::vector<Span> line;
     for (std::size_t i = 0; i < widths.size(); ++i) {
-      line.push_back({i == 0 ? "│ " : " │ ", Style::plain});
+      line.push_back({i == 0 ? bar + " " : " " + bar + " ", Style::plain});
       const std::string& text = i == last ? last_lines[k] : (k == 0 ? texts[i] : std::string());
       const std::string padding(
           static_cast<std::size_t>(std::max(0, widths[i] - display_width(text))), ' ');
@@ -109,9 +116,33 @@ void add_row(std::vector<std::vector<Span>>& out, const std::vector<std::string>
       line.push_back({text, style});
       if (columns[i].align == Align::left) line.push_back({padding, Style::plain});
     }
-    line.push_back({" │", Style::plain});
+    line.push_back({" " + bar, Style::plain});
     std::erase_if(line, [](const Span& s) { return s.text.empty(); });
     out.push_back(std::move(line));
+  }
+}
+
+// Each record as a block of "Header: value" lines, wrapped to `width`, a blank line between
+// records: what a terminal too narrow for the columns can still show without cutting words.
+void add_blocks(std::vector<std::vector<Span>>& out, const std::vector<std::string>& headers,
+                const std::vector<std::vector<std::string>>& rows, const Table& table, int width) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) out.push_back({});
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      const std::string label = headers[i] + ": ";
+      const int room = std::max(1, width - display_width(label));
+      const std::vector<std::string> lines = wrap(rows[r][i], room);
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::vector<Span> line;
+        if (k == 0) {
+          line.push_back({label, table.header_style});
+        } else {
+          line.push_back({std::string(static_cast<std::size_t>(display_width(label)), ' ')});
+        }
+        line.push_back({lines[k], table.columns[i].style});
+        out.push_back(std::move(line));
+      }
+    }
   }
 }
 
@@ -120,11 +151,15 @@ void add_row(std::vector<std::vector<Span>>& out, const std::vector<std::string>
 std::string cell_text(std::string_view raw, int max_cell_width) {
   const std::string_view prefix = showable_prefix(raw, max_cell_width);
   if (prefix.size() == raw.size()) return std::string(raw);
-  return std::string(prefix) + "…";
+  // One character more than can show, so that the cell is still seen to be cut.
+  std::size_t end = prefix.size() + 1;
+  while (end < raw.size() && (static_cast<unsigned char>(raw[end]) & 0xC0) == 0x80) ++end;
+  return std::string(raw.substr(0, end));
 }
 
-std::vector<std::vector<Span>> render_table(const Table& table, int max_width, int max_cell_width) {
+std::vector<std::vector<Span>> render_table(const Table& table, const TableLayout& layout) {
   std::vector<std::vector<Span>> out;
+  const Glyphs& glyphs = layout.unicode ? kBoxGlyphs : kAsciiGlyphs;
   const std::size_t n = table.columns.size();
   const std::string title = printable(table.title);
 
@@ -138,7 +173,7 @@ std::vector<std::vector<Span>> render_table(const Table& table, int max_width, i
   for (const auto& row : table.rows) {
     std::vector<std::string> cells(n);
     for (std::size_t i = 0; i < n && i < row.size(); ++i) {
-      cells[i] = clipped_cell(row[i], max_cell_width);
+      cells[i] = clipped_cell(row[i], layout.max_cell_width, glyphs.ellipsis);
       widths[i] = std::max(widths[i], display_width(cells[i]));
     }
     rows.push_back(std::move(cells));
@@ -151,11 +186,16 @@ std::vector<std::vector<Span>> render_table(const Table& table, int max_width, i
 
   int total = 1;  // "│ a │ b │": each column adds its width and three cells
   for (int w : widths) total += w + 3;
-  if (max_width > 0 && total > max_width) {
+  if (layout.max_width > 0 && total > layout.max_width) {
     const int natural = widths.back();
-    const int fitted = natural - (total - max_width);
-    widths.back() = std::max(fitted, std::min(natural, kMinLastWidth));
-    total += widths.back() - natural;
+    const int fitted = natural - (total - layout.max_width);
+    if (fitted < std::min(natural, kMinLastColumnWidth)) {
+      if (!title.empty()) out.push_back({{title, Style::bold}});
+      add_blocks(out, headers, rows, table, layout.max_width);
+      return out;
+    }
+    widths.back() = fitted;
+    total = layout.max_width;
   }
 
   if (!title.empty()) {
@@ -165,11 +205,11 @@ std::vector<std::vector<Span>> render_table(const Table& table, int max_width, i
     line.push_back({title, Style::bold});
     out.push_back(std::move(line));
   }
-  out.push_back(border(widths, "┌", "┬", "┐"));
-  add_row(out, headers, table.columns, widths, &table.header_style);
-  out.push_back(border(widths, "├", "┼", "┤"));
-  for (const auto& row : rows) add_row(out, row, table.columns, widths, nullptr);
-  out.push_back(border(widths, "└", "┴", "┘"));
+  out.push_back(border(widths, glyphs, glyphs.top));
+  add_row(out, headers, table.columns, widths, glyphs, &table.header_style);
+  out.push_back(border(widths, glyphs, glyphs.middle));
+  for (const auto& row : rows) add_row(out, row, table.columns, widths, glyphs, nullptr);
+  out.push_back(border(widths, glyphs, glyphs.bottom));
   return out;
 }
 

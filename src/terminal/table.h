@@ -28,14 +28,24 @@ struct Table {
 // for reading: a description of megabytes would only bury the rows around it.
 inline constexpr int kMaxCellWidth = 500;
 
+// The narrowest the last column gets before the table gives way to one block a record: fewer
+// cells a line would break most words.
+inline constexpr int kMinLastColumnWidth = 8;
+
+struct TableLayout {
+  int max_width = 0;    // the terminal's columns; 0: no limit
+  bool unicode = true;  // box-drawing borders and "…"; else "+", "-", "|" and "..."
+  int max_cell_width = kMaxCellWidth;
+};
+
 // What of `raw` a cell can show: the whole text when it is short, else a prefix long enough to
-// be shown cut (ending in "…"), so that a table's rows need not hold megabytes.
+// be shown cut, so that a table's rows need not hold megabytes.
 std::string cell_text(std::string_view raw, int max_cell_width = kMaxCellWidth);
 
-// The table as lines of styled spans, widths measured in terminal cells. When it would
-// be wider than `max_width` (0: no limit), only the last column is wrapped to fit. Cell
-// text past `max_cell_width` cells is cut and ends in "…".
-std::vector<std::vector<Span>> render_table(const Table& table, int max_width,
-                                            int max_cell_width = kMaxCellWidth);
+// The table as lines of styled spans, widths measured in terminal cells. When it would be
+// wider than the layout's width, the last column is wrapped (at spaces where it can) to fit;
+// when even that leaves it fewer than kMinLastColumnWidth cells, each record becomes a block
+// of "Header: value" lines instead. Cell text past the layout's cell width is cut.
+std::vector<std::vector<Span>> render_table(const Table& table, const TableLayout& layout = {});
 
 }  // namespace korvani

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "util/text.h"
+
 namespace korvani {
 
 bool color_allowed(bool is_tty, const char* no_color, const char* term) {
@@ -11,6 +13,15 @@ bool color_allowed(bool is_tty, const char* no_color, const char* term) {
   if (no_color != nullptr && *no_color != '\0') return false;  // https://no-color.org
   if (term != nullptr && std::string_view(term) == "dumb") return false;
   return true;
+}
+
+bool utf8_locale(const TerminalEnvironment& env) {
+  for (const auto* variable : {&env.lc_all, &env.lc_ctype, &env.lang}) {
+    if (!*variable || (*variable)->empty()) continue;
+    const std::string name = ascii_lower(**variable);
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+  }
+  return false;
 }
 
 TerminalCaps detect_terminal(const TerminalEnvironment& env) {
@@ -22,6 +33,8 @@ TerminalCaps detect_terminal(const TerminalEnvironment& env) {
   const char* term = env.term ? env.term->c_str() : nullptr;
   caps.stdout_color = color_allowed(caps.stdout_tty, no_color, term);
   caps.stderr_color = color_allowed(caps.stderr_tty, no_color, term);
+  caps.cursor_control = env.term && !env.term->empty() && *env.term != "dumb";
+  caps.unicode = utf8_locale(env);
   return caps;
 }
 

@@ -10,8 +10,10 @@ struct TerminalCaps {
   bool stdin_tty = false;
   bool stdout_tty = false;
   bool stderr_tty = false;
-  bool stdout_color = false;  // escape sequences allowed on standard output
-  bool stderr_color = false;  // ... and on standard error
+  bool stdout_color = false;    // escape sequences allowed on standard output
+  bool stderr_color = false;    // ... and on standard error
+  bool cursor_control = false;  // TERM names a terminal that is not "dumb": the cursor may move
+  bool unicode = false;         // the locale's character set is UTF-8
 };
 
 // Colour only on a terminal, with NO_COLOR unset (or empty) and TERM not "dumb".
@@ -22,7 +24,14 @@ bool color_allowed(bool is_tty, const char* no_color, const char* term);
 struct TerminalEnvironment {
   std::optional<std::string> no_color;
   std::optional<std::string> term;
+  std::optional<std::string> lc_all;
+  std::optional<std::string> lc_ctype;
+  std::optional<std::string> lang;
 };
+
+// True when the locale these variables choose (the first set of LC_ALL, LC_CTYPE and LANG)
+// names the UTF-8 character set; the C locale of no variable at all does not.
+bool utf8_locale(const TerminalEnvironment& env);
 
 // Reads isatty() of the three standard streams; the environment comes from the caller.
 TerminalCaps detect_terminal(const TerminalEnvironment& env);

@@ -15,7 +15,9 @@ namespace korvani {
 // SIGTERM restore it too.
 class TerminalMode {
  public:
-  enum Kind { raw, no_echo };
+  // raw: keys one by one for the prompts; no_echo: a password read as a line (the Enter still
+  // moves to a new line); silent: nothing echoed at all while a status line runs.
+  enum Kind { raw, no_echo, silent };
 
   TerminalMode(int fd, Kind kind) : fd_(fd) {
     if (tcgetattr(fd_, &saved_) != 0) return;
@@ -25,9 +27,11 @@ class TerminalMode {
       changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
       changed.c_cc[VMIN] = 1;
       changed.c_cc[VTIME] = 0;
-    } else {
+    } else if (kind == no_echo) {
       changed.c_lflag &= ~static_cast<tcflag_t>(ECHO);
       changed.c_lflag |= ECHONL;  // the Enter that ends the line still moves to a new line
+    } else {
+      changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     }
     remember_terminal_mode(fd_);
     // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt are kept.

@@ -1,8 +1,10 @@
 #pragma once
 // Small text helpers for every layer: ASCII only, whatever the locale says.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvani {
 
@@ -27,5 +29,11 @@ bool iequals(std::string_view a, std::string_view b);
 
 // `text` with its ASCII letters in lower case.
 std::string ascii_lower(std::string_view text);
+
+// The word of `known` that `word` most likely misspells: at most two edits away (a letter
+// added, dropped, changed, or two swapped) and fewer than half its length; none when no word
+// is that close, or `word` is one of them.
+std::optional<std::string_view> closest_word(std::string_view word,
+                                             const std::vector<std::string_view>& known);
 
 }  // namespace korvani

@@ -14,6 +14,7 @@
 #include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
+#include "support/silent_server.h"
 #include "util/version.h"
 
 namespace korvani {
@@ -56,11 +57,12 @@ TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
     std::string first_line;
   };
   const Case cases[] = {
-      {.args = {"--period", "last-30"}, .first_line = "korvani: Unknown option: --period"},
+      {.args = {"--period", "last-30"},
+       .first_line = "korvani: --period is an option of the report: korvani report --period ..."},
       {.args = {"report"},
-       .first_line = "korvani: The report needs a period: --period, or --from with --to."},
+       .first_line = "korvani: The report needs a period: --period, --month, or --from with --to."},
       {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
-       .first_line = "korvani: Give one period: --period, or --from with --to."},
+       .first_line = "korvani: Give one period: --period, --month, or --from with --to."},
       {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"},
        .first_line = "korvani: Invalid format. Please use YYYY-MM-DD."},
       {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"},
@@ -84,9 +86,29 @@ TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_THAT(help.out, HasSubstr("--format table|csv|json"));
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(run({"-h"}, env()).out, help.out);
-  const ProgramResult version = run({"--version"}, env());
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "korvani " + std::string(korvani::version()) + "\n");
+  // The sections a user looks for, every variable a user may set, lines for 80 columns.
+  for (const char* text :
+       {"\nENVIRONMENT:\n", "\nEXIT STATUS:\n", "\nEXAMPLES:\n", "KORVANI_EMAIL",
+        "KORVANI_PASSWORD\n", "KORVANI_PASSWORD_COMMAND", "KORVANI_BASE_URL", "SSL_CERT_FILE",
+        "https_proxy", "NO_COLOR", "TERM", "LC_ALL", "LANG", "\n  4    "}) {
+    EXPECT_THAT(help.out, HasSubstr(text));
+  }
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+
+  const ProgramResult report_help = run({"report", "--help"}, env());
+  EXPECT_EQ(report_help.status, 0);
+  EXPECT_THAT(report_help.out, StartsWith("Usage: korvani report PERIOD [OPTIONS]\n"));
+  EXPECT_THAT(report_help.out, HasSubstr("--month YYYY-MM"));
+  EXPECT_EQ(run({"report", "-h"}, env()).out, report_help.out);
+
+  const std::string version_line = "korvani " + std::string(korvani::version()) + "\n";
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {"-V"}, {"report", "--version"}, {"report", "--period", "x", "-V"}}) {
+    const ProgramResult version = run(args, env());
+    EXPECT_EQ(version.status, 0) << args.back();
+    EXPECT_EQ(version.out, version_line) << args.back();
+  }
   EXPECT_TRUE(service.requests().empty());
 }
 
@@ -199,13 +221,37 @@ TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
   EXPECT_EQ(help.status, 5);
 }
 
-TEST_F(ReportModeTest, AFailedSignInIsStatusOneWithItsLinesOnStandardError) {
+TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReached) {
+  // Refused: the first address's 401 tells more than the 404s of the addresses after it.
+  service.otherwise([](const RecordedRequest&) { return Answer{.status = 404}; });
   service.script("POST", "/login/application", Answer{.status = 401});
-  const ProgramResult result = report(kRange);
+  ProgramResult result = report(kRange);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_THAT(result.err, HasSubstr("Login failed.\nDebug: URL: "));
-  EXPECT_THAT(result.err, HasSubstr("Login failed. Please check your credentials.\n"));
+  EXPECT_EQ(result.err, "korvani: sign-in refused (401)\n");
+
+  service.script("POST", "/login/application", Answer{.status = 404});
+  EXPECT_EQ(report(kRange).err, "korvani: sign-in refused (404)\n");
+
+  // Not reached: nothing listens, or the certificate cannot be trusted.
+  std::string closed;
+  {
+    SilentServer gone;
+    closed = "https://127.0.0.1:" + std::to_string(gone.port());
+  }
+  FakeService untrusted({.cert = CertKind::self_signed});
+  for (const std::string& address : {closed, untrusted.base_url()}) {
+    SCOPED_TRACE(address);
+    auto environment = env();
+    environment["KORVANI_BASE_URL"] = address;
+    std::vector<std::string> args = {"report"};
+    args.insert(args.end(), kRange.begin(), kRange.end());
+    result = run(args, environment);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, StartsWith("korvani: could not reach " + address + ": "));
+    EXPECT_GT(result.err.size(), ("korvani: could not reach " + address + ": \n").size());
+    EXPECT_THAT(result.err, Not(HasSubstr("Login failed")));
+  }
 }
 
 TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero) {

@@ -131,7 +131,7 @@ TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
   service.script("GET", "/actualshifts/past/2026-03-15",
                  Answer{.body = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"});
   EXPECT_EQ(run(output.console(), ReportFormat::csv, Grouping::week), ExitStatus::ok);
-  EXPECT_EQ(output.text(), "week,hours,days\n");
+  EXPECT_EQ(output.text(), "week,from,to,hours,days\n");
   EXPECT_EQ(messages.text(), "No work records found for this period.\n");
   CapturedConsole table;
   EXPECT_EQ(run(table.console(), ReportFormat::table), ExitStatus::ok);

@@ -50,7 +50,7 @@ class ShiftHistoryTest : public ::testing::Test {
   KorvaniClient client{settings(), reporter, {.session_token = kToken}};
 };
 
-TEST_F(ShiftHistoryTest, AsksForEveryChunkThenThePeriod) {
+TEST_F(ShiftHistoryTest, AsksForEveryChunkThenThePeriodAndCountsThem) {
   struct Case {
     const char* name;
     LocalDateTime start;
@@ -84,8 +84,15 @@ TEST_F(ShiftHistoryTest, AsksForEveryChunkThenThePeriod) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     service.clear_requests();
+    reporter.progress.clear();
     EXPECT_EQ(fetch(c.start), std::vector<Json>{});
     EXPECT_EQ(service.targets(), c.targets);
+    // Progress after every call, counted against every call planned.
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    for (std::size_t done = 1; done <= c.targets.size(); ++done) {
+      progress.emplace_back(done, c.targets.size());
+    }
+    EXPECT_EQ(reporter.progress, progress);
   }
   EXPECT_TRUE(reporter.chunk_failures.empty());
 }

@@ -56,6 +56,80 @@ TEST(PresetPeriod, EndsNowAndKeepsTheTimeOfDay) {
   }
 }
 
+TEST(CalendarPeriod, CountsWholeDaysOfMonthsAndIsoWeeks) {
+  struct Case {
+    const char* name;
+    PeriodChoice choice;
+    LocalDateTime now;
+    const char* first;  // date text of the start, at midnight
+    const char* last;   // and of the end, at midnight
+  };
+  // 2024-01-01 and 2024-07-01 are Mondays; 2024-02-29 is a Thursday; 2024-03-03 a Sunday.
+  const Case cases[] = {
+      {.name = "last month on the first of a month",
+       .choice = PeriodChoice::last_month,
+       .now = make_local(2024y / 3 / 1, 0h, 0min, 1s),
+       .first = "2024-02-01",
+       .last = "2024-02-29"},
+      {.name = "last month on 1 January",
+       .choice = PeriodChoice::last_month,
+       .now = make_local(2024y / 1 / 1, 12h),
+       .first = "2023-12-01",
+       .last = "2023-12-31"},
+      {.name = "last month on 29 February",
+       .choice = PeriodChoice::last_month,
+       .now = make_local(2024y / 2 / 29, 12h),
+       .first = "2024-01-01",
+       .last = "2024-01-31"},
+      {.name = "last week on a Monday",
+       .choice = PeriodChoice::last_week,
+       .now = make_local(2024y / 7 / 1, 9h),
+       .first = "2024-06-24",
+       .last = "2024-06-30"},
+      {.name = "last week on a Sunday",
+       .choice = PeriodChoice::last_week,
+       .now = make_local(2024y / 3 / 3, 23h),
+       .first = "2024-02-19",
+       .last = "2024-02-25"},
+      {.name = "last week on 1 January",
+       .choice = PeriodChoice::last_week,
+       .now = make_local(2024y / 1 / 1, 9h),
+       .first = "2023-12-25",
+       .last = "2023-12-31"},
+      {.name = "this week on a Monday is one day",
+       .choice = PeriodChoice::this_week,
+       .now = make_local(2024y / 7 / 1, 9h),
+       .first = "2024-07-01",
+       .last = "2024-07-01"},
+      {.name = "this week on a Sunday",
+       .choice = PeriodChoice::this_week,
+       .now = make_local(2024y / 3 / 3, 23h),
+       .first = "2024-02-26",
+       .last = "2024-03-03"},
+      {.name = "this week across 29 February",
+       .choice = PeriodChoice::this_week,
+       .now = make_local(2024y / 3 / 1, 9h),
+       .first = "2024-02-26",
+       .last = "2024-03-01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Period period = preset_period(c.choice, c.now);
+    EXPECT_EQ(describe(period.start), std::string(c.first) + " 00:00:00.000000");
+    EXPECT_EQ(describe(period.end), std::string(c.last) + " 00:00:00.000000");
+  }
+}
+
+TEST(CalendarPeriod, AMonthIsWholeAndTheCurrentOneEndsToday) {
+  const LocalDateTime now = make_local(2024y / 2 / 29, 16h);
+  EXPECT_EQ(date_text(month_period(2023y / 2, now).end), "2023-02-28");
+  EXPECT_EQ(date_text(month_period(2024y / 1, now).start), "2024-01-01");
+  EXPECT_EQ(date_text(month_period(2024y / 1, now).end), "2024-01-31");
+  const Period current = month_period(2024y / 2, now);
+  EXPECT_EQ(describe(current.start), "2024-02-01 00:00:00.000000");
+  EXPECT_EQ(describe(current.end), "2024-02-29 00:00:00.000000");
+}
+
 TEST(CustomPeriod, RunsFromMidnightToMidnight) {
   Period period = custom_period(2024y / 2 / 1, 2024y / 2 / 29);
   EXPECT_EQ(describe(period.start), "2024-02-01 00:00:00.000000");

@@ -37,7 +37,7 @@ TEST(ReportFormats, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
 }
 
 TEST(ReportFormats, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
-  EXPECT_EQ(csv_report(kDays, Grouping::day),
+  EXPECT_EQ(csv_report(kDays, Grouping::day, kPeriod),
             "date,hours,details\n"
             "2027-01-04,7.50,Desk\n"
             "2027-01-01,0.00,42\n"
@@ -46,10 +46,15 @@ TEST(ReportFormats, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
 }
 
 TEST(ReportFormats, CsvByWeekAndMonthCountDaysAcrossTheNewYear) {
-  EXPECT_EQ(lines_of(csv_report(kDays, Grouping::week)),
-            (std::vector<std::string>{"week,hours,days", "2027-W01,7.50,1", "2026-W53,15.12,3"}));
-  EXPECT_EQ(lines_of(csv_report(kDays, Grouping::month)),
-            (std::vector<std::string>{"month,hours,days", "2027-01,7.50,2", "2026-12,15.12,2"}));
+  EXPECT_EQ(
+      lines_of(csv_report(kDays, Grouping::week, kPeriod)),
+      (std::vector<std::string>{"week,from,to,hours,days", "2027-W01,2027-01-04,2027-01-10,7.50,1",
+                                "2026-W53,2026-12-28,2027-01-03,15.12,3"}));
+  // The period (2026-12-20 to 2027-01-10) cuts both months short, and the rows say so.
+  EXPECT_EQ(
+      lines_of(csv_report(kDays, Grouping::month, kPeriod)),
+      (std::vector<std::string>{"month,from,to,hours,days", "2027-01,2027-01-01,2027-01-10,7.50,2",
+                                "2026-12,2026-12-20,2026-12-31,15.12,2"}));
 }
 
 TEST(ReportFormats, JsonHoldsThePeriodTheRowsAndTheTotals) {
@@ -83,15 +88,21 @@ TEST(ReportFormats, JsonByWeekCountsDaysPerWeek) {
   const Json& rows = (*json)["rows"];
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1]["week"], "2026-W53");
+  EXPECT_EQ(rows[1]["from"], "2026-12-28");
+  EXPECT_EQ(rows[1]["to"], "2027-01-03");
   EXPECT_EQ(rows[1]["days"], 3);
   EXPECT_DOUBLE_EQ(rows[1]["hours"].get<double>(), 15.12);
   EXPECT_FALSE(rows[1].contains("details"));
   EXPECT_EQ((*json)["days_worked"], 4);
+  const auto months = parse_json(json_report(kDays, Grouping::month, kPeriod)).value;
+  ASSERT_TRUE(months.has_value());
+  EXPECT_EQ((*months)["rows"][1]["from"], "2026-12-20");  // the period's first day
+  EXPECT_EQ((*months)["rows"][0]["to"], "2027-01-10");    // and its last
 }
 
 TEST(ReportFormats, AnEmptyReportIsTheHeaderOrAnObjectWithNoRows) {
-  EXPECT_EQ(csv_report({}, Grouping::day), "date,hours,details\n");
-  EXPECT_EQ(csv_report({}, Grouping::month), "month,hours,days\n");
+  EXPECT_EQ(csv_report({}, Grouping::day, kPeriod), "date,hours,details\n");
+  EXPECT_EQ(csv_report({}, Grouping::month, kPeriod), "month,from,to,hours,days\n");
   const auto json = parse_json(json_report({}, Grouping::day, kPeriod)).value;
   ASSERT_TRUE(json.has_value());
   EXPECT_TRUE((*json)["rows"].is_array());

@@ -75,14 +75,16 @@ TEST(ReportTable, TheGroupedTableShowsLabelsHoursAndDays) {
       {"2027-01-01", {0, Json(42)}},
       {"2027-01-04", {7.5, "Desk"}},
   };
-  const Table table = grouped_table(days, Grouping::week);
+  const Period period = custom_period(year(2026) / 12 / 1, year(2027) / 1 / 4);
+  const Table table = grouped_table(days, Grouping::week, period);
   EXPECT_EQ(table.title, "Worked Hours by Week");
-  ASSERT_EQ(table.columns.size(), 3u);
+  ASSERT_EQ(table.columns.size(), 5u);
   EXPECT_EQ(table.columns[0].header, "Week");
-  EXPECT_EQ(table.columns[2].header, "Days");
-  EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{{"2027-W01", "7.50", "1"},
-                                                               {"2026-W53", "15.12", "3"}}));
-  EXPECT_EQ(grouped_table(days, Grouping::month).columns[0].header, "Month");
+  EXPECT_EQ(table.columns[4].header, "Days");
+  EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{
+                            {"2027-W01", "2027-01-04", "2027-01-04", "7.50", "1"},
+                            {"2026-W53", "2026-12-28", "2027-01-03", "15.12", "3"}}));
+  EXPECT_EQ(grouped_table(days, Grouping::month, period).columns[0].header, "Month");
 }
 
 }  // namespace

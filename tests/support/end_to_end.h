@@ -33,6 +33,7 @@ inline std::map<std::string, std::string> service_env(const FakeService& service
                                                       bool with_credentials = true) {
   std::map<std::string, std::string> env = {{"KORVANI_BASE_URL", service.base_url()},
                                             {"SSL_CERT_FILE", service.ca_file()},
+                                            {"LANG", "C.UTF-8"},
                                             {"PATH", "/usr/bin:/bin"}};
   if (with_credentials) {
     env["KORVANI_EMAIL"] = kEmail;

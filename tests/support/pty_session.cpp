@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -90,5 +91,12 @@ int PtySession::wait_exit(std::chrono::milliseconds timeout) {
 }
 
 void PtySession::signal(int sig) { kill(pid_, sig); }
+
+void PtySession::resize(unsigned short cols) {
+  winsize size{};
+  size.ws_col = cols;
+  size.ws_row = 40;
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
 
 }  // namespace korvani::testing

@@ -30,6 +30,8 @@ class PtySession {
   // The exit status (128 + signal when killed), or -1 when it did not end in time.
   int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void signal(int sig);
+  // Gives the terminal `cols` columns, as a user dragging its window would.
+  void resize(unsigned short cols);
   int master_fd() const { return master_; }
   pid_t pid() const { return pid_; }
 

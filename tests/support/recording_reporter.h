@@ -11,15 +11,21 @@ namespace korvani::testing {
 
 class RecordingReporter : public ClientReporter {
  public:
-  void sign_in_failed(const std::string& last_error) override {
-    sign_in_failures.push_back(last_error);
+  void sign_in_failed(const SignInFailure& failure) override {
+    sign_in_failures.push_back(failure.last_error);
+    sign_in_details.push_back(failure);
   }
   void chunk_failed(const std::string& date, const std::string& why) override {
     chunk_failures.emplace_back(date, why);
   }
+  void calls_done(std::size_t done, std::size_t planned) override {
+    progress.emplace_back(done, planned);
+  }
 
-  std::vector<std::string> sign_in_failures;
+  std::vector<std::string> sign_in_failures;  // the last attempt's text
+  std::vector<SignInFailure> sign_in_details;
   std::vector<std::pair<std::string, std::string>> chunk_failures;  // date, why
+  std::vector<std::pair<std::size_t, std::size_t>> progress;        // done, planned
 };
 
 }  // namespace korvani::testing

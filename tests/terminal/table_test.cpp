@@ -26,7 +26,7 @@ Table worked_days() {
 }
 
 TEST(RenderTable, AlignsByDisplayWidthWithStylesAndBorders) {
-  const auto lines = render_table(worked_days(), 0);
+  const auto lines = render_table(worked_days());
   const std::vector<std::string> expected = {
       "               Worked",
       "┌────────────┬───────┬─────────────┐",
@@ -61,7 +61,7 @@ TEST(RenderTable, OnlyTheLastColumnWrapsToFitMaxWidth) {
   Table table = worked_days();
   table.rows = {{"2024-05-01", "8.00", "worked from home on the new 日本語 report"},
                 {"2024-05-02", "12.50", "日本語日本語日本語日本語"}};
-  const auto lines = plain(render_table(table, 40));
+  const auto lines = plain(render_table(table, {.max_width = 40}));
   const std::vector<std::string> expected = {
       "                 Worked",
       "┌────────────┬───────┬─────────────────┐",
@@ -88,7 +88,7 @@ TEST(RenderTable, CutsACellPastItsBoundWithAnEllipsis) {
                 {"2024-05-02", "1.00", "日本語日本語"},
                 {"2024-05-03", "2.00", "\x1b[2J\x1b[2J"},
                 {"2024-05-04", "3.00", "exactly10!"}};
-  const auto lines = plain(render_table(table, 0, 10));
+  const auto lines = plain(render_table(table, {.max_cell_width = 10}));
   EXPECT_EQ(lines[4], "│ 2024-05-01 │  8.00 │ xxxxxxxxx… │");
   EXPECT_EQ(lines[5], "│ 2024-05-02 │  1.00 │ 日本語日…  │");  // never half a character
   EXPECT_EQ(lines[6], "│ 2024-05-03 │  2.00 │ \\x1b[2J\\x… │");
@@ -96,7 +96,46 @@ TEST(RenderTable, CutsACellPastItsBoundWithAnEllipsis) {
   // A row may hold only what a cell can show, and renders the same.
   for (auto& row : table.rows) row.back() = cell_text(row.back(), 10);
   EXPECT_LT(table.rows[0].back().size(), 100u);
-  EXPECT_EQ(plain(render_table(table, 0, 10)), lines);
+  EXPECT_EQ(plain(render_table(table, {.max_cell_width = 10})), lines);
+}
+
+// The report's table in terminals from narrow to wide: the last column wraps at spaces while it
+// keeps kMinLastColumnWidth cells, and below that each record is a block of lines.
+TEST(RenderTable, FitsEveryWidthWithoutBreakingWords) {
+  Table table = worked_days();
+  table.title = "Worked Days in Period";
+  table.columns[2].header = "Details";
+  table.rows = {{"2024-05-01", "8.00", "Front desk and the late inventory count"},
+                {"2024-05-02", "12.50", "Training"}};
+  const std::vector<std::string> blocks = {
+      "Worked Days in Period",
+      "Date: 2024-05-01",
+      "Hours: 8.00",
+      "Details: Front desk and the",
+      "         late inventory count",
+      "",
+      "Date: 2024-05-02",
+      "Hours: 12.50",
+      "Details: Training",
+  };
+  EXPECT_EQ(plain(render_table(table, {.max_width = 30})), blocks);
+  EXPECT_EQ(plain(render_table(table, {.max_width = 30, .unicode = false})), blocks);
+  const std::vector<std::string> narrow = {
+      "      Worked Days in Period",        "+------------+-------+-----------+",
+      "| Date       | Hours | Details   |", "+------------+-------+-----------+",
+      "| 2024-05-01 |  8.00 | Front     |", "|            |       | desk and  |",
+      "|            |       | the late  |", "|            |       | inventory |",
+      "|            |       | count     |", "| 2024-05-02 | 12.50 | Training  |",
+      "+------------+-------+-----------+",
+  };
+  EXPECT_EQ(plain(render_table(table, {.max_width = 34, .unicode = false})), narrow);
+  // Wider terminals: the same record on fewer lines, and never a line too wide.
+  const std::pair<int, std::size_t> widths[] = {{34, 11}, {50, 8}, {160, 7}};
+  for (const auto& [width, line_count] : widths) {
+    const auto lines = plain(render_table(table, {.max_width = width}));
+    EXPECT_EQ(lines.size(), line_count) << width;
+    for (const auto& line : lines) EXPECT_LE(display_width(line), width) << line;
+  }
 }
 
 }  // namespace

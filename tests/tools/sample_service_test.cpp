@@ -29,6 +29,18 @@ bool accepts_connections(int port) {
   return connected;
 }
 
+TEST(SampleService, HelpIsOrdinaryOutputAndAWrongOptionIsAUsageError) {
+  const auto help = testing::run_program({.args = {KORVANI_SAMPLE_SERVICE, "--help"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, StartsWith("Usage: "));
+  EXPECT_THAT(help.out, HasSubstr("--port N"));
+  EXPECT_EQ(help.err, "");
+  const auto wrong = testing::run_program({.args = {KORVANI_SAMPLE_SERVICE, "--prot", "1"}});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_THAT(wrong.err, HasSubstr("--prot"));
+}
+
 TEST(SampleService, DemoSignsInReportsAndStopsTheServiceAtTheEnd) {
   const std::string build_dir = std::filesystem::path(KORVANI_BINARY).parent_path().string();
   const auto result =

@@ -1,0 +1,92 @@
+#include "app/help_text.h"
+
+namespace korvani {
+namespace {
+
+constexpr const char* kUsage =
+    R"(Usage: korvani                          sign in and use the interactive menu
+       korvani report PERIOD [OPTIONS]  print one report for scripts
+       korvani --help | --version
+)";
+
+constexpr const char* kReport = R"(
+korvani report prints the worked days of a period without asking anything: the
+report alone on standard output, every message on standard error.
+
+PERIOD, one of:
+  --period last-30|last-365|this-month|this-year
+                        rolling, ending now, as in the menu
+  --period last-month|last-week|this-week
+                        the previous calendar month or ISO week (Monday to
+                        Sunday), or this week up to today, in whole days
+  --month YYYY-MM       that calendar month; the current one ends today
+  --from YYYY-MM-DD --to YYYY-MM-DD
+                        both dates included
+
+OPTIONS:
+  --format table|csv|json
+                        table: the menu's table and statistics (default)
+                        csv: date,hours,details, or with --by
+                             week,from,to,hours,days / month,from,to,hours,days
+                        json: {"period": {"start", "end"}, "by", "rows",
+                               "days_worked", "total_hours"}
+  --by day|week|month   one row per day (default), ISO week (2026-W07) or
+                        month (2026-02): hours summed, worked days counted,
+                        and the dates the group covers within the period
+  --password-stdin      the password is the first line of standard input
+  -h, --help            this help;  -V, --version  the version
+Options take "--opt value" or "--opt=value". Rows run newest first.
+)";
+
+constexpr const char* kEnvironment = R"(
+ENVIRONMENT:
+  KORVANI_EMAIL, KORVANI_PASSWORD
+                        the sign-in; also read from a .env file in the current
+                        folder (nothing else is read from it). The menu asks
+                        for what is missing; the report does not.
+  KORVANI_PASSWORD_COMMAND
+                        run with /bin/sh -c when no password is set; the first
+                        line of its output is the password
+  KORVANI_BASE_URL      the service (default https://api.korvani.com); http://
+                        only to a loopback host
+  SSL_CERT_FILE         trusted authorities instead of the system store
+  https_proxy, no_proxy and the like
+                        proxies for https (never used for plain http)
+  NO_COLOR, TERM        no colour when NO_COLOR is set or TERM=dumb; no cursor
+                        control either with TERM=dumb or no TERM
+  LC_ALL, LC_CTYPE, LANG
+                        a character set other than UTF-8 gets ASCII stand-ins
+)";
+
+constexpr const char* kExitStatus = R"(
+EXIT STATUS:
+  0    normal end; a report printed (also an empty one)
+  1    the sign-in failed
+  2    a usage error, or credentials missing for the report
+  3    the report: nothing could be retrieved for the period
+  4    the report: printed, but a chunk of the history failed (a gap)
+  5    the report or the menu's output could not be written
+  128+n  ended by signal n (130: Ctrl-C)
+)";
+
+constexpr const char* kExamples = R"(
+EXAMPLES:
+  korvani report --period last-month --format csv > payroll.csv
+  korvani report --month 2026-11 --by week
+  korvani report --from 2026-01-01 --to 2026-03-31 --format json
+  printf '%s\n' "$PASSWORD" | korvani report --period this-week --password-stdin
+  KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
+)";
+
+}  // namespace
+
+std::string usage_text() {
+  return std::string(kUsage) + kReport + kEnvironment + kExitStatus + kExamples;
+}
+
+std::string report_usage_text() {
+  return std::string("Usage: korvani report PERIOD [OPTIONS]\n") + kReport + kEnvironment +
+         kExitStatus + kExamples;
+}
+
+}  // namespace korvani

@@ -1,0 +1,15 @@
+#pragma once
+// The texts of --help.
+
+#include <string>
+
+namespace korvani {
+
+// `korvani --help`: both modes, the report's periods and options, the environment, the exit
+// statuses and examples.
+std::string usage_text();
+
+// `korvani report --help`: the report's own help.
+std::string report_usage_text();
+
+}  // namespace korvani

@@ -1,0 +1,24 @@
+#pragma once
+// The password from a command the user named in KORVANI_PASSWORD_COMMAND: a password manager
+// rather than a file or the environment.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace korvani {
+
+inline constexpr std::chrono::milliseconds kPasswordCommandLimit{5000};
+
+struct CommandPassword {
+  std::optional<std::string> password;
+  std::string error;  // "KORVANI_PASSWORD_COMMAND failed: …" when there is no password
+};
+
+// Runs `command` with /bin/sh -c, its standard input on /dev/null and its standard error
+// discarded, and takes the first line it prints (without its line end). Refused when it exits
+// with another status than 0, prints no line, or runs past `limit` (then it is killed, with
+// whatever it started). What it prints is shown nowhere.
+CommandPassword run_password_command(const std::string& command, std::chrono::milliseconds limit);
+
+}  // namespace korvani

@@ -1,0 +1,36 @@
+#include "app/service_settings.h"
+
+#include <utility>
+
+#include "app/environment.h"
+#include "app/regular_file.h"
+#include "client/base_url.h"
+
+namespace korvani {
+
+std::optional<ClientSettings> service_settings(Console& console) {
+  ClientSettings settings;
+  if (auto url = filled_env("KORVANI_BASE_URL")) {
+    CheckedBaseUrl checked = check_base_url(*url);
+    if (!checked.url) {
+      console.print({{"KORVANI_BASE_URL: " + checked.error, Style::red}});
+      return std::nullopt;
+    }
+    settings.base_url = std::move(*checked.url);
+  }
+  if (auto ca = filled_env("SSL_CERT_FILE")) {
+    // Checked here: libcurl would wait on a FIFO for ever, and a missing file would read as
+    // a failed sign-in.
+    if (const std::string problem = regular_file_problem(ca->c_str()); !problem.empty()) {
+      console.print({{"SSL_CERT_FILE: cannot use " + *ca + ": " + problem, Style::red}});
+      return std::nullopt;
+    }
+    settings.http.ca_file = *ca;
+  }
+  // Knobs for the benchmarks and tests only: a fresh connection per call, shorter time-outs.
+  settings.http.reuse_connections = !filled_env("KORVANI_BENCH_NO_REUSE");
+  settings.http.timeout_scale = timeout_scale();
+  return settings;
+}
+
+}  // namespace korvani
