@@ -45,8 +45,9 @@ std::optional<int> exit_status(pid_t pid) {
 std::optional<int> collect(pid_t pid, int fd, Clock::time_point deadline, std::string& out) {
   char buffer[4096];
   bool output_ended = false;
+  std::optional<int> status;
   for (;;) {
-    std::optional<int> status = exit_status(pid);
+    if (!status) status = exit_status(pid);  // reaped once: a second wait would find no child
     if (status && (output_ended || out.find('\n') != std::string::npos)) return status;
     if (Clock::now() >= deadline) return std::nullopt;
     if (output_ended) {

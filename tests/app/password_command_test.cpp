@@ -30,6 +30,7 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       {"printf 'pw\\r\\n'", "pw", ""},
       {"printf pw", "pw", ""},
       {"echo pw; sleep 3 &", "pw", ""},  // a helper left running holds the output open
+      {"(sleep 0.2; echo pw) &", "pw", ""},  // the line comes after the command has ended
       {"echo pw >&2; exit 3", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 3"},
       {"echo pw; kill -9 $$", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 137"},
       {"true", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
