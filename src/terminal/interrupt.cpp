@@ -1,10 +1,12 @@
 #include "terminal/interrupt.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace korvani {
 namespace {
@@ -36,9 +38,17 @@ void restore_terminal() {
   }
 }
 
-std::atomic<bool> g_resized{false};
+// A byte in this pipe is a resize not yet taken: poll() sees it whether the signal came
+// before or during the wait, where a flag set before the wait would go unseen until a key.
+int g_resize_pipe[2] = {-1, -1};
 
-extern "C" void on_resize(int /*signal*/) { g_resized.store(true); }
+extern "C" void on_resize(int /*signal*/) {
+  const int saved = errno;
+  const char byte = 1;
+  // A full pipe already holds a resize to take.
+  [[maybe_unused]] const ssize_t n = write(g_resize_pipe[1], &byte, 1);
+  errno = saved;
+}
 
 extern "C" void on_interrupt(int signal) {
   restore_terminal();
@@ -58,7 +68,8 @@ void install_interrupt_handlers() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
 
-  // SA_RESTART: writes and reads go on; only the prompts' poll() sees the resize.
+  // SA_RESTART: writes and reads go on; the prompts see the resize in the pipe.
+  if (pipe2(g_resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
   struct sigaction resize {};
   resize.sa_handler = on_resize;
   resize.sa_flags = SA_RESTART;
@@ -66,7 +77,15 @@ void install_interrupt_handlers() {
   sigaction(SIGWINCH, &resize, nullptr);
 }
 
-bool take_resize() { return g_resized.exchange(false); }
+int resize_fd() { return g_resize_pipe[0]; }
+
+bool take_resize() {
+  if (g_resize_pipe[0] < 0) return false;
+  char bytes[64];
+  bool taken = false;
+  while (read(g_resize_pipe[0], bytes, sizeof bytes) > 0) taken = true;
+  return taken;
+}
 
 void remember_terminal_mode(int fd) {
   g_mode_fd.store(-1);

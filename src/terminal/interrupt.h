@@ -9,8 +9,10 @@ namespace korvani {
 // Also ignores SIGPIPE so a closed pipe becomes a write error, not a crash.
 void install_interrupt_handlers();
 
-// True once after the terminal changed size (SIGWINCH, also handled by
-// install_interrupt_handlers).
+// Readable while a change of the terminal's size (SIGWINCH, also handled by
+// install_interrupt_handlers) has not been taken; -1 before the handlers are installed.
+int resize_fd();
+// True once after the terminal changed size, however many times it did.
 bool take_resize();
 
 // Raw-mode prompts and the status indicator register what must be undone.

@@ -59,15 +59,18 @@ Key read_escape(int fd) {
 }  // namespace
 
 int read_byte(int fd, int timeout_ms) {
-  // Always poll first: a resize interrupts poll(), never a restarted read().
-  pollfd p{fd, POLLIN, 0};
-  int ready;
-  do {
-    ready = poll(&p, 1, timeout_ms);
-    if (ready < 0 && errno == EINTR && timeout_ms < 0 && take_resize()) return kResized;
-  } while (ready < 0 && errno == EINTR);
-  if (ready == 0) return kTimedOut;
-  if (ready < 0) return kEnd;
+  // Waiting for a key, a resize ends the wait too; finishing an escape sequence, it does not.
+  const int resize = timeout_ms < 0 ? resize_fd() : -1;
+  pollfd p[2] = {{fd, POLLIN, 0}, {resize, POLLIN, 0}};
+  for (;;) {
+    const int ready = poll(p, resize >= 0 ? 2 : 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return kTimedOut;
+    if (ready < 0) return kEnd;
+    if ((p[1].revents & POLLIN) == 0) break;
+    if (take_resize()) return kResized;
+    if (p[0].revents != 0) break;
+  }
   unsigned char byte;
   ssize_t n;
   do n = read(fd, &byte, 1);

@@ -2,6 +2,7 @@
 
 #include "terminal/cell_width.h"
 #include "terminal/escapes.h"
+#include "terminal/interrupt.h"
 #include "terminal/keys.h"
 #include "terminal/printable.h"
 #include "terminal/question_line.h"
@@ -86,6 +87,7 @@ std::optional<std::string> choose_from_list(int in_fd, Console& console, std::st
                                             const std::vector<std::string>& choices) {
   List list(console, question, choices);
   std::size_t selected = 0;
+  take_resize();  // an earlier resize: the list is drawn at the width of now
   console.write_raw(list.draw(selected));
   for (;;) {
     const Key key = read_key(in_fd);
