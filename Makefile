@@ -6,7 +6,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKORVANI_WERROR=ON
 endif
 
-.PHONY: build test demo bench deps test-sanitize fuzz
+.PHONY: build test demo bench deps test-sanitize fuzz install uninstall package
 MAKEFLAGS += --no-print-directory
 
 # Ninja builds in about three quarters of make's time; a build folder another generator made is
@@ -25,6 +25,27 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The program, its man page, completions and README under $(DESTDIR)$(PREFIX), stripped.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# What the last `make install` from $(BUILD) put in place, and its documentation folder.
+uninstall:
+	xargs -r -d '\n' -a $(BUILD)/install_manifest.txt -I{} rm -f -- "$(DESTDIR){}"
+	rmdir --ignore-fail-on-non-empty \
+	  "$(DESTDIR)$$(dirname "$$(grep -m1 /doc/korvani/ $(BUILD)/install_manifest.txt)")"
+
+# korvani_{version}_amd64.deb in $(PACKAGE_BUILD), from a Release build, checked by lintian.
+PACKAGE_BUILD ?= build-package
+package:
+	scripts/install-deps package
+	$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DKORVANI_TESTS=OFF $(CMAKE_FLAGS))
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	tests/install/check-package $(PACKAGE_BUILD)/korvani_*_amd64.deb
+	lintian --fail-on error,warning --display-info $(PACKAGE_BUILD)/korvani_*_amd64.deb
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
 SANITIZE_BUILD ?= build-sanitize
