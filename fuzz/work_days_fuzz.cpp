@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)day_text(entry.text);
   }
   const Period period = custom_period(first, last);
-  fuzz::require_harmless(render_table(worked_days_table(days), 80));
+  fuzz::require_harmless(render_table(worked_days_table(days), {.max_width = 80}));
   fuzz::require_harmless(statistics_lines(days, period));
   return 0;
 }
