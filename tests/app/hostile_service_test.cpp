@@ -104,7 +104,9 @@ TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));  // a hang guard
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, HasSubstr(debug_line(base_url, "Error: ")));
-  EXPECT_THAT(result.out, HasSubstr("timed out"));
+  // libcurl words it by stage: "Operation timed out", or "SSL connection timeout" when the
+  // handshake is what ran out of time on a slow machine.
+  EXPECT_THAT(result.out, ::testing::ContainsRegex("timed out|timeout"));
 }
 
 TEST(HostileSignIn, CertificatesThatCannotBeVerifiedAreRefusedBeforeAnythingIsSent) {

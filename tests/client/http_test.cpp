@@ -113,7 +113,7 @@ TEST_F(HttpTest, TimesOutScaledBySettings) {
   Http http(quick);
   const HttpResult result = http.get(url("/slow"), {}, kTimeout);
   EXPECT_FALSE(result.response);
-  EXPECT_THAT(result.error, HasSubstr("timed out"));
+  EXPECT_THAT(result.error, ::testing::ContainsRegex("timed out|timeout"));
 }
 
 TEST_F(HttpTest, FailureTextsNeverHoldTheQueryOrHeaderValues) {
