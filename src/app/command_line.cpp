@@ -48,6 +48,21 @@ bool is_one_of(std::string_view arg, std::span<const std::string_view> words) {
   return std::find(words.begin(), words.end(), arg) != words.end();
 }
 
+// The options of `korvani report`.
+struct ReportOption {
+  std::string_view name;
+  bool takes_value = true;
+};
+constexpr ReportOption kReportOptions[] = {
+    {"--period"},
+    {"--month"},
+    {"--from"},
+    {"--to"},
+    {"--format"},
+    {"--by"},
+    {"--password-stdin", false},
+};
+
 const ReportOption* report_option(std::string_view name) {
   const auto* found = std::find_if(std::begin(kReportOptions), std::end(kReportOptions),
                                    [&](const ReportOption& o) { return o.name == name; });
@@ -103,7 +118,7 @@ std::string take_option(std::span<const std::string_view> args, std::size_t& i, 
   const ReportOption* option = report_option(name);
   // Never the value of an unknown option in the message: it might be a secret typed there.
   if (option == nullptr) return unknown("option", name, names(kReportOptions));
-  if (option->values.empty()) {
+  if (!option->takes_value) {
     if (equals != std::string_view::npos) return name + " takes no value.";
     if (raw.password_stdin) return name + " is given twice.";
     raw.password_stdin = true;

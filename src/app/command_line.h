@@ -38,21 +38,6 @@ struct ParsedCommandLine {
   std::string error;
 };
 
-// One option of `korvani report`, as --help lists it.
-struct ReportOption {
-  std::string_view name;    // "--period"
-  std::string_view values;  // "last-30|…" or "YYYY-MM", "" for a flag
-};
-inline constexpr ReportOption kReportOptions[] = {
-    {"--period", "last-30|last-365|this-month|this-year|last-month|last-week|this-week"},
-    {"--month", "YYYY-MM"},
-    {"--from", "YYYY-MM-DD"},
-    {"--to", "YYYY-MM-DD"},
-    {"--format", "table|csv|json"},
-    {"--by", "day|week|month"},
-    {"--password-stdin", ""},
-};
-
 // `args` are the arguments after the program's name. None: the interactive program.
 // "--help"/"-h" anywhere wins ("korvani report … --help" is the report's own help), then
 // "--version"/"-V"; options take "--opt value" or "--opt=value". A mistyped command or option

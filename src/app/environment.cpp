@@ -5,16 +5,16 @@
 
 namespace korvani {
 
-std::optional<std::string> filled_env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::string(value);
-}
-
 std::optional<std::string> env_value(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+std::optional<std::string> filled_env(const char* name) {
+  auto value = env_value(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
 }
 
 double timeout_scale() {

@@ -1,7 +1,5 @@
 #include "app/menu_program.h"
 
-#include <chrono>
-
 #include "app/menu.h"
 #include "app/password_command.h"
 #include "app/sign_in.h"
@@ -21,9 +19,7 @@ std::optional<std::string> credential(const std::optional<std::string>& given, A
 // The password at hand, else the password command's, if it gives one.
 std::optional<std::string> password_at_hand(const GivenCredentials& given, Console& console) {
   if (given.password || !given.password_command) return given.password;
-  const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(kPasswordCommandLimit *
-                                                                           timeout_scale());
-  CommandPassword result = run_password_command(*given.password_command, limit);
+  CommandPassword result = run_password_command(*given.password_command, password_command_limit());
   if (!result.password) console.print({{result.error, Style::red}});
   return result.password;
 }

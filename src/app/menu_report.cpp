@@ -13,9 +13,8 @@ void calculate_checkins(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui
   const ReportOutcome outcome = fetch_work_days(client, reporter, ui.console, *period);
   if (outcome.kind != ReportOutcome::Kind::counted) return;
   ui.console.print_lines(
-      render_table(worked_days_table(outcome.days),
+      table_report(outcome.days, Grouping::day, *period,
                    {.max_width = ui.console.width(), .unicode = ui.console.unicode()}));
-  ui.console.print_lines(statistics_lines(outcome.days, *period));
 }
 
 }  // namespace korvani

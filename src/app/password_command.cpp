@@ -11,12 +11,14 @@
 #include <cerrno>
 #include <thread>
 
+#include "app/environment.h"
+
 extern char** environ;
 
 namespace korvani {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // More than any password; the rest of the output is not read.
 constexpr std::size_t kMaxOutput = 64 * 1024;
@@ -25,8 +27,9 @@ CommandPassword failed(const std::string& why) {
   return {std::nullopt, "KORVANI_PASSWORD_COMMAND failed: " + why};
 }
 
-int ms_until(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+int ms_until(SteadyClock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
   return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
@@ -42,14 +45,14 @@ std::optional<int> exit_status(pid_t pid) {
 // Reads the child's output from `fd` into `out` until the child has ended and either the
 // output has ended or holds a whole line (something the command left running may keep the
 // output open long after); its exit status, or no value at the deadline.
-std::optional<int> collect(pid_t pid, int fd, Clock::time_point deadline, std::string& out) {
+std::optional<int> collect(pid_t pid, int fd, SteadyClock::time_point deadline, std::string& out) {
   char buffer[4096];
   bool output_ended = false;
   std::optional<int> status;
   for (;;) {
     if (!status) status = exit_status(pid);  // reaped once: a second wait would find no child
     if (status && (output_ended || out.find('\n') != std::string::npos)) return status;
-    if (Clock::now() >= deadline) return std::nullopt;
+    if (SteadyClock::now() >= deadline) return std::nullopt;
     if (output_ended) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
@@ -100,7 +103,7 @@ CommandPassword run_password_command(const std::string& command, std::chrono::mi
     close(pipe_fds[0]);
     return failed("cannot start it");
   }
-  const auto deadline = Clock::now() + limit;
+  const auto deadline = SteadyClock::now() + limit;
   std::string output;
   const std::optional<int> status = collect(pid, pipe_fds[0], deadline, output);
   close(pipe_fds[0]);
@@ -115,6 +118,11 @@ CommandPassword run_password_command(const std::string& command, std::chrono::mi
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty()) return failed("no password in its output");
   return {std::move(line), {}};
+}
+
+std::chrono::milliseconds password_command_limit() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(5) *
+                                                               timeout_scale());
 }
 
 }  // namespace korvani

@@ -8,8 +8,6 @@
 
 namespace korvani {
 
-inline constexpr std::chrono::milliseconds kPasswordCommandLimit{5000};
-
 struct CommandPassword {
   std::optional<std::string> password;
   std::string error;  // "KORVANI_PASSWORD_COMMAND failed: …" when there is no password
@@ -20,5 +18,8 @@ struct CommandPassword {
 // with another status than 0, prints no line, or runs past `limit` (then it is killed, with
 // whatever it started). What it prints is shown nowhere.
 CommandPassword run_password_command(const std::string& command, std::chrono::milliseconds limit);
+
+// The time a password command is given: 5 s, scaled like the other time-outs.
+std::chrono::milliseconds password_command_limit();
 
 }  // namespace korvani

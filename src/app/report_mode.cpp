@@ -54,9 +54,7 @@ CredentialsResult report_credentials(const ReportOptions& options, const GivenCr
   }
   if (options.password_stdin) return with_password_from_input(*given.email, io);
   if (given.password) return {Credentials{*given.email, *given.password}, {}};
-  CommandPassword result = run_password_command(
-      *given.password_command, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   kPasswordCommandLimit * timeout_scale()));
+  CommandPassword result = run_password_command(*given.password_command, password_command_limit());
   if (!result.password) return {std::nullopt, result.error, false};
   return {Credentials{*given.email, std::move(*result.password)}, {}};
 }

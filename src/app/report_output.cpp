@@ -31,11 +31,8 @@ void write_data(Console& output, const std::string& text) {
 
 void write_table(Console& output, const WorkDays& days, const BatchReport& report) {
   if (days.empty()) return;
-  const Table table = report.by == Grouping::day ? worked_days_table(days)
-                                                 : grouped_table(days, report.by, report.period);
-  output.print_lines(
-      render_table(table, {.max_width = output.width(), .unicode = output.unicode()}));
-  output.print_lines(statistics_lines(days, report.period));
+  output.print_lines(table_report(days, report.by, report.period,
+                                  {.max_width = output.width(), .unicode = output.unicode()}));
 }
 
 void write_report(Console& output, const WorkDays& days, const BatchReport& report) {

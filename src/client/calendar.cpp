@@ -28,6 +28,11 @@ LocalDateTime make_local(year_month_day date, hours h, minutes m, seconds s) {
 
 year_month_day calendar_date(LocalDateTime t) { return year_month_day{floor<days>(t)}; }
 
+sys_days monday_of(year_month_day date) {
+  const sys_days day{date};
+  return day - (weekday{day} - Monday);
+}
+
 std::string date_text(year_month_day date) {
   return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()),
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));

@@ -15,6 +15,9 @@ LocalDateTime make_local(std::chrono::year_month_day date, std::chrono::hours h 
                          std::chrono::minutes m = {}, std::chrono::seconds s = {});
 std::chrono::year_month_day calendar_date(LocalDateTime t);
 
+// The Monday that starts the ISO week holding `date`.
+std::chrono::sys_days monday_of(std::chrono::year_month_day date);
+
 // "YYYY-MM-DD".
 std::string date_text(std::chrono::year_month_day date);
 std::string date_text(LocalDateTime t);

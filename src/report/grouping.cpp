@@ -26,9 +26,8 @@ std::string_view grouping_name(Grouping by) {
 }
 
 std::string iso_week_label(year_month_day date) {
-  const sys_days day{date};
   // The week belongs to the year of its Thursday.
-  const sys_days thursday = day - days{weekday{day}.iso_encoding() - 1} + days{3};
+  const sys_days thursday = monday_of(date) + days{3};
   const year week_year = year_month_day{thursday}.year();
   const auto week = (thursday - sys_days{week_year / January / 1}).count() / 7 + 1;
   return fmt::format("{:04}-W{:02}", static_cast<int>(week_year), week);
@@ -54,7 +53,7 @@ std::pair<std::string, std::string> group_bounds(year_month_day date, Grouping b
   sys_days begin{date.year() / date.month() / 1};
   sys_days end{date.year() / date.month() / std::chrono::last};
   if (by == Grouping::week) {
-    begin = sys_days{date} - (weekday{sys_days{date}} - Monday);
+    begin = monday_of(date);
     end = begin + days{6};
   }
   return {date_text(year_month_day{std::max(begin, first)}),

@@ -11,12 +11,6 @@ LocalDateTime on_day(LocalDateTime now, year_month_day date) {
   return local_days{date} + (now - floor<days>(now));
 }
 
-// The Monday of the ISO week that holds `date`.
-sys_days monday_of(year_month_day date) {
-  const sys_days day{date};
-  return day - (weekday{day} - Monday);
-}
-
 }  // namespace
 
 Period preset_period(PeriodChoice choice, LocalDateTime now) {

@@ -51,4 +51,12 @@ std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Peri
           {{" - Total Hours: "}, {two_decimals(total), Style::bold_green}}};
 }
 
+std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
+                                            const TableLayout& layout) {
+  auto lines = render_table(
+      by == Grouping::day ? worked_days_table(days) : grouped_table(days, by, period), layout);
+  for (auto& line : statistics_lines(days, period)) lines.push_back(std::move(line));
+  return lines;
+}
+
 }  // namespace korvani

@@ -25,4 +25,8 @@ Table grouped_table(const WorkDays& days, Grouping by, const Period& period);
 // The lines after the table: an empty line, "Work Statistics:" and the three figures.
 std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period);
 
+// The table of days or groups drawn within `layout`, then the statistics lines.
+std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
+                                            const TableLayout& layout);
+
 }  // namespace korvani
