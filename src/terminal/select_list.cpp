@@ -39,7 +39,10 @@ class List {
 
   // Back to where the list began, however the terminal has wrapped it since.
   std::string back_to_start() const {
-    return "\r" + escape::cursor_up(rows_after_wrap(widths_, console_.width()));
+    // Appended rather than "\r" + …: g++ 12 at -O3 warns falsely (-Wrestrict) on the latter.
+    std::string bytes = "\r";
+    bytes += escape::cursor_up(rows_after_wrap(widths_, console_.width()));
+    return bytes;
   }
 
  private:
