@@ -1,8 +1,6 @@
-// A hostile service, end to end: the real program against a fake service that answers too
-// much, too little, too late or never, with traps in its texts, from another address, or
-// with a certificate it must refuse. Every run must end on its own, without a crash, with a
-// clear line, without a secret or an escape sequence in its output, and keeping the records
-// that did arrive.
+// A hostile service during a report, end to end: chunks that answer too much, too little, too
+// late, not JSON or from elsewhere, traps in descriptions, and each bound the program keeps.
+// The records that did arrive are always counted.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,9 +13,9 @@
 
 #include "client/korvani_client.h"
 #include "support/end_to_end.h"
+#include "support/hostile_run.h"
 #include "support/matchers.h"
 #include "support/recording_reporter.h"
-#include "support/silent_server.h"
 
 namespace korvani {
 namespace {
@@ -25,128 +23,11 @@ namespace {
 using namespace testing;
 
 constexpr std::size_t kBound = 8u << 20;  // the program's limit on one answer
-// Time-outs of 15 s (sign-in) and 30 s (other calls) shrink to 0.3 s and 0.6 s, for runs
-// in which no call is meant to succeed.
-constexpr const char* kShortTimeouts = "0.02";
-
-std::string nested(int depth, const std::string& inside = "") {
-  return std::string(static_cast<std::size_t>(depth), '[') + inside +
-         std::string(static_cast<std::size_t>(depth), ']');
-}
-
-std::string ann_answer(const std::string& members = "") {
-  return token_answer(R"(,"FirstName":"Ann")" + members);
-}
 
 Answer oversized() {
   // Not a type the service compresses: the bound must hold for the bytes as they come.
   return Answer{.body = std::string(kBound + 1, 'x'), .content_type = "application/octet-stream"};
 }
-
-// Runs the program with `input` and checks what must hold whatever the service did.
-ProgramResult run(std::map<std::string, std::string> env, std::string input) {
-  ProgramResult result = run_korvani(
-      {.env = std::move(env), .input = std::move(input), .timeout = std::chrono::seconds(60)});
-  EXPECT_LT(result.status, 128) << "ended by a signal";
-  EXPECT_EQ(result.err, "");  // no crash report, no library noise
-  EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << "an escape reached the output";
-  EXPECT_EQ(result.out.find("\xC2\x9B"), std::string::npos) << "a C1 CSI reached the output";
-  return result;
-}
-
-std::string debug_line(const std::string& base_url, const std::string& rest) {
-  return "Login failed.\nDebug: URL: " + base_url + "/login/, " + rest;
-}
-
-// ---- the sign-in ----
-
-TEST(HostileSignIn, AnswersThatGiveNoSessionEndInAFailedSignIn) {
-  FakeService other;  // where a redirect points; must never be asked anything
-  struct Case {
-    const char* name;
-    Answer answer;      // every sign-in address answers this
-    const char* debug;  // the debug line after "URL: <base>/login/, "
-  };
-  // (An answer past the size bound is proven in-process, with a small bound.)
-  const Case cases[] = {
-      {.name = "cut short",
-       .answer = {.body = ann_answer(), .truncated = true},
-       .debug = "Error: transfer closed"},
-      {.name = "nested thousands deep",
-       .answer = {.body = ann_answer(R"(,"Deep":)" + nested(20000))},
-       .debug = "Status: 200\n"},
-      {.name = "a redirect to another service",
-       .answer = {.status = 302,
-                  .headers = {{"Location", other.base_url() + "/login/application"}}},
-       .debug = "Status: 302\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeService service;
-    service.otherwise([&c](const RecordedRequest&) { return c.answer; });
-    const ProgramResult result = run(service_env(service), "");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), c.debug)));
-    EXPECT_EQ(service.requests().size(), 5u);
-  }
-  EXPECT_TRUE(other.requests().empty());
-}
-
-TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheTimeOut) {
-  SilentServer silent;
-  FakeService trusted;  // only for its authority file
-  const std::string base_url = "https://127.0.0.1:" + std::to_string(silent.port());
-  auto env = service_env(trusted);
-  env["KORVANI_BASE_URL"] = base_url;
-  env["KORVANI_TEST_TIMEOUT_SCALE"] = kShortTimeouts;
-  const auto start = std::chrono::steady_clock::now();
-  const ProgramResult result = run(env, "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));  // a hang guard
-  EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.out, HasSubstr(debug_line(base_url, "Error: ")));
-  // libcurl words it by stage: "Operation timed out", or "SSL connection timeout" when the
-  // handshake is what ran out of time on a slow machine.
-  EXPECT_THAT(result.out, ::testing::ContainsRegex("timed out|timeout"));
-}
-
-TEST(HostileSignIn, CertificatesThatCannotBeVerifiedAreRefusedBeforeAnythingIsSent) {
-  for (const RefusedCertificate& c : kRefusedCertificates) {
-    SCOPED_TRACE(c.reason);
-    FakeService service({.cert = c.kind});
-    const ProgramResult result = run(service_env(service), "");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), "Error: ")));
-    EXPECT_THAT(result.out, HasSubstr(c.reason));
-    EXPECT_TRUE(service.requests().empty());
-  }
-}
-
-// ---- the profile ----
-
-TEST(HostileProfile, TerminalControlsAndDeepNestingAreShownHarmless) {
-  FakeService service;
-  const std::string controls = R"(,"Title":"\u001b]0;owned\u0007\u001b[2J","Rank":"\u009b31m")";
-  const std::string deep = R"(,"Deep":)" + nested(500, R"("bottom")");  // the deepest it reads
-  service.script("POST", "/login/application", Answer{.body = ann_answer(controls + deep)});
-  const ProgramResult result = run(service_env(service), "2\n3\n");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.out, HasSubstr(R"("Title": "\u001b]0;owned\u0007\u001b[2J")"));
-  EXPECT_THAT(result.out, HasSubstr(R"("Rank": "\u009b31m")"));
-  EXPECT_THAT(result.out, HasSubstr(std::string(1000, ' ') + "\"bottom\""));
-}
-
-TEST(HostileProfile, TextThatIsNotUtf8IsShownWithReplacementCharacters) {
-  FakeService service;
-  service.script("POST", "/login/application", Answer{.body = kToken});  // a bare token
-  auto env = service_env(service);
-  env["KORVANI_EMAIL"] = "ann\xFF\xC3@example.test";
-  const ProgramResult result = run(env, "2\n3\n");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.out, HasSubstr("\"Email\": \"ann\xEF\xBF\xBD\xEF\xBF\xBD@example.test\""));
-  EXPECT_EQ(result.out.find('\xFF'), std::string::npos);
-}
-
-// ---- the report ----
 
 // A year's report ("Last 365 days": seven chunks, then the period call). Every chunk holds
 // one day of two hours on its own date, except the second, which answers `hostile`.
@@ -229,7 +110,7 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
     YearWithOneHostileChunk report(service, c.hostile);
     auto env = service_env(service);
     if (c.shorter_timeouts) env["KORVANI_TEST_TIMEOUT_SCALE"] = "0.1";
-    const ProgramResult result = run(env, "1\n1\n3\n");
+    const ProgramResult result = run_against_hostile(env, "1\n1\n3\n");
     EXPECT_EQ(result.status, 0);
     const std::string failure = "Failed to fetch chunk at " + report.hostile_date() + ": ";
     if (*c.failure != '\0') {
@@ -258,7 +139,7 @@ TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless
                           day_before + R"(","ActualShiftHours":1,"ActivityName":)" +
                           nested(400, "1") + "}]"};
   });
-  const ProgramResult result = run(service_env(service), "1\n2\n3\n");
+  const ProgramResult result = run_against_hostile(service_env(service), "1\n2\n3\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.out, HasSubstr(R"(\x1b[2J\x1b]8;;x\x07evil\u009b\x00)"));
   // The cell stops at 500 cells: 400 brackets, the 1, 98 brackets and the ellipsis.
