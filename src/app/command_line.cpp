@@ -170,9 +170,7 @@ std::string read_period(const RawOptions& raw, ReportOptions& report) {
   const auto start = parse_date_text(trim(*from));
   const auto end = parse_date_text(trim(*to));
   if (!start || !end) return "Invalid format. Please use YYYY-MM-DD.";
-  if (std::chrono::sys_days(*start) > std::chrono::sys_days(*end)) {
-    return "Start date must be before end date!";
-  }
+  if (std::string error = custom_range_error(*start, *end); !error.empty()) return error;
   report.period = custom_period(*start, *end);
   return {};
 }

@@ -48,8 +48,8 @@ std::optional<Period> ask_custom_range(Ui& ui, const Clock& now) {
     const auto end = parse_date_text(trim(answers->end));
     if (!start || !end) {
       ui.console.print({{"Invalid format. Please use YYYY-MM-DD.", Style::red}});
-    } else if (std::chrono::sys_days(*start) > std::chrono::sys_days(*end)) {
-      ui.console.print({{"Start date must be before end date!", Style::red}});
+    } else if (const std::string error = custom_range_error(*start, *end); !error.empty()) {
+      ui.console.print({{error, Style::red}});
     } else {
       return custom_period(*start, *end);
     }

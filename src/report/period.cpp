@@ -1,5 +1,7 @@
 #include "report/period.h"
 
+#include <fmt/format.h>
+
 namespace korvani {
 
 using namespace std::chrono;
@@ -38,6 +40,15 @@ Period preset_period(PeriodChoice choice, LocalDateTime now) {
 
 Period custom_period(year_month_day start, year_month_day end) {
   return {local_days{start}, local_days{end}};
+}
+
+std::string custom_range_error(year_month_day start, year_month_day end) {
+  if (sys_days{start} > sys_days{end}) return "Start date must be before end date!";
+  // A 29 February that the earlier year lacks rolls over to 1 March in sys_days.
+  if (sys_days{start} < sys_days{end - years{kMaxPeriodYears}}) {
+    return fmt::format("A period may span at most {} years.", kMaxPeriodYears);
+  }
+  return {};
 }
 
 Period month_period(year_month month, LocalDateTime now) {

@@ -89,18 +89,20 @@ TEST_F(MenuReportTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
       run("5\n"
           "2026-02-30\n2026-03-01\n"    // no such day
           "2026-03-02\n2026-03-01\n"    // start after end
+          "0001-01-01\n9999-12-31\n"    // past the longest period
           " 2026-03-01 \n2026-03-01\n"  // equal dates, blanks around
       );
   EXPECT_THAT(out, HasSubstr("Invalid format. Please use YYYY-MM-DD.\n"));
   EXPECT_THAT(out, HasSubstr("Start date must be before end date!\n"));
+  EXPECT_THAT(out, HasSubstr("A period may span at most 50 years.\n"));
   EXPECT_THAT(out, HasSubstr(" - Period: 2026-03-01 to 2026-03-01\n"));
-  // Three passes, each asking both questions with defaults from the clock.
+  // Four passes, each asking both questions with defaults from the clock.
   size_t asked = 0;
   for (auto at = out.find("End date (YYYY-MM-DD): (2026-03-15)"); at != std::string::npos;
        at = out.find("End date (YYYY-MM-DD): (2026-03-15)", at + 1)) {
     ++asked;
   }
-  EXPECT_EQ(asked, 3u);
+  EXPECT_EQ(asked, 4u);
   EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD): (2026-02-13)"));
 }
 

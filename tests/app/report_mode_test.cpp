@@ -67,6 +67,8 @@ TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
        .first_line = "korvani: Invalid format. Please use YYYY-MM-DD."},
       {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"},
        .first_line = "korvani: Start date must be before end date!"},
+      {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"},
+       .first_line = "korvani: A period may span at most 50 years."},
       {.args = {"report", "--period", "last-30", "--format", "xml"},
        .first_line = "korvani: Unknown format \"xml\" (use table, csv or json)."},
   };

@@ -136,5 +136,30 @@ TEST(CustomPeriod, RunsFromMidnightToMidnight) {
   EXPECT_EQ(describe(period.end), "2024-02-29 00:00:00.000000");
 }
 
+TEST(CustomPeriod, StartsNoLaterThanItsEndAndAtMostFiftyYearsBefore) {
+  struct Case {
+    year_month_day start;
+    year_month_day end;
+    std::string error;
+  };
+  const std::string order = "Start date must be before end date!";
+  const std::string too_long = "A period may span at most 50 years.";
+  const Case cases[] = {
+      {.start = 2026y / 3 / 1, .end = 2026y / 3 / 1, .error = ""},
+      {.start = 2026y / 3 / 2, .end = 2026y / 3 / 1, .error = order},
+      {.start = 1976y / 12 / 15, .end = 2026y / 12 / 15, .error = ""},
+      {.start = 1976y / 12 / 14, .end = 2026y / 12 / 15, .error = too_long},
+      {.start = 1974y / 3 / 1, .end = 2024y / 2 / 29, .error = ""},  // 1974 has no 29 February
+      {.start = 1974y / 2 / 28, .end = 2024y / 2 / 29, .error = too_long},
+      {.start = 1972y / 2 / 29, .end = 2022y / 2 / 28, .error = ""},
+      {.start = 1972y / 2 / 29, .end = 2022y / 3 / 1, .error = too_long},
+      {.start = 1y / 1 / 1, .end = 9999y / 12 / 31, .error = too_long},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(date_text(c.start) + " to " + date_text(c.end));
+    EXPECT_EQ(custom_range_error(c.start, c.end), c.error);
+  }
+}
+
 }  // namespace
 }  // namespace korvani
