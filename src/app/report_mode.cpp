@@ -36,11 +36,14 @@ CredentialsResult with_password_from_input(std::string email, const ReportStream
   if (io.input_is_terminal) {
     return {std::nullopt, "--password-stdin reads a pipe or a file, not a terminal."};
   }
-  auto password = read_password_line(io.input);
-  if (!password || password->empty()) {
+  PasswordLine password = read_password_line(io.input);
+  if (password.too_long) {
+    return {std::nullopt, "--password-stdin: the password is longer than 64 KiB.", false};
+  }
+  if (!password.text || password.text->empty()) {
     return {std::nullopt, "--password-stdin: no password on standard input."};
   }
-  return {Credentials{std::move(email), std::move(*password)}, {}};
+  return {Credentials{std::move(email), std::move(*password.text)}, {}};
 }
 
 // From the environment or .env, the password from standard input when asked, else from the
@@ -61,11 +64,24 @@ CredentialsResult report_credentials(const ReportOptions& options, const GivenCr
 
 }  // namespace
 
-std::optional<std::string> read_password_line(std::istream& input) {
+PasswordLine read_password_line(std::istream& input, std::size_t limit) {
+  std::streambuf& source = *input.rdbuf();
   std::string line;
-  if (!std::getline(input, line)) return std::nullopt;
+  bool ended = false;  // by a line end rather than by the end of input
+  // One byte past the limit, and one more for a CR before the LF.
+  while (line.size() < limit + 2) {
+    const auto c = source.sbumpc();
+    if (c == std::streambuf::traits_type::eof()) break;
+    if (c == '\n') {
+      ended = true;
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (line.empty() && !ended) return {};
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  if (line.size() > limit) return {.text = std::nullopt, .too_long = true};
+  return {.text = std::move(line), .too_long = false};
 }
 
 ExitStatus run_report_mode(const ReportOptions& options, const GivenCredentials& given,

@@ -2,7 +2,10 @@
 // `korvani report`: sign in with the credentials at hand, print one report, and say how it
 // went in the exit status. Never prompts.
 
+#include <cstddef>
 #include <istream>
+#include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/credentials.h"
@@ -20,8 +23,17 @@ struct ReportStreams {
   bool input_is_terminal = false;
 };
 
-// The first line of `input` without its line end (LF, CR LF); no value at end of input.
-std::optional<std::string> read_password_line(std::istream& input);
+// The longest password --password-stdin takes, as much as .env and a password command give.
+inline constexpr std::size_t kMaxPasswordBytes = 64 * 1024;
+
+struct PasswordLine {
+  std::optional<std::string> text;  // no value at end of input, or when too long
+  bool too_long = false;
+};
+
+// The first line of `input` without its line end (LF, CR LF), when it holds at most `limit`
+// bytes. No more than `limit` + 2 bytes are read, however long the line is.
+PasswordLine read_password_line(std::istream& input, std::size_t limit = kMaxPasswordBytes);
 
 // ok (the report printed, maybe empty), incomplete (printed, but a chunk failed),
 // login_failed, usage (credentials missing, with the usage message naming them) or

@@ -311,6 +311,26 @@ TEST_F(ReportModeTest, MissingCredentialsAreAUsageErrorNamingTheVariables) {
   EXPECT_TRUE(service.requests().empty());
 }
 
+TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBAndSendsNothing) {
+  std::vector<std::string> args = {"report", "--password-stdin"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  struct Case {
+    std::size_t size;
+    int status;  // 3: signed in, no shifts
+  };
+  for (const Case c :
+       {Case{kMaxPasswordBytes, 3}, Case{kMaxPasswordBytes + 1, 2}, Case{100 * 1000, 2}}) {
+    SCOPED_TRACE(c.size);
+    service.clear_requests();
+    const ProgramResult result = run(args, env(), std::string(c.size, 'p') + "\n");
+    EXPECT_EQ(result.status, c.status);
+    if (c.status == 2) {
+      EXPECT_EQ(result.err, "korvani: --password-stdin: the password is longer than 64 KiB.\n");
+      EXPECT_TRUE(service.requests().empty());
+    }
+  }
+}
+
 TEST_F(ReportModeTest, PasswordStdinRefusesATerminalRatherThanEchoTheTypedPassword) {
   auto environment = env();
   environment.erase("KORVANI_PASSWORD");
@@ -344,20 +364,41 @@ TEST_F(ReportModeTest, TextThatReordersItselfIsShownOnATerminalAndKeptExactInAFi
   EXPECT_THAT(report(csv).out, HasSubstr(raw));
 }
 
-TEST(ReadPasswordLine, TakesTheFirstLineWithoutItsLineEnd) {
+TEST(ReadPasswordLine, TakesTheFirstLineWithoutItsLineEndUpToTheLimit) {
   struct Case {
     std::string input;
     std::optional<std::string> line;
+    bool too_long = false;
   };
+  // With a limit of 4 bytes.
   const Case cases[] = {
-      {.input = "pw\n", .line = "pw"}, {.input = "pw\r\n", .line = "pw"},
-      {.input = "pw", .line = "pw"},   {.input = "p w\nnext\n", .line = "p w"},
-      {.input = "\n", .line = ""},     {.input = "", .line = std::nullopt},
+      {.input = "pw\n", .line = "pw"},
+      {.input = "pw\r\n", .line = "pw"},
+      {.input = "pw", .line = "pw"},
+      {.input = "p w\nnext\n", .line = "p w"},
+      {.input = "\n", .line = ""},
+      {.input = "", .line = std::nullopt},
+      {.input = "abcd\n", .line = "abcd"},
+      {.input = "abcd\r\n", .line = "abcd"},
+      {.input = "abcd", .line = "abcd"},
+      {.input = "abcde\n", .line = std::nullopt, .too_long = true},
+      {.input = "abcde", .line = std::nullopt, .too_long = true},
+      {.input = "abcde\r\n", .line = std::nullopt, .too_long = true},
+      {.input = "abcd\rx\n", .line = std::nullopt, .too_long = true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
     std::istringstream in(c.input);
-    EXPECT_EQ(read_password_line(in), c.line) << c.input;
+    const PasswordLine read = read_password_line(in, 4);
+    EXPECT_EQ(read.text, c.line);
+    EXPECT_EQ(read.too_long, c.too_long);
   }
+}
+
+TEST(ReadPasswordLine, ReadsNoFurtherThanTheLimitAndALineEnd) {
+  std::istringstream in(std::string(100, 'x') + "\n");
+  EXPECT_TRUE(read_password_line(in, 10).too_long);
+  EXPECT_EQ(in.tellg(), 12);
 }
 
 }  // namespace
