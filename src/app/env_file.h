@@ -13,16 +13,23 @@ namespace korvani {
 
 inline constexpr std::size_t kMaxEnvFileBytes = 64 * 1024;
 
-// The assignments in `text`: blank lines and "#" comments skipped, an optional
-// "export " prefix, values optionally in single or double quotes. Malformed lines are
-// skipped.
-std::vector<std::pair<std::string, std::string>> parse_env_file(std::string_view text);
+struct EnvAssignments {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::vector<std::size_t> unread_lines;  // numbered from 1, ascending
+};
+
+// The KEY=VALUE lines of `text`, after a UTF-8 byte-order mark: blank lines and "#" comments
+// skipped, an optional "export" and blanks before the key, values optionally in single quotes
+// (taken as they stand) or double quotes (\" \\ \$ \` give the character after the
+// backslash), an unquoted value ending at a "#" after a blank. Every other line is unread.
+EnvAssignments parse_env_file(std::string_view text);
 
 struct EnvFile {
-  std::optional<std::string> email;     // KORVANI_EMAIL, when filled
-  std::optional<std::string> password;  // KORVANI_PASSWORD, when filled
-  std::vector<std::string> ignored;     // every other key, once each, in the file's order
-  std::string skipped;                  // why the file was not read; "" when read or absent
+  std::optional<std::string> email;       // KORVANI_EMAIL, when filled
+  std::optional<std::string> password;    // KORVANI_PASSWORD, when filled
+  std::vector<std::string> ignored;       // every other key, once each, in the file's order
+  std::vector<std::size_t> unread_lines;  // lines that are no assignment, numbered from 1
+  std::string skipped;                    // why the file was not read; "" when read or absent
 };
 
 // What the assignments of `text` give (the last of a repeated key wins).
@@ -33,7 +40,8 @@ EnvFile env_file_from_text(std::string_view text);
 EnvFile read_env_file(const char* path);
 
 // The dim notes to show about `file` on standard error: the keys it ignored (never their
-// values), or why it was skipped. None when there is nothing to say.
+// values), the lines it could not read (by number, never their text), or why it was skipped.
+// None when there is nothing to say.
 std::vector<std::string> env_file_notes(const EnvFile& file);
 
 }  // namespace korvani

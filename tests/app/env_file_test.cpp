@@ -15,7 +15,7 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-TEST(EnvFile, ParsesTheUsualShapesAndSkipsTheRest) {
+TEST(EnvFile, ParsesTheUsualShapesAndNumbersTheRest) {
   const std::string text =
       "# comment\n"
       "\n"
@@ -37,7 +37,70 @@ TEST(EnvFile, ParsesTheUsualShapesAndSkipsTheRest) {
                           {"UNQUOTED", "value"},
                           {"EMPTY", ""},
                           {"CRLF", "x"}};
-  EXPECT_EQ(parse_env_file(text), expected);
+  const EnvAssignments parsed = parse_env_file(text);
+  EXPECT_EQ(parsed.pairs, expected);
+  EXPECT_EQ(parsed.unread_lines, (std::vector<std::size_t>{5, 10, 11, 12, 13, 14}));
+}
+
+TEST(EnvFile, ReadsEachLineAsTheShellWouldOrNamesIt) {
+  struct Case {
+    std::string text;
+    Pairs pairs = {};
+    std::vector<std::size_t> unread = {};
+  };
+  const Case cases[] = {
+      {.text = "\xEF\xBB\xBFKORVANI_EMAIL=a@b.test\n", .pairs = {{"KORVANI_EMAIL", "a@b.test"}}},
+      {.text = "A=1\n\xEF\xBB\xBF"
+               "B=2\n",
+       .pairs = {{"A", "1"}},
+       .unread = {2}},  // mark mid-file
+      {.text = "export\tA=1\nexport  B=2\nexport=3\n",
+       .pairs = {{"A", "1"}, {"B", "2"}, {"export", "3"}}},
+      {.text = "exportA=1\nexport\n", .pairs = {{"exportA", "1"}}, .unread = {2}},
+      {.text = R"(A="a\"b")", .pairs = {{"A", "a\"b"}}},
+      {.text = R"(A="a\\" # c)", .pairs = {{"A", "a\\"}}},
+      {.text = R"(A="\$x\`y\n\'")", .pairs = {{"A", "$x`y\\n\\'"}}},  // others stay as they are
+      {.text = R"(A='a\"b')", .pairs = {{"A", "a\\\"b"}}},            // single quotes take it all
+      {.text = R"(A="a\")", .unread = {1}},                           // the closing quote escaped
+      {.text = "A=\"x\" y\nB='x'y\n", .unread = {1, 2}},              // text after a closing quote
+      {.text = "A=x\t# c\nB=x#y\nC=#z\n", .pairs = {{"A", "x"}, {"B", "x#y"}, {"C", "#z"}}},
+      {.text = "# only\n\n  \t\n  # indented\r\n", .pairs = {}},
+      {.text = "A=1\r\nno equals\r\nB=2\r\n", .pairs = {{"A", "1"}, {"B", "2"}}, .unread = {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const EnvAssignments parsed = parse_env_file(c.text);
+    EXPECT_EQ(parsed.pairs, c.pairs);
+    EXPECT_EQ(parsed.unread_lines, c.unread);
+  }
+}
+
+TEST(EnvFile, NamesTheLinesItCouldNotReadByNumberOnly) {
+  struct Case {
+    std::string text;
+    std::string note;
+  };
+  const Case cases[] = {
+      {.text = "KORVANI_EMAIL=a\nKORVANI_PASSWORD=\"s3cret\" x\n",
+       .note = "line 2 of .env could not be read"},
+      {.text = "x\nKORVANI_EMAIL=a\nx\n", .note = "lines 1 and 3 of .env could not be read"},
+      {.text = "x\nx\nKORVANI_EMAIL=a\nx\n", .note = "lines 1, 2 and 4 of .env could not be read"},
+      {.text = "KORVANI_EMAIL=a\nno line end", .note = "line 2 of .env could not be read"},
+      {.text = "x\nx\nx\nx\nx\nx\nx\n",
+       .note = "lines 1, 2, 3, 4, 5 and 2 more of .env could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto notes = env_file_notes(env_file_from_text(c.text));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front(), c.note);
+    EXPECT_EQ(notes.front().find("s3cret"), std::string::npos);
+  }
+  // A key the file may not set is named apart from the lines it could not read.
+  EXPECT_EQ(env_file_notes(env_file_from_text("OTHER=1\nbad\n")),
+            (std::vector<std::string>{
+                "Ignored in .env: OTHER (only KORVANI_EMAIL and KORVANI_PASSWORD are read there)",
+                "line 2 of .env could not be read"}));
 }
 
 TEST(EnvFile, SuppliesTheCredentialsOnlyAndNamesTheOtherKeys) {
