@@ -21,7 +21,7 @@ PERIOD, one of:
                         Sunday), or this week up to today, in whole days
   --month YYYY-MM       that calendar month; the current one ends today
   --from YYYY-MM-DD --to YYYY-MM-DD
-                        both dates included
+                        both dates included, at most 50 years apart
 
 OPTIONS:
   --format table|csv|json
@@ -33,7 +33,8 @@ OPTIONS:
   --by day|week|month   one row per day (default), ISO week (2026-W07) or
                         month (2026-02): hours summed, worked days counted,
                         and the dates the group covers within the period
-  --password-stdin      the password is the first line of standard input
+  --password-stdin      the password is the first line of standard input, at
+                        most 64 KiB
   -h, --help            this help;  -V, --version  the version
 Options take "--opt value" or "--opt=value". Rows run newest first.
 )";
@@ -56,6 +57,12 @@ ENVIRONMENT:
                         control either with TERM=dumb or no TERM
   LC_ALL, LC_CTYPE, LANG
                         a character set other than UTF-8 gets ASCII stand-ins
+  TZ                    the time zone days and times are read in, by default
+                        the machine's: a shift just after midnight UTC falls
+                        on the day before in New York, so night shifts and a
+                        laptop abroad count other days and months. Choose the
+                        zone your hours are counted in:
+                        TZ=Europe/Berlin korvani report ...
 )";
 
 constexpr const char* kExitStatus = R"(

@@ -92,7 +92,7 @@ TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
   for (const char* text :
        {"\nENVIRONMENT:\n", "\nEXIT STATUS:\n", "\nEXAMPLES:\n", "KORVANI_EMAIL",
         "KORVANI_PASSWORD\n", "KORVANI_PASSWORD_COMMAND", "KORVANI_BASE_URL", "SSL_CERT_FILE",
-        "https_proxy", "NO_COLOR", "TERM", "LC_ALL", "LANG", "\n  4    "}) {
+        "https_proxy", "NO_COLOR", "TERM", "LC_ALL", "LANG", "\n  TZ ", "\n  4    "}) {
     EXPECT_THAT(help.out, HasSubstr(text));
   }
   std::istringstream lines(help.out);
