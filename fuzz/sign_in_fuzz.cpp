@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(answer.failure.empty(), "a token comes without a failure");
     fuzz::require(sendable(*answer.token), "a token can travel as a header value");
     fuzz::require(!answer.profile || answer.profile->is_object(), "a profile is an object");
+    fuzz::require(answer.profile || answer.token->find_first_of(" <>") == std::string::npos,
+                  "a bare token is one word");
   } else {
     fuzz::require(!answer.profile, "no profile without a token");
     fuzz::require(answer.failure.rfind("URL: " + kUrl + ", ", 0) == 0, "a failure names the URL");

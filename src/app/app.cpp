@@ -45,22 +45,28 @@ GivenCredentials read_credentials(Console& messages) {
   return given_credentials(file);
 }
 
-// What a console on standard output or standard error may do, from the terminal's abilities.
-ConsoleOptions console_options(const TerminalCaps& caps, bool on_stdout) {
-  const bool tty = on_stdout ? caps.stdout_tty : caps.stderr_tty;
-  return {.color = on_stdout ? caps.stdout_color : caps.stderr_color,
+// The two consoles: the program's output on standard output, whose failed writes end the
+// program, and its messages on standard error, which are dropped when they cannot be
+// written (a log reader that died must not lose the report or change its status).
+enum class Stream { output, messages };
+
+// What a console on `stream` may do, from the terminal's abilities.
+ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
+  const bool output = stream == Stream::output;
+  const bool tty = output ? caps.stdout_tty : caps.stderr_tty;
+  return {.color = output ? caps.stdout_color : caps.stderr_color,
           .terminal = tty,
           .cursor_control = tty && caps.cursor_control,
           .unicode = caps.unicode,
           .input_fd = caps.stdin_tty ? STDIN_FILENO : -1,
-          .failed_write_status = on_stdout ? std::optional<int>(kWriteFailed) : std::nullopt};
+          .failed_write_status = output ? std::optional<int>(kWriteFailed) : std::nullopt};
 }
 
 ExitStatus run_interactive() {
   const TerminalCaps caps = detect_terminal(terminal_environment());
-  Console errors(stderr, console_options(caps, false));
+  Console errors(stderr, console_options(caps, Stream::messages));
   const GivenCredentials given = read_credentials(errors);
-  Console console(stdout, console_options(caps, true));
+  Console console(stdout, console_options(caps, Stream::output));
   auto settings = service_settings(console);
   if (!settings) return ExitStatus::usage;
   ConsoleReporter reporter(console);
@@ -75,7 +81,7 @@ ExitStatus run_interactive() {
 // The report alone on standard output; everything else, the sign-in included, on standard error.
 ExitStatus run_report(const ReportOptions& options, const StandardStreams& streams) {
   const TerminalCaps caps = detect_terminal(terminal_environment());
-  Console messages(stderr, console_options(caps, false));
+  Console messages(stderr, console_options(caps, Stream::messages));
   if (streams.stdout_closed) {
     // Nowhere to write the report: say so before anything is sent.
     messages.print(
@@ -83,7 +89,7 @@ ExitStatus run_report(const ReportOptions& options, const StandardStreams& strea
     return ExitStatus::write_failed;
   }
   const GivenCredentials given = read_credentials(messages);
-  Console output(stdout, console_options(caps, true));
+  Console output(stdout, console_options(caps, Stream::output));
   auto settings = service_settings(messages);
   if (!settings) return ExitStatus::usage;
   const ReportStreams io{messages, output, std::cin, caps.stdin_tty};

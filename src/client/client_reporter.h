@@ -8,23 +8,25 @@
 
 namespace korvani {
 
-// Why a sign-in failed, every address tried.
+// Why a sign-in failed: the credentials were refused (401 or 403), the service did not
+// answer, or every address was tried without a token.
 struct SignInFailure {
   std::string address{};  // the service's address (its base URL)
-  std::string
-      last_error{};  // the last attempt: "URL: {url}, Status: {n}" or "URL: {url}, Error: …"
-  // The status the service refused with: the first answer that was not 404 (a 404 only says
-  // that this deployment takes its sign-in elsewhere), else 404. None when no attempt got an
-  // answer at all.
+  // The attempt that ended the sign-in: "URL: {url}, Status: {n}" or "URL: {url}, Error: …"
+  std::string last_error{};
+  // The status the service refused with: the 401 or 403 that ended the sign-in; after every
+  // address, the first status that was not 404 (a 404 only says that this deployment takes
+  // its sign-in elsewhere), else 404. None when the attempt that ended it got no answer, or
+  // no attempt got a status.
   std::optional<long> refused_with{};
-  std::string unreachable{};  // when no attempt got an answer: why the last one did not
+  std::string unreachable{};  // when refused_with is none: why the last attempt gave no answer
 };
 
 class ClientReporter {
  public:
   virtual ~ClientReporter() = default;
 
-  // Every sign-in address failed.
+  // The sign-in failed.
   virtual void sign_in_failed(const SignInFailure& failure) = 0;
 
   // A chunk of the shift history, named by its date text, delivered no records, for `why`.

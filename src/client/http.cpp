@@ -181,21 +181,21 @@ struct Http::Impl {
   // The response, or a description of the failure that gives nothing secret away.
   HttpResult finish(CURLcode code, const std::string& url, const Headers& headers,
                     const std::string& body) {
-    if (code == CURLE_OK) {
-      long status = 0;
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-      return {HttpResponse{status, std::move(transfer.body)}, {}};
-    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_OK) return {HttpResponse{status, std::move(transfer.body)}, {}, true};
     transfer.body.clear();
+    const bool answered = status != 0 && code != CURLE_OPERATION_TIMEDOUT;
     if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
-      return {std::nullopt, "response larger than " + size_text(transfer.max_body)};
+      return {std::nullopt, "response larger than " + size_text(transfer.max_body), answered};
     }
     if (transfer.too_many_headers) {
-      return {std::nullopt, "header lines larger than " + size_text(transfer.max_headers)};
+      return {std::nullopt, "header lines larger than " + size_text(transfer.max_headers),
+              answered};
     }
     std::string text = error[0] != '\0' ? error : curl_easy_strerror(code);
     if (reveals(text, url, headers, body)) text = curl_easy_strerror(code);
-    return {std::nullopt, std::move(text)};
+    return {std::nullopt, std::move(text), answered};
   }
 };
 

@@ -23,6 +23,9 @@ struct HttpResponse {
 struct HttpResult {
   std::optional<HttpResponse> response;
   std::string error;
+  // The server began an answer (its status line came), even when the call then failed: the
+  // answer was cut short or passed a bound. False when nothing came or the time ran out.
+  bool answered = false;
 };
 
 struct HttpSettings {

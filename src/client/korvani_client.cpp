@@ -14,7 +14,7 @@ namespace korvani {
 namespace {
 
 // Deployments of the service differ in where they take a sign-in: the addresses are tried
-// in this order, and the first that gives a token wins.
+// in this order, and the first that gives a token wins (see ends_sign_in for where it stops).
 constexpr std::array<std::string_view, 5> kSignInPaths = {"/login/application", "/Login", "/Login/",
                                                           "/login", "/login/"};
 constexpr std::chrono::seconds kSignInTimeout{15};
@@ -42,6 +42,29 @@ std::string failure_text(const CallOutcome& outcome, bool retried) {
   return fmt::format("HTTP {}{}", outcome.status, retried ? " after the token retry" : "");
 }
 
+// Notes a failed attempt, `result`, in `failure`; true when no other address is to be tried.
+// Credentials refused (401, 403) would only count more failures against the account, and a
+// host that did not answer at all is the host of every other address too.
+bool ends_sign_in(SignInFailure& failure, const HttpResult& result, std::string last_error) {
+  failure.last_error = std::move(last_error);
+  if (!result.answered) {
+    failure.refused_with.reset();
+    failure.unreachable = result.error;
+    return true;
+  }
+  if (!result.response) {
+    failure.unreachable = result.error;
+    return false;
+  }
+  const long status = result.response->status;
+  if (status == 401 || status == 403) {
+    failure.refused_with = status;
+    return true;
+  }
+  if (!failure.refused_with || *failure.refused_with == 404) failure.refused_with = status;
+  return false;
+}
+
 }  // namespace
 
 KorvaniClient::KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session)
@@ -63,12 +86,7 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
     const HttpResult result = http_.post(url, headers, body, kSignInTimeout);
     SignInAnswer attempt = read_sign_in_answer(result, url);
     if (!attempt.token) {
-      failure.last_error = std::move(attempt.failure);
-      if (!result.response) {
-        failure.unreachable = result.error;
-      } else if (!failure.refused_with || *failure.refused_with == 404) {
-        failure.refused_with = result.response->status;
-      }
+      if (ends_sign_in(failure, result, std::move(attempt.failure))) break;
       continue;
     }
     session_.session_token = std::move(attempt.token);

@@ -41,9 +41,11 @@ class KorvaniClient {
   const std::optional<Json>& user_info() const { return session_.user_info; }
   const std::optional<Json>& employee_id() const { return session_.employee_id; }
 
-  // Tries the five sign-in addresses in order; true once one gave a session token. On
-  // failure tells the reporter the last attempt's outcome. A token holding control
-  // characters, or a token member that is not text, counts as none.
+  // Tries the five sign-in addresses in order; true once one gave a session token. Stops
+  // at the first that refuses the credentials (401, 403) or gives no answer at all (no
+  // connection, name or TLS failure, time-out). On failure tells the reporter the outcome of
+  // the attempt that ended it. A token holding control characters, or a token member that
+  // is not text, counts as none.
   bool login(const std::string& email, const std::string& password);
 
   // Every shift record of the period: the past-shifts chunks walking back from the end

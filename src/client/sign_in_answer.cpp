@@ -1,6 +1,7 @@
 #include "client/sign_in_answer.h"
 
 #include <fmt/format.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <string_view>
@@ -18,6 +19,23 @@ constexpr std::size_t kShortestTextToken = 21;
 bool sendable(std::string_view token) {
   for (std::size_t pos = 0; pos < token.size();) {
     if (utf8::is_control(utf8::decode(token, pos))) return false;
+  }
+  return true;
+}
+
+// A token is one word: white space (ASCII or Unicode) or a tag bracket means a page or a
+// sentence, such as a maintenance notice or a captive portal's login form.
+// (Tabs and line ends are control characters, which sendable() refuses.)
+bool one_word(std::string_view token) {
+  for (std::size_t pos = 0; pos < token.size();) {
+    const char32_t cp = utf8::decode(token, pos);
+    if (cp == '<' || cp == '>') return false;
+    if (cp == utf8::kInvalid) continue;
+    const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+    if (category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
+        category == UTF8PROC_CATEGORY_ZP) {
+      return false;
+    }
   }
   return true;
 }
@@ -42,7 +60,9 @@ std::optional<std::string> text_token(std::string_view body) {
   const std::string_view text = trim(body);
   if (text.starts_with('{') || text.starts_with('[')) return std::nullopt;
   const std::string_view token = without_quotes(text);
-  if (characters(token) < kShortestTextToken || !sendable(token)) return std::nullopt;
+  if (characters(token) < kShortestTextToken || !sendable(token) || !one_word(token)) {
+    return std::nullopt;
+  }
   return std::string(token);
 }
 

@@ -20,7 +20,7 @@ struct SignInAnswer {
 // token: a JSON object's first filled token member (SessionToken, securitytoken, Token) when
 // it is text without control characters, or a body that is not JSON (nor opens like a JSON
 // object or array), trimmed of white space and double quotes, of at least 21 characters
-// without control characters. Never throws.
+// without control characters, white space, '<' or '>'. Never throws.
 SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& url);
 
 }  // namespace korvani

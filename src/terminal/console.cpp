@@ -122,11 +122,11 @@ void Console::emit_locked(const std::string& out) {
   const bool written = std::fwrite(out.data(), 1, out.size(), out_) == out.size();
   if (written && std::fflush(out_) == 0) return;
   const int error = errno;
+  std::clearerr(out_);
+  if (!options_.failed_write_status) return;
   // The reader has gone (a closed pipe): nothing more can be shown, so end quietly rather
   // than go on asking questions no one sees.
   if (error == EPIPE) exit_restoring_terminal(0);
-  std::clearerr(out_);
-  if (!options_.failed_write_status) return;
   // A full disk or a broken device: a report that was not written must not pass for one.
   const std::string message =
       "korvani: cannot write the report: " + std::string(std::strerror(error != 0 ? error : EIO)) +

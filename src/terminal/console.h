@@ -21,10 +21,12 @@ struct ConsoleOptions {
   bool cursor_control = false;  // the cursor may move: the status line animates in place
   bool unicode = true;          // the program's own marks may go beyond ASCII
   int input_fd = -1;            // the terminal typed on, whose echo a status line turns off
-  // Output into a pipe whose reader has gone ends the program quietly with status 0. Any
-  // other failed write ends it with this status, after "korvani: cannot write the report:
-  // {reason}" on standard error; without a status such failures are ignored (messages must
-  // not stop the work they describe).
+  // Whether a failed write ends the program, and with which status. Only the output the
+  // program exists to write has one: a pipe whose reader has gone then ends it quietly with
+  // status 0, any other failure with this status after "korvani: cannot write the report:
+  // {reason}" on standard error. Without one, text that cannot be written is dropped and
+  // the work goes on: messages must neither stop the work they describe nor decide its
+  // status.
   std::optional<int> failed_write_status{};
 };
 

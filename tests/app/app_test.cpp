@@ -90,6 +90,7 @@ TEST_F(AppTest, EnvFileSuppliesCredentialsAndSetVariablesWin) {
 }
 
 TEST_F(AppTest, AFailedSignInPrintsThreeLinesAndEndsWithStatusOne) {
+  // Refused credentials are not offered to the other addresses.
   service.script("POST", "/login/application", Answer{.status = 401});
   const auto result = run(env(), "");
   EXPECT_EQ(result.status, 1);
@@ -97,16 +98,17 @@ TEST_F(AppTest, AFailedSignInPrintsThreeLinesAndEndsWithStatusOne) {
                                     "Login failed.\n"
                                     "Debug: URL: " +
                                     service.base_url() +
-                                    "/login/, Status: 404\n"
+                                    "/login/application, Status: 401\n"
                                     "Login failed. Please check your credentials.\n"));
-  EXPECT_EQ(service.requests().size(), 5u);
+  EXPECT_EQ(service.requests().size(), 1u);
 }
 
 TEST(AppTrust, AnUntrustedCertificateFailsTheSignInBeforeAnythingIsSent) {
   FakeService untrusted({.cert = CertKind::self_signed});
   const auto result = run_korvani({.env = service_env(untrusted)});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + untrusted.base_url() + "/login/, Error: "));
+  EXPECT_THAT(result.out,
+              HasSubstr("Debug: URL: " + untrusted.base_url() + "/login/application, Error: "));
   EXPECT_TRUE(untrusted.requests().empty());
 }
 

@@ -23,8 +23,10 @@ using namespace testing;
 // in which no call is meant to succeed.
 constexpr const char* kShortTimeouts = "0.02";
 
-std::string debug_line(const std::string& base_url, const std::string& rest) {
-  return "Login failed.\nDebug: URL: " + base_url + "/login/, " + rest;
+// The failure lines naming the attempt at `path` that ended the sign-in.
+std::string debug_line(const std::string& base_url, const std::string& path,
+                       const std::string& rest) {
+  return "Login failed.\nDebug: URL: " + base_url + path + ", " + rest;
 }
 
 TEST(HostileSignIn, AnswersThatGiveNoSessionEndInAFailedSignIn) {
@@ -53,13 +55,13 @@ TEST(HostileSignIn, AnswersThatGiveNoSessionEndInAFailedSignIn) {
     service.otherwise([&c](const RecordedRequest&) { return c.answer; });
     const ProgramResult result = run_against_hostile(service_env(service), "");
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), c.debug)));
+    EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), "/login/", c.debug)));
     EXPECT_EQ(service.requests().size(), 5u);
   }
   EXPECT_TRUE(other.requests().empty());
 }
 
-TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheTimeOut) {
+TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheFirstTimeOut) {
   SilentServer silent;
   FakeService trusted;  // only for its authority file
   const std::string base_url = "https://127.0.0.1:" + std::to_string(silent.port());
@@ -70,7 +72,8 @@ TEST(HostileSignIn, AServerThatNeverAnswersIsLeftAtTheTimeOut) {
   const ProgramResult result = run_against_hostile(env, "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));  // a hang guard
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.out, HasSubstr(debug_line(base_url, "Error: ")));
+  EXPECT_THAT(result.out, HasSubstr(debug_line(base_url, "/login/application", "Error: ")));
+  EXPECT_EQ(silent.connections(), 1);  // the other addresses are on the same host
   // libcurl words it by stage: "Operation timed out", or "SSL connection timeout" when the
   // handshake is what ran out of time on a slow machine.
   EXPECT_THAT(result.out, ::testing::ContainsRegex("timed out|timeout"));
@@ -82,7 +85,8 @@ TEST(HostileSignIn, CertificatesThatCannotBeVerifiedAreRefusedBeforeAnythingIsSe
     FakeService service({.cert = c.kind});
     const ProgramResult result = run_against_hostile(service_env(service), "");
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), "Error: ")));
+    EXPECT_THAT(result.out,
+                HasSubstr(debug_line(service.base_url(), "/login/application", "Error: ")));
     EXPECT_THAT(result.out, HasSubstr(c.reason));
     EXPECT_TRUE(service.requests().empty());
   }

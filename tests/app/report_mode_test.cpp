@@ -224,15 +224,19 @@ TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
 }
 
 TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReached) {
-  // Refused: the first address's 401 tells more than the 404s of the addresses after it.
+  // Refused: a 401 ends the sign-in, even after a 500 at the first address.
   service.otherwise([](const RecordedRequest&) { return Answer{.status = 404}; });
-  service.script("POST", "/login/application", Answer{.status = 401});
+  service.script("POST", "/login/application", Answer{.status = 500});
+  service.script("POST", "/Login", Answer{.status = 401});
   ProgramResult result = report(kRange);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "korvani: sign-in refused (401)\n");
+  EXPECT_EQ(service.targets(), (std::vector<std::string>{"/login/application", "/Login"}));
 
+  // 404 at every address: this deployment takes no sign-in where it was looked for.
   service.script("POST", "/login/application", Answer{.status = 404});
+  service.script("POST", "/Login", Answer{.status = 404});
   EXPECT_EQ(report(kRange).err, "korvani: sign-in refused (404)\n");
 
   // Not reached: nothing listens, or the certificate cannot be trusted.

@@ -93,12 +93,16 @@ TEST(Secrets, NeverShowInTheDebugLineWhenTheAnswersEchoThem) {
   struct Case {
     Answer answer;  // every sign-in address answers this
     const char* debug;
+    const char* path = "/login/";  // of the attempt that ended the sign-in
   };
   const Case cases[] = {
       {.answer = {.status = 500, .body = echo}, .debug = "Status: 500"},
       {.answer = {.body = "[\"" + echo + "\"]"},
        .debug = "Error: answer is a JSON array, not an object"},
-      {.answer = {.body = echo, .delay = std::chrono::seconds(2)}, .debug = "Error: "},
+      // No answer in time: the other addresses are not tried.
+      {.answer = {.body = echo, .delay = std::chrono::seconds(2)},
+       .debug = "Error: ",
+       .path = "/login/application"},
       {.answer = {.body = echo, .truncated = true}, .debug = "Error: "},
   };
   for (const Case& c : cases) {
@@ -107,7 +111,8 @@ TEST(Secrets, NeverShowInTheDebugLineWhenTheAnswersEchoThem) {
     service.otherwise([&c](const RecordedRequest&) { return c.answer; });
     const ProgramResult result = run(service, "", c.answer.delay.count() > 0);
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr("Debug: URL: " + service.base_url() + "/login/, " + c.debug));
+    EXPECT_THAT(result.out,
+                HasSubstr("Debug: URL: " + service.base_url() + c.path + ", " + c.debug));
   }
 }
 

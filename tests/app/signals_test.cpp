@@ -1,7 +1,7 @@
 // The terminal and the output under signals, against the real program: SIGINT, SIGTERM,
 // SIGHUP and SIGQUIT during a prompt or a status indicator leave the terminal as it was,
 // with the cursor shown, and no core file; output into a pipe that nobody reads any more
-// ends the program quietly.
+// ends the program quietly, and a standard error that cannot be written changes nothing.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,66 @@ TEST(Signals, OutputIntoAPipeNobodyReadsEndsTheProgramQuietly) {
     EXPECT_EQ(result.status, 0);  // not 128 + SIGPIPE, and no error status either
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(service.requests().size(), c.requests);
+  }
+}
+
+// Messages that cannot be written are dropped: the report still reaches its file whole,
+// and its status is the one it deserves. Each run writes to standard error before the
+// report: a note about .env, and for a gap its failure line.
+TEST(BrokenStandardError, NeitherStopsTheReportNorChangesItsStatus) {
+  struct Case {
+    const char* name;
+    bool closed_pipe;  // else /dev/full
+    std::vector<std::string> args;
+    Answer chunk;  // of the chunk at 2026-01-14
+    int status;
+    std::string out;  // the whole of standard output, or its start for the menu
+  };
+  const std::vector<std::string> csv = {KORVANI_BINARY, "report",     "--from",   "2026-01-01",
+                                        "--to",         "2026-03-15", "--format", "csv"};
+  const std::string whole = "date,hours,details\n2026-03-10,7.50,Worked\n2026-01-12,2.00,Worked\n";
+  const std::string gap = "date,hours,details\n2026-03-10,7.50,Worked\n";
+  const Answer records{.body = R"([{"Date":"2026-01-12T08:00:00","ActualShiftHours":2}])"};
+  const Answer unavailable{.status = 503};
+  const Case cases[] = {
+      {"a whole report, reader gone", true, csv, records, 0, whole},
+      {"a whole report, device full", false, csv, records, 0, whole},
+      {"a report with a gap, reader gone", true, csv, unavailable, 4, gap},
+      {"a report with a gap, device full", false, csv, unavailable, 4, gap},
+      {"the menu, reader gone",
+       true,
+       {KORVANI_BINARY},
+       records,
+       0,
+       "Welcome to Korvani CLI\nLogin successful!\n"},
+  };
+  const std::string folder = fresh_folder("broken-stderr");
+  std::ofstream(folder + ".env") << "EDITOR=vi\n";
+  const std::string out_file = folder + "pay.csv";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeService service;
+    service.script("POST", "/login/application", Answer{.body = token_answer()});
+    service.script("GET", "/actualshifts/past/2026-03-15",
+                   Answer{.body = R"([{"Date":"2026-03-10T08:00:00","ActualShiftHours":7.5}])"});
+    service.script("GET", "/actualshifts/past/2026-01-14", c.chunk);
+    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+    std::ofstream{out_file, std::ios::trunc};
+    const ProgramResult result = run_korvani({.args = c.args,
+                                              .env = service_env(service),
+                                              .input = "3\n",
+                                              .close_stderr = c.closed_pipe,
+                                              .stdout_path = out_file,
+                                              .stderr_path = c.closed_pipe ? "" : "/dev/full",
+                                              .cwd = folder});
+    EXPECT_EQ(result.status, c.status);
+    std::ostringstream written;
+    written << std::ifstream(out_file).rdbuf();
+    if (c.args.size() > 1) {
+      EXPECT_EQ(written.str(), c.out);
+    } else {
+      EXPECT_THAT(written.str(), StartsWith(c.out));
+    }
   }
 }
 

@@ -116,6 +116,36 @@ TEST_F(HttpTest, TimesOutScaledBySettings) {
   EXPECT_THAT(result.error, ::testing::ContainsRegex("timed out|timeout"));
 }
 
+// Whether the server began an answer: a cut or oversized answer still shows it was there;
+// a dropped connection or a time-out does not.
+TEST_F(HttpTest, TellsWhetherTheServerBeganAnAnswer) {
+  struct Case {
+    const char* name;
+    Answer answer;
+    bool response;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"a 404", Answer{.status = 404, .body = "not here"}, true, true},
+      {"cut short", Answer{.body = "{}", .truncated = true}, false, true},
+      {"past the size bound", Answer{.body = std::string(2048, 'x')}, false, true},
+      {"dropped", Answer{.drop = true}, false, false},
+      {"too late", Answer{.delay = std::chrono::milliseconds(1500)}, false, false},
+  };
+  HttpSettings quick = settings();
+  quick.max_body = 1024;
+  quick.timeout_scale = 0.05;  // 10 s become 500 ms
+  quick.reuse_connections = false;
+  Http http(quick);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.script("GET", "/a", c.answer);
+    const HttpResult result = http.get(url("/a"), {}, kTimeout);
+    EXPECT_EQ(result.response.has_value(), c.response);
+    EXPECT_EQ(result.answered, c.answered);
+  }
+}
+
 TEST_F(HttpTest, FailureTextsNeverHoldTheQueryOrHeaderValues) {
   service.script("GET", "/drop", Answer{.drop = true});
   Http http(settings());

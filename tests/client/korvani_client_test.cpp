@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "support/fake_service.h"
 #include "support/matchers.h"
 #include "support/recording_reporter.h"
+#include "support/silent_server.h"
 
 namespace korvani {
 namespace {
@@ -144,12 +146,6 @@ TEST(SignIn, FollowsTheAddressesAndTokenRules) {
        .token = std::nullopt,
        .posts = 5,
        .debug = "/login/, Status: 200"},
-      {.name = "a dropped connection, then the next addresses",
-       .answers = {{"/login/application", Answer{.drop = true}},
-                   {"/login/", ok(R"({"Token":"tok-5"})")}},
-       .token = "tok-5",
-       .posts = 5,
-       .debug = ""},
   };
   for (const SignInCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +167,104 @@ TEST(SignIn, FollowsTheAddressesAndTokenRules) {
           reporter.sign_in_failures,
           ElementsAre(AllOf(StartsWith(debug), Not(EndsWith(": ")), Not(HasSubstr(kPassword)))));
     }
+  }
+}
+
+// Where a sign-in stops: at credentials refused, or at a host that gave no answer at all.
+// Every other failed attempt passes on to the next address.
+TEST(SignIn, StopsAtRefusedCredentialsAndAtAHostThatDoesNotAnswer) {
+  enum class Host { fake, nothing_listening, silent };
+  const Answer refused{.status = 401};
+  const Answer slow{.body = R"({"Token":"tok-late"})", .delay = std::chrono::seconds(2)};
+  const std::string first_error = "/login/application, Error: ";
+  struct Case {
+    const char* name;
+    std::vector<Answer> answers;  // of the addresses in order; the rest answer 404
+    std::size_t attempts;
+    std::string ended;  // the reported attempt, after "URL: {base}"
+    std::optional<long> refused_with;
+    Host host = Host::fake;
+    std::optional<std::string> token = std::nullopt;
+  };
+  const std::vector<Case> cases = {
+      {"401 at the first address", {refused}, 1, "/login/application, Status: 401", 401},
+      {"403 at the first address",
+       {Answer{.status = 403}},
+       1,
+       "/login/application, Status: 403",
+       403},
+      {"404, then 401", {Answer{.status = 404}, refused}, 2, "/Login, Status: 401", 401},
+      {"500, then 401: the refusal is what ended it",
+       {Answer{.status = 500}, refused},
+       2,
+       "/Login, Status: 401",
+       401},
+      {"405 everywhere", std::vector(5, Answer{.status = 405}), 5, "/login/, Status: 405", 405},
+      {"500, then 404s", {Answer{.status = 500}}, 5, "/login/, Status: 404", 500},
+      {"405 and 500, then a token",
+       {Answer{.status = 405}, Answer{.status = 500}, ok(R"({"Token":"tok-3"})")},
+       3,
+       "",
+       std::nullopt,
+       Host::fake,
+       "tok-3"},
+      {"200 without a token everywhere", std::vector(5, ok(R"({"EmployeeId":3})")), 5,
+       "/login/, Status: 200", 200},
+      {"200 with a JSON array, then 404s", {ok("[]")}, 5, "/login/, Status: 404", 200},
+      {"an HTML page everywhere",
+       std::vector(5, Answer{.body = "<html><body>Scheduled maintenance</body></html>",
+                             .content_type = "text/html"}),
+       5, "/login/, Status: 200", 200},
+      {"an answer cut short is an answer", std::vector(5, Answer{.body = "{}", .truncated = true}),
+       5, "/login/, Error: ", std::nullopt},
+      {"a dropped connection", {Answer{.drop = true}}, 1, first_error, std::nullopt},
+      // (On a fresh connection: libcurl sends again, once, into a kept-alive one that died.)
+      {"404, then a dropped connection: no answer ended it",
+       {Answer{.status = 404, .body = "{}", .close_after_answer = true}, Answer{.drop = true}},
+       2,
+       "/Login, Error: ",
+       std::nullopt},
+      {"an answer later than the time-out",
+       {slow, ok(R"({"Token":"tok-2"})")},
+       1,
+       first_error,
+       std::nullopt},
+      {"nothing listening", {}, 1, first_error, std::nullopt, Host::nothing_listening},
+      {"a server that never answers", {}, 1, first_error, std::nullopt, Host::silent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeService service;
+    for (std::size_t i = 0; i < c.answers.size(); ++i) {
+      service.script("POST", kSignInPaths[i], c.answers[i]);
+    }
+    SilentServer silent;
+    std::string base_url = service.base_url();
+    if (c.host == Host::silent) base_url = "https://127.0.0.1:" + std::to_string(silent.port());
+    if (c.host == Host::nothing_listening) {
+      SilentServer gone;
+      base_url = "https://127.0.0.1:" + std::to_string(gone.port());
+    }
+    RecordingReporter reporter;
+    {
+      // 15 s become 0.75 s: no answer here is meant to be slow but the late one.
+      KorvaniClient client({base_url, {.ca_file = service.ca_file(), .timeout_scale = 0.05}},
+                           reporter);
+      EXPECT_EQ(client.login(kEmail, kPassword), c.token.has_value());
+      EXPECT_EQ(client.session_token(), c.token);
+    }
+    if (c.host == Host::fake) {
+      EXPECT_EQ(service.requests().size(), c.attempts);
+    } else if (c.host == Host::silent) {
+      EXPECT_EQ(silent.connections(), static_cast<int>(c.attempts));
+    }
+    if (c.token) continue;
+    ASSERT_EQ(reporter.sign_in_details.size(), 1u);
+    const SignInFailure& failure = reporter.sign_in_details[0];
+    EXPECT_THAT(failure.last_error, StartsWith("URL: " + base_url + c.ended));
+    EXPECT_THAT(failure.last_error, Not(EndsWith(": ")));
+    EXPECT_EQ(failure.refused_with, c.refused_with);
+    EXPECT_EQ(failure.unreachable.empty(), c.refused_with.has_value());
   }
 }
 
@@ -245,7 +339,8 @@ TEST(SignInCertificates, FailsWithTheErrorFormAgainstAnUntrustedServer) {
   EXPECT_EQ(client.session_token(), std::nullopt);
   EXPECT_THAT(reporter.sign_in_failures,
               ElementsAre("URL: " + service.base_url() +
-                          "/login/, Error: SSL certificate problem: self-signed certificate"));
+                          "/login/application, Error: SSL certificate problem: "
+                          "self-signed certificate"));
   EXPECT_TRUE(service.requests().empty());
 }
 

@@ -21,9 +21,10 @@ std::string nested(const std::string& open, const std::string& close, int depth)
   return text;
 }
 
-// Answers a hostile service might give: none of them is a token, and each is described
-// by its status, without a word of the body.
-TEST(SignInAnswer, AnswersThatLookLikeJsonButCannotBeReadAreNoToken) {
+// Answers a hostile or unwell service might give: JSON that cannot be read, and pages or
+// sentences in place of a bare token. None of them is a token, and each is described by its
+// status, without a word of the body.
+TEST(SignInAnswer, AnswersThatCannotBeReadOrAreNotOneWordAreNoToken) {
   const std::string token = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
   const std::string deep = nested("[", "]", 10000);
   struct Case {
@@ -36,12 +37,32 @@ TEST(SignInAnswer, AnswersThatLookLikeJsonButCannotBeReadAreNoToken) {
       {.name = "an array nested thousands deep", .body = deep},
       {.name = "cut short, after white space",
        .body = "  \n{\"SessionToken\":\"" + token + "\",\"Name\":\"An"},
+      {.name = "a maintenance page", .body = "<html><body>Scheduled maintenance</body></html>"},
+      {.name = "a captive portal",
+       .body = "<!DOCTYPE html>\n<title>Wi-Fi</title><form action=/accept></form>\n"},
+      {.name = "a page after a quote", .body = "\"<b>abcdefghijklmnopqrstuvwxyz</b>"},
+      {.name = "one bracket", .body = "abcdefghijklmnopqrstuvwxyz>"},
+      {.name = "a sentence", .body = "Service temporarily unavailable"},
+      {.name = "a space after a quote", .body = "\"abcdefghijklm nopqrstuvwxyz"},
+      {.name = "a no-break space", .body = "abcdefghijklm\u00A0nopqrstuvwxyz"},
+      {.name = "an ideographic space", .body = "abcdefghijklm\u3000nopqrstuvwxyz"},
+      {.name = "a line separator", .body = "abcdefghijklm\u2028nopqrstuvwxyz"},
   };
   for (const auto& [name, body] : cases) {
     const SignInAnswer read = read_sign_in_answer(answer(200, body), kUrl);
     EXPECT_EQ(read.token, std::nullopt) << name;
     EXPECT_EQ(read.profile, std::nullopt) << name;
     EXPECT_EQ(read.failure, "URL: " + kUrl + ", Status: 200") << name;
+  }
+}
+
+TEST(SignInAnswer, ABareTokenMayHoldAnyPrintableCharacterButWhiteSpaceAndBrackets) {
+  for (const std::string token :
+       {"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOjF9.c2ln-_+/=", "abc\"def'ghi&jkl;mno=pqr%stu",
+        "\u00E9t\u00E9-0123456789abcdefghij"}) {
+    const SignInAnswer read = read_sign_in_answer(answer(200, " \"" + token + "\r\n"), kUrl);
+    EXPECT_EQ(read.token, token);
+    EXPECT_EQ(read.failure, "");
   }
 }
 

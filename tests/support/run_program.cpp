@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 namespace korvani::testing {
 namespace {
@@ -31,6 +33,13 @@ struct ExecArgs {
   }
 };
 
+// `path` opened in the child (no allocation) as descriptor `fd`.
+void redirect(const std::string& path, int fd) {
+  const int file = open(path.c_str(), O_WRONLY);
+  if (file < 0 || dup2(file, fd) < 0) _exit(126);
+  close(file);
+}
+
 [[noreturn]] void exec_child(const ProgramRun& run, const ExecArgs& exec, Pipes& p) {
   if (run.close_stdin) {
     close(0);
@@ -41,25 +50,23 @@ struct ExecArgs {
   dup2(p.err[1], 2);
   for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]}) close(fd);
   if (run.no_stdout) close(1);
-  if (!run.stdout_path.empty()) {
-    const int file = open(run.stdout_path.c_str(), O_WRONLY);  // opened in the child: no alloc
-    if (file < 0 || dup2(file, 1) < 0) _exit(126);
-    close(file);
-  }
+  if (!run.stdout_path.empty()) redirect(run.stdout_path, 1);
   if (run.no_stderr) close(2);
+  if (!run.stderr_path.empty()) redirect(run.stderr_path, 2);
   if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
   signal(SIGPIPE, SIG_DFL);  // as a shell starts it: ours is ignored, and exec would keep that
   execve(exec.argv[0], exec.argv.data(), exec.envp.data());
   _exit(127);
 }
 
+using Deadline = std::chrono::steady_clock::time_point;
+
 // Feeds the input and drains both outputs until they close or the deadline passes.
-bool pump(const ProgramRun& run, Pipes& p, ProgramResult& result) {
-  const auto deadline = std::chrono::steady_clock::now() + run.timeout;
+bool pump(const ProgramRun& run, Pipes& p, ProgramResult& result, Deadline deadline) {
   size_t written = 0;
   int& in_fd = p.in[1];
   if (run.input.empty()) close(in_fd), in_fd = -1;
-  int open_outputs = p.out[0] >= 0 ? 2 : 1;
+  int open_outputs = (p.out[0] >= 0 ? 1 : 0) + (p.err[0] >= 0 ? 1 : 0);
   while (open_outputs > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -89,16 +96,26 @@ bool pump(const ProgramRun& run, Pipes& p, ProgramResult& result) {
   return true;
 }
 
+// The child's wait status, once it has ended before the deadline.
+std::optional<int> wait_until(pid_t pid, Deadline deadline) {
+  int status = 0;
+  for (pid_t ended; (ended = waitpid(pid, &status, WNOHANG)) != pid;) {
+    if (ended < 0 && errno != EINTR) return status;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return status;
+}
+
 }  // namespace
 
 ProgramResult run_program(const ProgramRun& run) {
   signal(SIGPIPE, SIG_IGN);
   Pipes p{};
   if (pipe2(p.in, O_CLOEXEC) || pipe2(p.out, O_CLOEXEC) || pipe2(p.err, O_CLOEXEC)) return {};
-  if (run.close_stdout) {
-    close(p.out[0]);  // before the fork: the very first write already finds no reader
-    p.out[0] = -1;
-  }
+  // Before the fork: the very first write already finds no reader.
+  if (run.close_stdout) close(p.out[0]), p.out[0] = -1;
+  if (run.close_stderr) close(p.err[0]), p.err[0] = -1;
   const ExecArgs exec(run);
   const pid_t pid = fork();
   if (pid == 0) exec_child(run, exec, p);
@@ -106,13 +123,20 @@ ProgramResult run_program(const ProgramRun& run) {
   close(p.out[1]);
   close(p.err[1]);
   ProgramResult result;
-  result.timed_out = !pump(run, p, result);
-  if (result.timed_out) kill(pid, SIGKILL);
+  const Deadline deadline = std::chrono::steady_clock::now() + run.timeout;
+  std::optional<int> ended;
+  if (pump(run, p, result, deadline)) ended = wait_until(pid, deadline);
   for (int fd : {p.in[1], p.out[0], p.err[0]}) {
     if (fd >= 0) close(fd);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  result.timed_out = !ended;
+  if (ended) {
+    status = *ended;
+  } else {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }

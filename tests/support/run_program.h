@@ -23,13 +23,16 @@ struct ProgramRun {
   bool close_stdout = false;  // standard output a pipe whose reading end is already closed
   bool no_stdout = false;     // no standard output at all (closed descriptor 1)
   bool no_stderr = false;     // no standard error at all (closed descriptor 2)
+  bool close_stderr = false;  // standard error a pipe whose reading end is already closed
   std::string stdout_path{};  // standard output this file (such as /dev/full) instead of a pipe
+  std::string stderr_path{};  // standard error this file instead of a pipe
   std::string cwd{};          // "" keeps the current folder
   std::chrono::seconds timeout{60};
 };
 
 // Runs `run` with pipes for its three standard streams (so it sees no terminal) and
-// collects its output. A child still running at the time-out is killed.
+// collects its output. A child still running at the time-out is killed, also one whose
+// outputs were closed or redirected.
 ProgramResult run_program(const ProgramRun& run);
 
 }  // namespace korvani::testing

@@ -26,13 +26,13 @@ SilentServer::SilentServer() {
 
 SilentServer::~SilentServer() { ::close(fd_); }
 
-bool SilentServer::contacted() {
-  if (contacted_) return true;
-  // The listening socket is non-blocking: no waiting connection means no one came.
-  const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-  if (connection < 0) return false;
-  ::close(connection);
-  return contacted_ = true;
+int SilentServer::connections() {
+  // The listening socket is non-blocking: the loop ends when no connection is waiting.
+  for (int connection; (connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+    ::close(connection);
+    ++connections_;
+  }
+  return connections_;
 }
 
 }  // namespace korvani::testing

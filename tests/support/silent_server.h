@@ -13,13 +13,16 @@ class SilentServer {
   SilentServer& operator=(const SilentServer&) = delete;
 
   int port() const { return port_; }
-  // True once anyone has connected (takes one waiting connection, without blocking).
-  bool contacted();
+  // True once anyone has connected (takes the waiting connections, without blocking).
+  bool contacted() { return connections() > 0; }
+  // How many connections have come so far, closed ones included (takes the waiting ones,
+  // without blocking).
+  int connections();
 
  private:
   int fd_ = -1;
   int port_ = 0;
-  bool contacted_ = false;
+  int connections_ = 0;
 };
 
 }  // namespace korvani::testing
