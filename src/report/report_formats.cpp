@@ -1,6 +1,7 @@
 #include "report/report_formats.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "client/json.h"
 #include "report/report_table.h"
@@ -49,6 +50,14 @@ std::string csv_field(std::string_view field) {
   return quoted += '"';
 }
 
+std::string csv_text_field(std::string_view text) {
+  // A spreadsheet shows a cell starting with "'" as the text after it.
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+    return csv_field("'" + std::string(text));
+  }
+  return csv_field(text);
+}
+
 std::string csv_report(const WorkDays& days, Grouping by, const Period& period) {
   const bool daily = by == Grouping::day;
   std::string out = label_column(by) + (daily ? ",hours,details\n" : ",from,to,hours,days\n");
@@ -56,7 +65,7 @@ std::string csv_report(const WorkDays& days, Grouping by, const Period& period) 
     out += csv_field(row.label) + ",";
     if (!daily) out += row.from + "," + row.to + ",";
     out += two_decimals(row.hours) + ",";
-    out += (daily ? csv_field(row.details) : std::to_string(row.days)) + "\n";
+    out += (daily ? csv_text_field(row.details) : std::to_string(row.days)) + "\n";
   }
   return out;
 }

