@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "client/json.h"
 #include "report/report_table.h"
@@ -38,6 +39,19 @@ Json json_row(const ReportRow& row, Grouping by) {
   return out;
 }
 
+Json failed_chunks(const ReportCoverage& coverage) {
+  Json failed = Json::array();
+  for (const FailedChunk& chunk : coverage.failed) {
+    Json entry = Json::object();
+    entry["date"] = chunk.date;
+    entry["reason"] = chunk.reason;
+    entry["from"] = chunk.first_day;
+    entry["to"] = chunk.date;
+    failed.push_back(std::move(entry));
+  }
+  return failed;
+}
+
 }  // namespace
 
 std::string csv_field(std::string_view field) {
@@ -70,12 +84,18 @@ std::string csv_report(const WorkDays& days, Grouping by, const Period& period) 
   return out;
 }
 
-std::string json_report(const WorkDays& days, Grouping by, const Period& period) {
+std::string json_report(const WorkDays& days, Grouping by, const Period& period,
+                        const ReportCoverage& coverage, std::string_view zone) {
   Json rows = Json::array();
   for (const ReportRow& row : report_rows(days, by, period)) rows.push_back(json_row(row, by));
   Json report = Json::object();
-  report["period"] = {{"start", date_text(period.start)}, {"end", date_text(period.end)}};
+  report["period"] = {{"start", date_text(period.start)},
+                      {"end", date_text(period.end)},
+                      {"zone", std::string(zone)}};
   report["by"] = std::string(grouping_name(by));
+  report["complete"] = coverage.complete();
+  report["failed"] = failed_chunks(coverage);
+  report["undated"] = coverage.undated;
   report["rows"] = std::move(rows);
   report["days_worked"] = days.size();
   report["total_hours"] = rounded_hours(total_hours(days));
