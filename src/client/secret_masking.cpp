@@ -1,5 +1,7 @@
 #include "client/secret_masking.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -9,13 +11,19 @@
 namespace korvani {
 namespace {
 
+// Whether `needle` occurs in `text`. glibc's memmem runs in linear time for any needle;
+// std::string_view::find compares the whole needle at each place, and the service chooses
+// both the token and the texts.
+bool contains(std::string_view text, std::string_view needle) {
+  return memmem(text.data(), text.size(), needle.data(), needle.size()) != nullptr;
+}
+
 struct SecretTest {
   std::string_view token;
   std::string_view password;
 
   bool operator()(std::string_view text) const {
-    return (!token.empty() && text.find(token) != std::string_view::npos) ||
-           (!password.empty() && text == password);
+    return (!token.empty() && contains(text, token)) || (!password.empty() && text == password);
   }
 };
 
