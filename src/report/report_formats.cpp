@@ -67,7 +67,9 @@ std::string csv_field(std::string_view field) {
 std::string csv_text_field(std::string_view text) {
   // A spreadsheet shows a cell starting with "'" as the text after it.
   if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
-    return csv_field("'" + std::string(text));
+    std::string quoted(1, '\'');
+    quoted += text;  // appended: g++ 12 at -O3 flags "'" + text with a false -Wrestrict
+    return csv_field(quoted);
   }
   return csv_field(text);
 }
