@@ -20,9 +20,12 @@ void ConsoleReporter::sign_in_failed(const SignInFailure& failure) {
   console_.print({{line, Style::red}});
 }
 
-void ConsoleReporter::chunk_failed(const std::string& date, const std::string& why) {
-  ++failed_chunks_;
-  console_.print({{"Failed to fetch chunk at " + date + ": " + why, Style::dim}});
+void ConsoleReporter::chunk_failed(const FailedChunk& chunk) {
+  const std::string days =
+      chunk.first_day == chunk.date ? chunk.date : chunk.first_day + " to " + chunk.date;
+  console_.print({{fmt::format("Failed to fetch chunk at {}: {} ({} may be missing)", chunk.date,
+                               chunk.reason, days),
+                   Style::dim}});
 }
 
 void ConsoleReporter::calls_done(std::size_t done, std::size_t planned) {

@@ -10,10 +10,11 @@
 
 namespace korvani {
 
-// A failed chunk shows "Failed to fetch chunk at {date}: {why}" in dim; a failed sign-in, in
-// the menu's words, "Login failed." in red and "Debug: {last_error}" in dim, or in the report's,
-// one red line that says whether the service could not be reached or refused. Both appear
-// above a running status line, at the moment the client reports them.
+// A failed chunk shows "Failed to fetch chunk at {date}: {why} ({first day} to {date} may be
+// missing)" in dim; a failed sign-in, in the menu's words, "Login failed." in red and "Debug:
+// {last_error}" in dim, or in the report's, one red line that says whether the service could
+// not be reached or refused. Both appear above a running status line, at the moment the client
+// reports them.
 class ConsoleReporter : public ClientReporter {
  public:
   enum class SignInWords { menu, report };
@@ -22,19 +23,15 @@ class ConsoleReporter : public ClientReporter {
       : console_(console), words_(words) {}
 
   void sign_in_failed(const SignInFailure& failure) override;
-  void chunk_failed(const std::string& date, const std::string& why) override;
+  void chunk_failed(const FailedChunk& chunk) override;
   void calls_done(std::size_t done, std::size_t planned) override;
 
   // Until called again with null: progress shows on `status`, as "{message} {done}/{planned}".
   void show_progress(StatusIndicator* status, std::string message = {});
 
-  // Chunks reported failed since this reporter was made.
-  std::size_t failed_chunks() const { return failed_chunks_; }
-
  private:
   Console& console_;
   SignInWords words_;
-  std::size_t failed_chunks_ = 0;
   StatusIndicator* status_ = nullptr;
   std::string progress_message_;
 };

@@ -27,9 +27,11 @@ OPTIONS:
   --format table|csv|json
                         table: the menu's table and statistics (default)
                         csv: date,hours,details, or with --by
-                             week,from,to,hours,days / month,from,to,hours,days
-                        json: {"period": {"start", "end"}, "by", "rows",
-                               "days_worked", "total_hours"}
+                             week,from,to,hours,days / month,from,to,hours,days;
+                             details that would start a formula get a '
+                        json: {"period": {"start", "end", "zone"}, "by",
+                               "complete", "failed", "undated", "rows",
+                               "days_worked", "total_hours"}, texts exact
   --by day|week|month   one row per day (default), ISO week (2026-W07) or
                         month (2026-02): hours summed, worked days counted,
                         and the dates the group covers within the period

@@ -1,6 +1,8 @@
 #pragma once
 // The main menu loop.
 
+#include <string_view>
+
 #include "app/console_reporter.h"
 #include "app/environment.h"
 #include "client/korvani_client.h"
@@ -9,7 +11,9 @@
 namespace korvani {
 
 // Runs menu actions until the user leaves or cancels the menu. `reporter` is the client's;
-// `now` is the clock the report reads its period from.
-void menu(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now);
+// `now` is the clock the report reads its period from; `password`, the one signed in with,
+// is kept out of what the report shows.
+void menu(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now,
+          std::string_view password);
 
 }  // namespace korvani

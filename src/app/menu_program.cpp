@@ -39,7 +39,7 @@ ExitStatus run_menu_program(KorvaniClient& client, ConsoleReporter& reporter, Ui
     return ExitStatus::login_failed;
   }
   ui.console.print({{"Login successful!", Style::bold_green}});
-  menu(client, reporter, ui, now);
+  menu(client, reporter, ui, now, *password);
   return ExitStatus::ok;
 }
 

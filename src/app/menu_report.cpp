@@ -6,15 +6,18 @@
 
 namespace korvani {
 
-void calculate_checkins(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui,
-                        const Clock& now) {
+void calculate_checkins(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now,
+                        std::string_view password) {
   const auto period = ask_period(ui, now);
   if (!period) return;
-  const ReportOutcome outcome = fetch_work_days(client, reporter, ui.console, *period);
-  if (outcome.kind != ReportOutcome::Kind::counted) return;
-  ui.console.print_lines(
-      table_report(outcome.days, Grouping::day, *period,
-                   {.max_width = ui.console.width(), .unicode = ui.console.unicode()}));
+  const ReportOutcome outcome = fetch_work_days(client, reporter, ui.console, *period, password,
+                                                EmptyAnswers::nothing_retrieved);
+  if (outcome.kind == ReportOutcome::Kind::counted) {
+    ui.console.print_lines(
+        table_report(outcome.days, Grouping::day, *period, outcome.coverage,
+                     {.max_width = ui.console.width(), .unicode = ui.console.unicode()}));
+  }
+  print_undated_note(ui.console, outcome);
 }
 
 }  // namespace korvani

@@ -8,7 +8,7 @@
 namespace korvani {
 
 // The profile without the members that carry the session token, and with every other
-// string that holds `token` shown as "[hidden]".
+// string and member name that holds `token` shown as "[hidden]" (hide_secrets).
 Json profile_without_token(const Json& profile, std::string_view token);
 
 // Prints the client's profile as coloured JSON, or a yellow note when there is none.

@@ -6,6 +6,7 @@
 #include "app/password_command.h"
 #include "app/report_output.h"
 #include "app/sign_in.h"
+#include "app/time_zone.h"
 
 namespace korvani {
 namespace {
@@ -101,8 +102,9 @@ ExitStatus run_report_mode(const ReportOptions& options, const GivenCredentials&
   if (!sign_in(client, credentials.email, credentials.password, io.messages)) {
     return ExitStatus::login_failed;
   }
-  const BatchReport report{resolve_period(options.period, now()), options.format, options.by};
-  return print_report(client, reporter, report, io.messages, io.output);
+  const BatchReport report{resolve_period(options.period, now()), options.format, options.by,
+                           local_zone_name()};
+  return print_report(client, reporter, report, credentials.password, io.messages, io.output);
 }
 
 }  // namespace korvani

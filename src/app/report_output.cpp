@@ -29,32 +29,35 @@ void write_data(Console& output, const std::string& text) {
   output.write_raw(output.is_terminal() ? printable_lines(text) : text);
 }
 
-void write_table(Console& output, const WorkDays& days, const BatchReport& report) {
-  if (days.empty()) return;
-  output.print_lines(table_report(days, report.by, report.period,
+void write_table(Console& output, const ReportOutcome& outcome, const BatchReport& report) {
+  if (outcome.days.empty()) return;
+  output.print_lines(table_report(outcome.days, report.by, report.period, outcome.coverage,
                                   {.max_width = output.width(), .unicode = output.unicode()}));
 }
 
-void write_report(Console& output, const WorkDays& days, const BatchReport& report) {
+void write_report(Console& output, const ReportOutcome& outcome, const BatchReport& report) {
   switch (report.format) {
     case ReportFormat::csv:
-      return write_data(output, csv_report(days, report.by, report.period));
+      return write_data(output, csv_report(outcome.days, report.by, report.period));
     case ReportFormat::json:
-      return write_data(output, json_report(days, report.by, report.period));
+      return write_data(output, json_report(outcome.days, report.by, report.period,
+                                            outcome.coverage, report.zone));
     case ReportFormat::table:
-      return write_table(output, days, report);
+      return write_table(output, outcome, report);
   }
 }
 
 }  // namespace
 
 ExitStatus print_report(KorvaniClient& client, ConsoleReporter& reporter, const BatchReport& report,
-                        Console& messages, Console& output) {
-  const ReportOutcome outcome = fetch_work_days(client, reporter, messages, report.period);
+                        std::string_view password, Console& messages, Console& output) {
+  const ReportOutcome outcome = fetch_work_days(client, reporter, messages, report.period, password,
+                                                EmptyAnswers::empty_report);
   if (outcome.kind == ReportOutcome::Kind::nothing_retrieved) return ExitStatus::nothing_retrieved;
-  write_report(output, outcome.days, report);
+  write_report(output, outcome, report);
+  print_undated_note(messages, outcome);
   // A payroll check must be able to tell a report with gaps from a whole one.
-  return outcome.failed_chunks > 0 ? ExitStatus::incomplete : ExitStatus::ok;
+  return outcome.coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;
 }
 
 }  // namespace korvani

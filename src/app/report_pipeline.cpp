@@ -2,30 +2,48 @@
 
 #include <fmt/format.h>
 
+#include "client/secret_masking.h"
 #include "terminal/status_indicator.h"
 
 namespace korvani {
+namespace {
+
+std::optional<ShiftRetrieval> retrieve(KorvaniClient& client, ConsoleReporter& reporter,
+                                       Console& messages, const Period& period) {
+  const std::string message = fmt::format("Fetching work history from {} to {}...",
+                                          date_text(period.start), date_text(period.end));
+  StatusIndicator status(messages, message, Style::bold_green);
+  // Calls done of calls planned, after the message: a long report is seen to move.
+  reporter.show_progress(&status, message);
+  auto retrieval = client.get_employee_actual_shifts(period.start, period.end);
+  reporter.show_progress(nullptr);
+  return retrieval;
+}
+
+// The service may echo a secret into a shift's text or a member's name; no output shows it.
+void hide_secrets_in(std::vector<Json>& records, std::string_view token,
+                     std::string_view password) {
+  for (Json& record : records) record = hide_secrets(std::move(record), token, password);
+}
+
+}  // namespace
 
 ReportOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, Console& messages,
-                              const Period& period) {
-  const std::size_t failed_before = reporter.failed_chunks();
-  std::optional<std::vector<Json>> records;
-  {
-    const std::string message = fmt::format("Fetching work history from {} to {}...",
-                                            date_text(period.start), date_text(period.end));
-    StatusIndicator status(messages, message, Style::bold_green);
-    // Calls done of calls planned, after the message: a long report is seen to move.
-    reporter.show_progress(&status, message);
-    records = client.get_employee_actual_shifts(period.start, period.end);
-    reporter.show_progress(nullptr);
-  }
+                              const Period& period, std::string_view password,
+                              EmptyAnswers empty_answers) {
+  std::optional<ShiftRetrieval> retrieval = retrieve(client, reporter, messages, period);
   ReportOutcome outcome;
-  outcome.failed_chunks = reporter.failed_chunks() - failed_before;
-  if (!records || records->empty()) {
+  if (retrieval) outcome.coverage = coverage_of(*retrieval);
+  const bool delivered =
+      retrieval && (!retrieval->records.empty() || (empty_answers == EmptyAnswers::empty_report &&
+                                                    retrieval->any_chunk_answered()));
+  if (!delivered) {
     messages.print({{"Could not retrieve any shift data for this period.", Style::yellow}});
     return outcome;
   }
-  outcome.days = build_work_days(*records, calendar_date(period.start), calendar_date(period.end));
+  hide_secrets_in(retrieval->records, client.session_token().value_or(""), password);
+  outcome.days = build_work_days(retrieval->records, calendar_date(period.start),
+                                 calendar_date(period.end), &outcome.coverage.undated);
   if (outcome.days.empty()) {
     messages.print({{"No work records found for this period.", Style::yellow}});
     outcome.kind = ReportOutcome::Kind::nothing_counted;
@@ -33,6 +51,10 @@ ReportOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, 
   }
   outcome.kind = ReportOutcome::Kind::counted;
   return outcome;
+}
+
+void print_undated_note(Console& console, const ReportOutcome& outcome) {
+  if (auto line = undated_line(outcome.coverage.undated)) console.print(*line);
 }
 
 }  // namespace korvani

@@ -2,10 +2,11 @@
 // One report from the service's records to what there is to show: shared by the menu's
 // report and `korvani report`, which differ only in how they print the result.
 
-#include <cstddef>
+#include <string_view>
 
 #include "app/console_reporter.h"
 #include "client/korvani_client.h"
+#include "report/coverage.h"
 #include "report/period.h"
 #include "report/work_days.h"
 #include "terminal/console.h"
@@ -14,20 +15,30 @@ namespace korvani {
 
 struct ReportOutcome {
   enum class Kind {
-    nothing_retrieved,  // no call gave a record
-    nothing_counted,    // records came, but none shows a worked day in the period
+    nothing_retrieved,  // no record came (see EmptyAnswers)
+    nothing_counted,    // records came, or lists that were empty, but no worked day
     counted,            // `days` holds the worked days
   };
   Kind kind = Kind::nothing_retrieved;
   WorkDays days;
-  std::size_t failed_chunks = 0;  // chunks that delivered no records
+  ReportCoverage coverage;
 };
+
+// What lists that came back empty from every call are: nothing retrieved, as the menu says
+// it, or an empty report, which is what a script wants to hear when there was no work.
+enum class EmptyAnswers { nothing_retrieved, empty_report };
 
 // Fetches the period's records under the status indicator "Fetching work history from
 // {start} to {end}..." on `messages`, followed by the calls done of those planned (the chunks'
-// failure lines appear above it, through `reporter`, the client's), builds the worked days,
-// and prints the yellow note on `messages` when there is nothing to show.
+// failure lines appear above it, through `reporter`, the client's), hides the session token
+// and `password` in them, builds the worked days, and prints the yellow note on `messages`
+// when there is nothing to show. A period where no call delivered, or (menu) where nothing
+// came, is nothing_retrieved.
 ReportOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, Console& messages,
-                              const Period& period);
+                              const Period& period, std::string_view password,
+                              EmptyAnswers empty_answers);
+
+// The dim line that counts the records left out undated, when there are any.
+void print_undated_note(Console& console, const ReportOutcome& outcome);
 
 }  // namespace korvani

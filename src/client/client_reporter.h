@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "client/shift_history.h"
+
 namespace korvani {
 
 // Why a sign-in failed: the credentials were refused (401 or 403), the service did not
@@ -29,8 +31,8 @@ class ClientReporter {
   // The sign-in failed.
   virtual void sign_in_failed(const SignInFailure& failure) = 0;
 
-  // A chunk of the shift history, named by its date text, delivered no records, for `why`.
-  virtual void chunk_failed(const std::string& date, const std::string& why) = 0;
+  // A chunk of the shift history delivered no records.
+  virtual void chunk_failed(const FailedChunk& chunk) = 0;
 
   // `done` of the `planned` calls of a retrieval have ended, successful or not.
   virtual void calls_done(std::size_t /*done*/, std::size_t /*planned*/) {}

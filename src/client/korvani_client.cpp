@@ -105,14 +105,21 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
   return false;
 }
 
-std::optional<std::vector<Json>> KorvaniClient::get_employee_actual_shifts(
-    LocalDateTime start_date_dt, LocalDateTime end_date_dt) {
+std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDateTime start_date_dt,
+                                                                        LocalDateTime end_date_dt) {
   if (!has_token()) return std::nullopt;
   RetrievedShifts shifts(settings_.limits);
+  ShiftRetrieval retrieval;
   const std::vector<std::string> dates = past_shift_dates(start_date_dt, end_date_dt);
+  retrieval.chunks = dates.size();
   const std::size_t planned = dates.size() + 1;
   for (std::size_t i = 0; i < dates.size(); ++i) {
-    fetch_past_shifts(dates[i], shifts);
+    // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
+    if (std::string why = fetch_past_shifts(dates[i], shifts); !why.empty()) {
+      FailedChunk chunk{dates[i], std::move(why), chunk_first_day(i, start_date_dt, end_date_dt)};
+      reporter_.chunk_failed(chunk);
+      retrieval.failed.push_back(std::move(chunk));
+    }
     reporter_.calls_done(i + 1, planned);
   }
   // The period call is silent whatever happens: its records repeat those of the chunks.
@@ -120,10 +127,11 @@ std::optional<std::vector<Json>> KorvaniClient::get_employee_actual_shifts(
                                  "/" + date_text(end_date_dt);
   shifts.take(http_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
   reporter_.calls_done(planned, planned);
-  return shifts.release();
+  retrieval.records = shifts.release();
+  return retrieval;
 }
 
-void KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedShifts& shifts) {
+std::string KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedShifts& shifts) {
   const std::string url = settings_.base_url + "/actualshifts/past/" + date;
   const std::string& token = *session_.session_token;
   CallOutcome outcome = shifts.take(http_.get(url, token_headers(token), kCallTimeout));
@@ -134,10 +142,7 @@ void KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedShifts& 
     outcome =
         shifts.take(http_.get(url + "?securitytoken=" + percent_encode(token), {}, kCallTimeout));
   }
-  // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
-  if (std::string why = failure_text(outcome, retried); !why.empty()) {
-    reporter_.chunk_failed(date, why);
-  }
+  return failure_text(outcome, retried);
 }
 
 std::optional<Json> KorvaniClient::get_employee_id() {

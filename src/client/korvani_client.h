@@ -50,9 +50,10 @@ class KorvaniClient {
 
   // Every shift record of the period: the past-shifts chunks walking back from the end
   // date, then the period call. No value (and no request) without a token. A chunk that
-  // delivers no records is told to the reporter; the period call is silent.
-  std::optional<std::vector<Json>> get_employee_actual_shifts(LocalDateTime start_date_dt,
-                                                              LocalDateTime end_date_dt);
+  // delivers no records is told to the reporter as it happens, and listed in the result;
+  // the period call is silent.
+  std::optional<ShiftRetrieval> get_employee_actual_shifts(LocalDateTime start_date_dt,
+                                                           LocalDateTime end_date_dt);
 
   // The employee id from the session, the profile or the overview endpoint; no value (and
   // no request) when none of them gives it or there is no token to ask with.
@@ -60,8 +61,8 @@ class KorvaniClient {
 
  private:
   bool has_token() const;
-  // One past-shifts chunk, with its 401 retry.
-  void fetch_past_shifts(const std::string& date, RetrievedShifts& shifts);
+  // One past-shifts chunk, with its 401 retry: "" when it delivered a list, else why not.
+  std::string fetch_past_shifts(const std::string& date, RetrievedShifts& shifts);
 
   ClientSettings settings_;
   ClientReporter& reporter_;

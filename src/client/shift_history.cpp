@@ -22,6 +22,12 @@ std::vector<std::string> past_shift_dates(LocalDateTime start, LocalDateTime end
   return dates;
 }
 
+std::string chunk_first_day(std::size_t index, LocalDateTime start, LocalDateTime end) {
+  const auto back = static_cast<long long>(index) * kChunkDays + kChunkDays - 1;
+  const auto first = calendar_date(end - std::chrono::days(back));
+  return date_text(std::max(first, calendar_date(start)));
+}
+
 RetrievedShifts::RetrievedShifts(const RetrievalLimits& limits)
     : limits_(limits), values_left_(limits.report_values), bytes_left_(limits.report_bytes) {}
 

@@ -21,6 +21,28 @@ inline constexpr int kChunkDays = 60;
 // start lies after the end.
 std::vector<std::string> past_shift_dates(LocalDateTime start, LocalDateTime end);
 
+// The first day the chunk at `index` of past_shift_dates answers for, as date text:
+// kChunkDays - 1 days before its date, so that it meets the next chunk without a gap or an
+// overlap; the period's start date when that comes later.
+std::string chunk_first_day(std::size_t index, LocalDateTime start, LocalDateTime end);
+
+// A chunk that delivered no records, and the days that may be missing for it.
+struct FailedChunk {
+  std::string date;       // the chunk's date text, the last day it answers for
+  std::string reason;     // "HTTP 503", "answer is not a list", ...
+  std::string first_day;  // chunk_first_day of the chunk within the period
+};
+
+// What one retrieval brought: the records in the order they came, and the chunks that failed.
+struct ShiftRetrieval {
+  std::vector<Json> records;
+  std::size_t chunks = 0;  // past-shifts chunks asked for; the period call comes on top
+  std::vector<FailedChunk> failed;
+
+  // Whether some chunk answered with a list, empty or not.
+  bool any_chunk_answered() const { return failed.size() < chunks; }
+};
+
 // What one retrieval keeps at most, whatever the service sends: a bound passed fails only
 // the call that passes it.
 struct RetrievalLimits {

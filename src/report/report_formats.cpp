@@ -1,6 +1,8 @@
 #include "report/report_formats.h"
 
 #include <charconv>
+#include <string_view>
+#include <utility>
 
 #include "client/json.h"
 #include "report/report_table.h"
@@ -37,6 +39,19 @@ Json json_row(const ReportRow& row, Grouping by) {
   return out;
 }
 
+Json failed_chunks(const ReportCoverage& coverage) {
+  Json failed = Json::array();
+  for (const FailedChunk& chunk : coverage.failed) {
+    Json entry = Json::object();
+    entry["date"] = chunk.date;
+    entry["reason"] = chunk.reason;
+    entry["from"] = chunk.first_day;
+    entry["to"] = chunk.date;
+    failed.push_back(std::move(entry));
+  }
+  return failed;
+}
+
 }  // namespace
 
 std::string csv_field(std::string_view field) {
@@ -49,6 +64,16 @@ std::string csv_field(std::string_view field) {
   return quoted += '"';
 }
 
+std::string csv_text_field(std::string_view text) {
+  // A spreadsheet shows a cell starting with "'" as the text after it.
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+    std::string quoted(1, '\'');
+    quoted += text;  // appended: g++ 12 at -O3 flags "'" + text with a false -Wrestrict
+    return csv_field(quoted);
+  }
+  return csv_field(text);
+}
+
 std::string csv_report(const WorkDays& days, Grouping by, const Period& period) {
   const bool daily = by == Grouping::day;
   std::string out = label_column(by) + (daily ? ",hours,details\n" : ",from,to,hours,days\n");
@@ -56,17 +81,23 @@ std::string csv_report(const WorkDays& days, Grouping by, const Period& period) 
     out += csv_field(row.label) + ",";
     if (!daily) out += row.from + "," + row.to + ",";
     out += two_decimals(row.hours) + ",";
-    out += (daily ? csv_field(row.details) : std::to_string(row.days)) + "\n";
+    out += (daily ? csv_text_field(row.details) : std::to_string(row.days)) + "\n";
   }
   return out;
 }
 
-std::string json_report(const WorkDays& days, Grouping by, const Period& period) {
+std::string json_report(const WorkDays& days, Grouping by, const Period& period,
+                        const ReportCoverage& coverage, std::string_view zone) {
   Json rows = Json::array();
   for (const ReportRow& row : report_rows(days, by, period)) rows.push_back(json_row(row, by));
   Json report = Json::object();
-  report["period"] = {{"start", date_text(period.start)}, {"end", date_text(period.end)}};
+  report["period"] = {{"start", date_text(period.start)},
+                      {"end", date_text(period.end)},
+                      {"zone", std::string(zone)}};
   report["by"] = std::string(grouping_name(by));
+  report["complete"] = coverage.complete();
+  report["failed"] = failed_chunks(coverage);
+  report["undated"] = coverage.undated;
   report["rows"] = std::move(rows);
   report["days_worked"] = days.size();
   report["total_hours"] = rounded_hours(total_hours(days));

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/coverage.h"
 #include "report/grouping.h"
 #include "report/period.h"
 
@@ -16,16 +17,24 @@ enum class ReportFormat { table, csv, json };
 // a quote, CR or LF; otherwise as it is.
 std::string csv_field(std::string_view field);
 
+// `text` from the service as a CSV field that a spreadsheet takes as text: with a leading "'"
+// when it begins with "=", "+", "-", "@", a tab or CR (which would start a formula), then as
+// csv_field.
+std::string csv_text_field(std::string_view text);
+
 // Header "date,hours,details" (or "week,from,to,hours,days" / "month,from,to,hours,days", the
 // dates a group covers within `period`) and one line per row, newest first, hours with two
-// decimals, lines ending in LF. No statistics.
+// decimals, details as csv_text_field, lines ending in LF. No statistics.
 std::string csv_report(const WorkDays& days, Grouping by, const Period& period);
 
-// One pretty-printed object ending in a newline:
-// {"period": {"start", "end"}, "by", "rows": [...], "days_worked", "total_hours"}.
+// One pretty-printed object ending in a newline: {"period": {"start", "end", "zone"}, "by",
+// "complete", "failed": [{"date", "reason", "from", "to"}], "undated", "rows": [...],
+// "days_worked", "total_hours"}. `zone` names the time zone the dates were read in; "failed"
+// lists the chunks that delivered nothing, with the days that may be missing for each.
 // Hours are numbers rounded to the table's two decimals; a row is {"date", "hours",
-// "details"} or {"week"|"month", "from", "to", "hours", "days"}. Text that is not UTF-8 gets
-// U+FFFD.
-std::string json_report(const WorkDays& days, Grouping by, const Period& period);
+// "details"} or {"week"|"month", "from", "to", "hours", "days"}; texts are exact. Text that
+// is not UTF-8 gets U+FFFD.
+std::string json_report(const WorkDays& days, Grouping by, const Period& period,
+                        const ReportCoverage& coverage, std::string_view zone);
 
 }  // namespace korvani

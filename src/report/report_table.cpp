@@ -52,10 +52,12 @@ std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Peri
 }
 
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
+                                            const ReportCoverage& coverage,
                                             const TableLayout& layout) {
   auto lines = render_table(
       by == Grouping::day ? worked_days_table(days) : grouped_table(days, by, period), layout);
   for (auto& line : statistics_lines(days, period)) lines.push_back(std::move(line));
+  if (auto gap = incomplete_line(coverage)) lines.push_back(std::move(*gap));
   return lines;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "report/coverage.h"
 #include "report/grouping.h"
 #include "report/period.h"
 #include "report/work_days.h"
@@ -25,8 +26,10 @@ Table grouped_table(const WorkDays& days, Grouping by, const Period& period);
 // The lines after the table: an empty line, "Work Statistics:" and the three figures.
 std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period);
 
-// The table of days or groups drawn within `layout`, then the statistics lines.
+// The table of days or groups drawn within `layout`, then the statistics lines, and last the
+// incomplete_line when `coverage` has a gap.
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
+                                            const ReportCoverage& coverage,
                                             const TableLayout& layout);
 
 }  // namespace korvani

@@ -74,14 +74,20 @@ struct CountedRecord {
   double hours;
 };
 
+// Why a record does not count, where that matters to the user.
+enum class Skipped { undated, other };
+
 // Whether `record` shows work on a day within the bounds, and with how many hours. In short:
 // an absent record never counts; hours come from the first filled hour member, else from the
 // start and end times, and a positive ActualShift.Shift overrides them; a record counts when
 // it has hours, a check-in, an actual start, a positive ActualShift, or a start time at all.
 std::optional<CountedRecord> count_record(const Json& record, year_month_day first,
-                                          year_month_day last) {
+                                          year_month_day last, Skipped& skipped) {
+  skipped = Skipped::other;
   const Json* date_member = first_filled(record, {"Date", "StartTime", "CheckInTime"});
-  auto date = date_member != nullptr ? parse_korvani_date(*date_member) : std::nullopt;
+  if (date_member == nullptr) return std::nullopt;
+  auto date = parse_korvani_date(*date_member);
+  if (!date) skipped = Skipped::undated;
   if (!date || date->date() < first || date->date() > last) return std::nullopt;
   bool absent = has(record, "IsAbsent");
   double hours = record_hours(record);
@@ -111,18 +117,26 @@ Json description(const Json& record) {
 }  // namespace
 
 WorkDays build_work_days(const std::vector<Json>& records, year_month_day requested_start,
-                         year_month_day requested_end) {
+                         year_month_day requested_end, std::size_t* undated) {
   WorkDays days;
+  std::size_t undated_count = 0;
   std::unordered_set<const Json*, SameValueHash, SameValue> seen;
   for (const Json& record : records) {
     if (!record.is_object()) continue;
-    auto counted = count_record(record, requested_start, requested_end);
-    // A shift that two calls both returned counts once.
-    if (!counted || !seen.insert(&record).second) continue;
+    Skipped skipped = Skipped::other;
+    auto counted = count_record(record, requested_start, requested_end, skipped);
+    const bool undated_record = !counted && skipped == Skipped::undated;
+    // A shift that two calls both returned counts once, and is left out once.
+    if ((!counted && !undated_record) || !seen.insert(&record).second) continue;
+    if (undated_record) {
+      ++undated_count;
+      continue;
+    }
     auto [entry, added] = days.try_emplace(counted->day);
     if (added) entry->second.text = description(record);
     entry->second.hours += counted->hours;
   }
+  if (undated != nullptr) *undated = undated_count;
   return days;
 }
 

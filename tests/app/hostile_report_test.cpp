@@ -239,7 +239,7 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
           client.get_employee_actual_shifts(make_local(std::chrono::year{2024} / 1 / 1),
                                             make_local(std::chrono::year{2024} / 3 / 31));
       ASSERT_TRUE(records);
-      for (const Json& record : *records) kept.push_back(record.at("id"));
+      for (const Json& record : records->records) kept.push_back(record.at("id"));
     }
     EXPECT_EQ(kept, c.kept);
     ASSERT_EQ(reporter.chunk_failures.size(), 1u);

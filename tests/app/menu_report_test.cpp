@@ -18,6 +18,10 @@ using namespace testing;
 
 // 2026-03-15 10:30, a Sunday.
 const LocalDateTime kNow = make_local(year(2026) / 3 / 15, hours(10), minutes(30));
+constexpr const char* kToken = "token-abc";
+constexpr const char* kPassword = "pw-Secret-42";
+// A custom range with two chunks, at 2026-03-15 and 2026-01-14, then the period call.
+constexpr const char* kTwoChunks = "5\n2026-01-01\n2026-03-15\n";
 
 class MenuReportTest : public ::testing::Test {
  protected:
@@ -35,10 +39,11 @@ class MenuReportTest : public ::testing::Test {
     CapturedConsole out;
     ConsoleReporter reporter(out.console());
     KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
-                         reporter, {.session_token = "token-abc"});
+                         reporter, {.session_token = kToken});
     Prompter prompter(fds[0], out.console(), false);
     Ui ui{out.console(), prompter};
-    calculate_checkins(client, reporter, ui, [] { return kNow; });
+    calculate_checkins(
+        client, reporter, ui, [] { return kNow; }, kPassword);
     close(fds[0]);
     return out.text();
   }
@@ -119,6 +124,63 @@ TEST_F(MenuReportTest, ACancelledPeriodLeadsIntoTheDialogueAndEndOfInputLeavesIt
   EXPECT_TRUE(service.requests().empty());
   EXPECT_TRUE(run("5\n2026-03-01\n").find("Fetching") == std::string::npos);
   EXPECT_TRUE(service.requests().empty());
+}
+
+}  // namespace
+}  // namespace korvani
+
+namespace korvani {
+namespace {
+
+TEST_F(MenuReportTest, AReportWithAGapSaysSoUnderItsStatistics) {
+  serve_past("2026-03-15", R"([{"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.5}])");
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+  const std::string out = run(kTwoChunks);
+  EXPECT_THAT(out, HasSubstr("Failed to fetch chunk at 2026-01-14: HTTP 503 "
+                             "(2026-01-01 to 2026-01-14 may be missing)\n"));
+  EXPECT_THAT(out, HasSubstr(" - Total Hours: 7.50\n"
+                             " - Incomplete: 1 of 3 calls failed; the totals may be short.\n"));
+  // Whole, it does not.
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.body = "[]"});
+  EXPECT_THAT(run(kTwoChunks), Not(HasSubstr("Incomplete")));
+}
+
+TEST_F(MenuReportTest, RecordsLeftOutUndatedAreCountedUnderTheTableOrTheNote) {
+  struct Case {
+    const char* name;
+    const char* records;
+    const char* ending;  // the end of what the command printed
+  };
+  const Case cases[] = {
+      {.name = "under the table",
+       .records = R"([{"Date": "2026-03-02", "Hours": 1}, {"Date": "/Date(-86400000)/", "Hours": 8},
+                      {"Date": "2026-03-03T24:00:00", "Hours": 8}])",
+       .ending = " - Total Hours: 1.00\n2 records without a readable date were left out\n"},
+      {.name = "under the note",
+       .records = R"([{"StartTime": "2026-03-02T08:00:00z"}])",
+       .ending = "No work records found for this period.\n"
+                 "1 record without a readable date was left out\n"},
+      {.name = "none",
+       .records = R"([{"Date": "2026-03-02", "Hours": 1}])",
+       .ending = " - Total Hours: 1.00\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    serve_past("2026-03-15", c.records);
+    EXPECT_THAT(run("2\n"), EndsWith(c.ending));
+  }
+}
+
+TEST_F(MenuReportTest, SecretsInTheServicesTextShowHidden) {
+  serve_past("2026-03-15", std::string(R"([
+    {"Date": "2026-03-02", "Hours": 1, "ActualShiftText": "key token-abc here"},
+    {"Date": "2026-03-03", "Hours": 1, "ActivityName": "pw-Secret-42"},
+    {"Date": "2026-03-04", "Hours": 1, "ActualShiftText": {"token-abc": 1, "pw-Secret-42": 2}}])"));
+  const std::string out = run("2\n");
+  EXPECT_THAT(out, HasSubstr(" - Days Worked: 3\n"));
+  EXPECT_THAT(out, HasSubstr(R"({"[hidden]":1,"[hidden] 2":2})"));
+  EXPECT_EQ(out.find(kToken), std::string::npos) << out;
+  EXPECT_EQ(out.find(kPassword), std::string::npos) << out;
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(PasswordCommandProgram, TheReportSignsInWithItsPasswordAndNeverShowsIt) {
   // run_korvani checks that the password shows nowhere in the output.
   const ProgramResult result = run_korvani(
       {.args = report, .env = env(std::string("echo '") + kPassword + "'"), .cwd = folder});
-  EXPECT_EQ(result.status, 3) << result.err;  // signed in; the service has no shifts
+  EXPECT_EQ(result.status, 0) << result.err;  // signed in; the service has no shifts
   ASSERT_FALSE(service.requests().empty());
   EXPECT_THAT(service.requests().front().body, HasSubstr(kPassword));
 }

@@ -186,12 +186,15 @@ TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "date,hours,details\n2026-03-10,7.50,Worked\n");
     const std::string prefix = "Failed to fetch chunk at 2026-01-14: ";
+    // The chunk answers for 2025-11-16 to 2026-01-14; the period starts on 2026-01-01.
+    const std::string days = " (2026-01-01 to 2026-01-14 may be missing)\n";
     if (c.line.empty()) {
       EXPECT_EQ(result.err, "");
     } else if (c.line == "(transport)") {
       EXPECT_THAT(result.err, StartsWith(prefix));
+      EXPECT_THAT(result.err, EndsWith(days));
     } else {
-      EXPECT_EQ(result.err, prefix + c.line + "\n");
+      EXPECT_EQ(result.err, prefix + c.line + days);
     }
   }
   // Every chunk failed and the period call gave nothing: nothing retrieved, status 3.
@@ -261,24 +264,91 @@ TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReac
 }
 
 TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero) {
-  const ProgramResult nothing = report(kRange);
-  EXPECT_EQ(nothing.status, 3);
-  EXPECT_EQ(nothing.out, "");
-  EXPECT_EQ(nothing.err, "Could not retrieve any shift data for this period.\n");
+  const std::string no_work = "No work records found for this period.\n";
+  struct Case {
+    const char* name;
+    std::string records;  // the chunk at 2026-03-15 answers them; "" for a 503
+    int status;
+    std::string csv;
+    std::string err;
+  };
+  const Case cases[] = {
+      // The service answered every call: there was just no work.
+      {.name = "empty lists",
+       .records = "[]",
+       .status = 0,
+       .csv = "date,hours,details\n",
+       .err = no_work},
+      {.name = "no day in the period",
+       .records = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])",
+       .status = 0,
+       .csv = "date,hours,details\n",
+       .err = no_work},
+      // No call delivered.
+      {.name = "every chunk failed",
+       .records = "",
+       .status = 3,
+       .csv = "",
+       .err = "Could not retrieve any shift data for this period.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.script("GET", "/actualshifts/past/2026-03-15",
+                   c.records.empty() ? Answer{.status = 503} : Answer{.body = c.records});
+    // The other chunk fails too when the first does.
+    service.script("GET", "/actualshifts/past/2026-01-14",
+                   c.records.empty() ? Answer{.status = 503} : Answer{.body = "[]"});
+    for (const char* format : {"csv", "json", "table"}) {
+      SCOPED_TRACE(format);
+      std::vector<std::string> options = kRange;
+      options.insert(options.end(), {"--format", format});
+      const ProgramResult result = report(options);
+      EXPECT_EQ(result.status, c.status);
+      EXPECT_THAT(result.err, EndsWith(c.err));
+      const std::string_view kind = format;
+      if (kind == "csv") {
+        EXPECT_EQ(result.out, c.csv);
+      } else if (kind == "table" || c.status == 3) {
+        EXPECT_EQ(result.out, "");
+      } else {
+        const auto json = parse_json(result.out).value;
+        ASSERT_TRUE(json.has_value()) << result.out;
+        EXPECT_EQ(json->at("rows"), Json::array());
+        EXPECT_EQ(json->at("complete"), true);
+      }
+    }
+  }
+}
 
-  service.script("GET", "/actualshifts/past/2026-03-15",
-                 Answer{.body = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"});
-  std::vector<std::string> options = kRange;
-  options.insert(options.end(), {"--format", "csv"});
-  const ProgramResult empty = report(options);
-  EXPECT_EQ(empty.status, 0);
-  EXPECT_EQ(empty.out, "date,hours,details\n");
-  EXPECT_EQ(empty.err, "No work records found for this period.\n");
+TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}, {"Date": "/Date(-86400000)/"}])"});
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+  auto environment = env();
+  environment["TZ"] = "Europe/Berlin";
+  std::vector<std::string> args = {"report", "--format", "json"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  const ProgramResult result = run(args, environment);
+  EXPECT_EQ(result.status, 4);
+  const auto json = parse_json(result.out).value;
+  ASSERT_TRUE(json.has_value()) << result.out;
+  EXPECT_EQ(json->at("period")["zone"], "Europe/Berlin");
+  EXPECT_EQ(json->at("complete"), false);
+  EXPECT_EQ(json->at("failed")[0]["date"], "2026-01-14");
+  EXPECT_EQ(json->at("failed")[0]["reason"], "HTTP 503");
+  EXPECT_EQ(json->at("undated"), 1);
+  EXPECT_EQ(result.err,
+            "Failed to fetch chunk at 2026-01-14: HTTP 503 (2026-01-01 to 2026-01-14 may be "
+            "missing)\n1 record without a readable date was left out\n");
+  // The table says it under its statistics.
+  args[2] = "table";
+  EXPECT_THAT(run(args, environment).out,
+              EndsWith(" - Incomplete: 1 of 3 calls failed; the totals may be short.\n"));
 }
 
 TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {
-  EXPECT_EQ(report({"--period", "last-30"}).status, 3);
-  const std::string last = service.targets().back();  // /shifts/period/{start}/{end}
+  EXPECT_EQ(report({"--period", "last-30"}).status, 0);  // no work in it
+  const std::string last = service.targets().back();     // /shifts/period/{start}/{end}
   ASSERT_THAT(last, StartsWith("/shifts/period/"));
   const auto start = parse_date_text(std::string_view(last).substr(15, 10));
   const auto end = parse_date_text(std::string_view(last).substr(26, 10));
@@ -294,7 +364,7 @@ TEST_F(ReportModeTest, PasswordStdinReadsOneLineAndWinsOverTheEnvironment) {
   std::vector<std::string> args = {"report", "--password-stdin"};
   args.insert(args.end(), kRange.begin(), kRange.end());
   const ProgramResult result = run(args, environment, std::string(kPassword) + "\r\nmore\n");
-  EXPECT_EQ(result.status, 3);  // signed in; the service has no shifts
+  EXPECT_EQ(result.status, 0);  // signed in; the service has no shifts
   const Json body = *parse_json(service.requests().at(0).body).value;
   EXPECT_EQ(body["Password"], kPassword);
   EXPECT_EQ(body["Email"], kEmail);

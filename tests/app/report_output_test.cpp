@@ -18,6 +18,7 @@ using namespace testing;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const Period kPeriod = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
+constexpr const char* kSecret = "pw-Secret-42";  // the password signed in with
 
 constexpr const char* kRecords = R"([
   {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5, "ActualShiftText": "Desk, \"A\""},
@@ -33,10 +34,17 @@ class ReportOutputTest : public ::testing::Test {
   }
 
   ExitStatus run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
-    ConsoleReporter reporter(messages.console());
+    return run_noting(output, messages.console(), format, by);
+  }
+
+  // With the messages going to `notes`.
+  ExitStatus run_noting(Console& output, Console& notes, ReportFormat format,
+                        Grouping by = Grouping::day) {
+    ConsoleReporter reporter(notes);
     KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
                          reporter, {.session_token = "token-abc"});
-    return print_report(client, reporter, {kPeriod, format, by}, messages.console(), output);
+    return print_report(client, reporter, {kPeriod, format, by, "Europe/Berlin"}, kSecret, notes,
+                        output);
   }
 
   FakeService service;
@@ -121,10 +129,146 @@ TEST_F(ReportOutputTest, TheTableByWeekCountsDaysWhileTheStatisticsCountAllDays)
   EXPECT_THAT(out, HasSubstr(" - Days Worked: 3\n"));
 }
 
-TEST_F(ReportOutputTest, NothingRetrievedLeavesTheOutputEmpty) {
-  EXPECT_EQ(run(output.console(), ReportFormat::csv), ExitStatus::nothing_retrieved);
-  EXPECT_EQ(output.text(), "");
-  EXPECT_EQ(messages.text(), "Could not retrieve any shift data for this period.\n");
+TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyReport) {
+  struct Case {
+    const char* name;
+    Answer chunks;  // every chunk's answer; the period call answers []
+    ExitStatus status;
+    std::string csv;
+    std::string json_rows;  // "" for no JSON at all
+    std::string messages;
+  };
+  const std::string nothing = "Could not retrieve any shift data for this period.\n";
+  const Case cases[] = {
+      {.name = "empty lists",
+       .chunks = Answer{.body = "[]"},
+       .status = ExitStatus::ok,
+       .csv = "date,hours,details\n",
+       .json_rows = "[]",
+       .messages = "No work records found for this period.\n"},
+      {.name = "503 everywhere",
+       .chunks = Answer{.status = 503},
+       .status = ExitStatus::nothing_retrieved,
+       .csv = "",
+       .json_rows = "",
+       .messages = "Failed to fetch chunk at 2026-03-15: HTTP 503 (2026-01-15 to 2026-03-15 may be "
+                   "missing)\nFailed to fetch chunk at 2026-01-14: HTTP 503 (2026-01-01 to "
+                   "2026-01-14 may be missing)\n" +
+                   nothing},
+      {.name = "objects, not lists",
+       .chunks = Answer{.body = "{}"},
+       .status = ExitStatus::nothing_retrieved,
+       .csv = "",
+       .json_rows = "",
+       .messages = ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.otherwise([&c](const RecordedRequest& request) {
+      return request.path.starts_with("/shifts/period/") ? Answer{.body = "[]"} : c.chunks;
+    });
+    for (ReportFormat format : {ReportFormat::csv, ReportFormat::json, ReportFormat::table}) {
+      CapturedConsole out;
+      CapturedConsole notes;
+      EXPECT_EQ(run_noting(out.console(), notes.console(), format), c.status);
+      if (!c.messages.empty()) {
+        EXPECT_EQ(notes.text(), c.messages);
+      }
+      EXPECT_THAT(notes.text(),
+                  EndsWith(c.status == ExitStatus::ok ? "No work records found for this period.\n"
+                                                      : nothing));
+      if (format == ReportFormat::csv) {
+        EXPECT_EQ(out.text(), c.csv);
+      } else if (format == ReportFormat::table || c.json_rows.empty()) {
+        EXPECT_EQ(out.text(), "");
+      } else {
+        const auto report = parse_json(out.text()).value;
+        ASSERT_TRUE(report.has_value()) << out.text();
+        EXPECT_EQ(report->at("rows").dump(), c.json_rows);
+        EXPECT_EQ(report->at("complete"), true);
+      }
+    }
+  }
+}
+
+TEST_F(ReportOutputTest, AGapShowsInEveryFormatAndInTheStatus) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = kRecords});
+  struct Case {
+    const char* name;
+    Answer chunk;  // of 2026-01-14
+    ExitStatus status;
+  };
+  const Case cases[] = {
+      {.name = "whole", .chunk = Answer{.body = "[]"}, .status = ExitStatus::ok},
+      {.name = "a gap", .chunk = Answer{.status = 503}, .status = ExitStatus::incomplete},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool whole = c.status == ExitStatus::ok;
+    service.script("GET", "/actualshifts/past/2026-01-14", c.chunk);
+    CapturedConsole csv;
+    CapturedConsole json;
+    CapturedConsole table;
+    CapturedConsole notes;
+    EXPECT_EQ(run_noting(csv.console(), notes.console(), ReportFormat::csv), c.status);
+    EXPECT_EQ(run(json.console(), ReportFormat::json), c.status);
+    EXPECT_EQ(run(table.console(), ReportFormat::table), c.status);
+    // CSV keeps its rows and nothing else.
+    EXPECT_EQ(csv.text(),
+              "date,hours,details\n"
+              "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
+              "2026-03-02,7.12,Worked\n");
+    const auto report = parse_json(json.text()).value;
+    ASSERT_TRUE(report.has_value()) << json.text();
+    EXPECT_EQ(report->at("complete"), whole);
+    EXPECT_EQ(report->at("failed"),
+              whole ? Json::array()
+                    : *parse_json(R"([{"date": "2026-01-14", "reason": "HTTP 503",
+                                       "from": "2026-01-01", "to": "2026-01-14"}])")
+                           .value);
+    EXPECT_EQ(report->at("rows").size(), 2u);
+    EXPECT_EQ(report->at("period")["zone"], "Europe/Berlin");
+    const std::string gap = " - Incomplete: 1 of 3 calls failed; the totals may be short.\n";
+    if (whole) {
+      EXPECT_THAT(table.text(), EndsWith(" - Total Hours: 14.62\n"));
+      EXPECT_EQ(notes.text(), "");
+    } else {
+      EXPECT_THAT(table.text(), EndsWith(" - Total Hours: 14.62\n" + gap));
+      EXPECT_EQ(notes.text(),
+                "Failed to fetch chunk at 2026-01-14: HTTP 503 "
+                "(2026-01-01 to 2026-01-14 may be missing)\n");
+    }
+  }
+}
+
+TEST_F(ReportOutputTest, RecordsLeftOutUndatedAreCountedAmongTheMessages) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-02", "Hours": 1}, {"Date": "/Date(-86400000)/", "Hours": 8},
+    {"Date": "2026-03-03T24:00:00", "Hours": 8}, {"CheckInTime": "2026-03-04T08:00:00z"}])"});
+  for (ReportFormat format : {ReportFormat::csv, ReportFormat::json, ReportFormat::table}) {
+    CapturedConsole out;
+    CapturedConsole notes;
+    EXPECT_EQ(run_noting(out.console(), notes.console(), format), ExitStatus::ok);
+    EXPECT_EQ(notes.text(), "3 records without a readable date were left out\n");
+    EXPECT_THAT(out.text(), Not(HasSubstr("readable")));
+    if (format == ReportFormat::json) {
+      EXPECT_EQ(parse_json(out.text()).value->at("undated"), 3);
+    }
+  }
+}
+
+TEST_F(ReportOutputTest, SecretsInTheServicesTextShowHiddenInEveryFormat) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-02", "Hours": 1, "ActualShiftText": "key token-abc here"},
+    {"Date": "2026-03-03", "Hours": 1, "ActivityName": "pw-Secret-42"},
+    {"Date": "2026-03-04", "Hours": 1, "ActualShiftText": {"token-abc": 1, "pw-Secret-42": 2}}])"});
+  for (ReportFormat format : {ReportFormat::csv, ReportFormat::json, ReportFormat::table}) {
+    CapturedConsole out;
+    EXPECT_EQ(run(out.console(), format), ExitStatus::ok);
+    EXPECT_THAT(out.text(), HasSubstr("[hidden]"));
+    EXPECT_EQ(out.text().find("token-abc"), std::string::npos) << out.text();
+    EXPECT_EQ(out.text().find(kSecret), std::string::npos) << out.text();
+  }
 }
 
 TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {

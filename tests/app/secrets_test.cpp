@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/environment.h"
 #include "client/percent_encoding.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
@@ -113,6 +114,42 @@ TEST(Secrets, NeverShowInTheDebugLineWhenTheAnswersEchoThem) {
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out,
                 HasSubstr("Debug: URL: " + service.base_url() + c.path + ", " + c.debug));
+  }
+}
+
+TEST(Secrets, NeverShowAsMemberNamesOrInsideTheServicesTexts) {
+  const std::string token = kToken;
+  const std::string password = kPassword;
+  FakeService service;
+  service.script("POST", "/login/application",
+                 Answer{.body = R"({"SessionToken":")" + token + R"(","FirstName":"Ann",")" +
+                                token + R"(":{"Kept":1},")" + password + R"(":"x","Note":"a )" +
+                                token + R"( b","Echo":")" + password + R"("})"});
+  // Three days of the last week, from every call.
+  const auto day = [](int back) { return date_text(local_now() - std::chrono::days(back)); };
+  const std::string shifts = R"([{"Date":")" + day(1) + R"(","Hours":1,"ActualShiftText":"a )" +
+                             token + R"("},{"Date":")" + day(2) +
+                             R"(","Hours":1,"ActivityName":")" + password + R"("},{"Date":")" +
+                             day(3) + R"(","Hours":1,"ActualShiftText":{")" + token + R"(":1,")" +
+                             password + R"(":2}}])";
+  service.otherwise([shifts](const RecordedRequest&) { return Answer{.body = shifts}; });
+  // A year's report, the profile, exit; run_korvani finds any secret that shows.
+  const ProgramResult menu = run(service, "1\n1\n2\n3\n");
+  EXPECT_EQ(menu.status, 0);
+  EXPECT_THAT(menu.out, HasSubstr(" - Days Worked: 3\n"));
+  EXPECT_THAT(menu.out, HasSubstr("\"FirstName\": \"Ann\""));
+  // Both members stay, with their values: the password's was renamed at sign-in, the token's
+  // when shown.
+  EXPECT_THAT(menu.out, HasSubstr("\"[hidden] 2\": {\n    \"Kept\": 1\n  },\n"));
+  EXPECT_THAT(menu.out, HasSubstr("\"[hidden]\": \"x\""));
+  EXPECT_THAT(menu.out, HasSubstr(R"({"[hidden]":1,"[hidden] 2":2})"));
+  for (const char* format : {"table", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const ProgramResult report =
+        run_korvani({.args = {KORVANI_BINARY, "report", "--period", "last-365", "--format", format},
+                     .env = service_env(service)});
+    EXPECT_EQ(report.status, 0);
+    EXPECT_THAT(report.out, HasSubstr("[hidden]"));
   }
 }
 

@@ -42,7 +42,9 @@ class ShiftHistoryTest : public ::testing::Test {
   ClientSettings settings() const { return {service.base_url(), {.ca_file = service.ca_file()}}; }
 
   std::optional<std::vector<Json>> fetch(LocalDateTime start) {
-    return client.get_employee_actual_shifts(start, kEnd);
+    auto retrieval = client.get_employee_actual_shifts(start, kEnd);
+    if (!retrieval) return std::nullopt;
+    return std::move(retrieval->records);
   }
 
   FakeService service;  // declared first: outlives the client
@@ -113,7 +115,7 @@ TEST_F(ShiftHistoryTest, KeepsChunkOrderThenThePeriodAsReceived) {
   service.script("GET", "/actualshifts/past/2024-03-15", ok(R"([{"b":1,"a":2},{"id":"c0"}])"));
   service.script("GET", "/actualshifts/past/2024-01-15", ok(R"([{"id":"c1"}])"));
   service.script("GET", "/shifts/period/2024-01-01/2024-03-15", ok(R"([{"id":"c0"}])"));
-  const auto result = client.get_employee_actual_shifts(make_local(2024y / 1 / 1), kEnd);
+  const auto result = fetch(make_local(2024y / 1 / 1));
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, records(R"([{"b":1,"a":2},{"id":"c0"},{"id":"c1"},{"id":"c0"}])"));
   EXPECT_EQ(result->front().dump(), R"({"b":1,"a":2})");
@@ -190,7 +192,9 @@ TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
                          {.session_token = kToken});
 
     const auto result = client.get_employee_actual_shifts(kEnd - days(30), kEnd);
-    EXPECT_EQ(result, records(c.failure.empty() ? R"([{"c":1},{"p":1}])" : R"([{"p":1}])"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->records,
+              records(c.failure.empty() ? R"([{"c":1},{"p":1}])" : R"([{"p":1}])"));
     if (c.failure.empty()) {
       EXPECT_TRUE(reporter.chunk_failures.empty());
       continue;
@@ -218,6 +222,78 @@ TEST_F(ShiftHistoryTest, GoesOnAfterAChunkWhoseConnectionDrops) {
   EXPECT_FALSE(reporter.chunk_failures[0].second.empty());
 }
 
+TEST(ShiftHistory, AChunkAnswersForTheDaysUpToTheNextChunkWithinThePeriod) {
+  struct Case {
+    LocalDateTime start;
+    std::vector<std::string> first_days;  // of the chunks at 2024-03-15, 2024-01-15, ...
+  };
+  const Case cases[] = {
+      // Chunk dates 2024-03-15, 2024-01-15, 2023-11-16: each meets the next one.
+      {.start = kEnd - days(150), .first_days = {"2024-01-16", "2023-11-17", "2023-10-17"}},
+      {.start = kEnd - days(179), .first_days = {"2024-01-16", "2023-11-17", "2023-09-18"}},
+      // A fourth chunk of one day, 2023-09-17, the period's start.
+      {.start = kEnd - days(180),
+       .first_days = {"2024-01-16", "2023-11-17", "2023-09-18", "2023-09-17"}},
+      // One chunk that reaches further back than the period.
+      {.start = kEnd - days(30), .first_days = {"2024-02-14"}},
+      {.start = kEnd - 2h, .first_days = {"2024-03-15"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(date_text(c.start));
+    std::vector<std::string> first_days;
+    for (std::size_t i = 0; i < past_shift_dates(c.start, kEnd).size(); ++i) {
+      first_days.push_back(chunk_first_day(i, c.start, kEnd));
+    }
+    EXPECT_EQ(first_days, c.first_days);
+  }
+}
+
+TEST_F(ShiftHistoryTest, TheResultListsTheFailedChunksWithTheDaysTheyAnswerFor) {
+  service.script("GET", "/actualshifts/past/2024-03-15", ok(R"([{"id":"c0"}])"));
+  service.script("GET", "/actualshifts/past/2024-01-15", Answer{.status = 503});
+  service.script("GET", "/actualshifts/past/2023-11-16", Answer{.status = 429});
+  const auto result = client.get_employee_actual_shifts(kEnd - days(150), kEnd);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->chunks, 3u);
+  EXPECT_TRUE(result->any_chunk_answered());
+  ASSERT_EQ(result->failed.size(), 2u);
+  EXPECT_EQ(result->failed[0].date, "2024-01-15");
+  EXPECT_EQ(result->failed[0].reason, "HTTP 503");
+  EXPECT_EQ(result->failed[0].first_day, "2023-11-17");
+  EXPECT_EQ(result->failed[1].date, "2023-11-16");
+  EXPECT_EQ(result->failed[1].first_day, "2023-10-17");  // the period's start
+  // The reporter heard the same, as it happened.
+  EXPECT_EQ(reporter.chunk_failures, (std::vector<std::pair<std::string, std::string>>{
+                                         {"2024-01-15", "HTTP 503"}, {"2023-11-16", "HTTP 429"}}));
+  EXPECT_EQ(reporter.first_days, (std::vector<std::string>{"2023-11-17", "2023-10-17"}));
+}
+
+TEST_F(ShiftHistoryTest, TellsEmptyListsFromNoAnswer) {
+  struct Case {
+    const char* name;
+    Answer chunk;  // every chunk's answer; the period call answers []
+    bool answered;
+  };
+  const Case cases[] = {
+      {.name = "empty lists", .chunk = ok("[]"), .answered = true},
+      {.name = "503", .chunk = Answer{.status = 503}, .answered = false},
+      {.name = "an object", .chunk = ok("{}"), .answered = false},
+      {.name = "dropped", .chunk = Answer{.drop = true}, .answered = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.otherwise([&c](const RecordedRequest& request) {
+      return request.path.starts_with("/shifts/period/") ? ok("[]") : c.chunk;
+    });
+    const auto result = client.get_employee_actual_shifts(kEnd - days(61), kEnd);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->records.empty());
+    EXPECT_EQ(result->chunks, 2u);
+    EXPECT_EQ(result->any_chunk_answered(), c.answered);
+    EXPECT_EQ(result->failed.size(), c.answered ? 0u : 2u);
+  }
+}
+
 TEST_F(ShiftHistoryTest, KeepsChunkRecordsWhenThePeriodCallFails) {
   const std::string period = "/shifts/period/2024-02-14/2024-03-15";
   service.script("GET", "/actualshifts/past/2024-03-15", ok(R"([{"id":"c0"}])"));
@@ -233,7 +309,7 @@ TEST_F(ShiftHistoryTest, AsksNothingWithoutAToken) {
   for (std::optional<std::string> token :
        {std::optional<std::string>(), std::optional<std::string>("")}) {
     KorvaniClient signed_out(settings(), reporter, {.session_token = token});
-    EXPECT_EQ(signed_out.get_employee_actual_shifts(kEnd - days(30), kEnd), std::nullopt);
+    EXPECT_FALSE(signed_out.get_employee_actual_shifts(kEnd - days(30), kEnd).has_value());
   }
   EXPECT_TRUE(service.requests().empty());
 }

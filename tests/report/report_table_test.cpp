@@ -67,6 +67,34 @@ TEST(ReportTable, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
   EXPECT_EQ(lines[4][1].style, Style::bold_green);
 }
 
+TEST(ReportTable, AReportWithAGapEndsItsStatisticsWithAYellowLine) {
+  const WorkDays days = {{"2026-03-02", {7.5, "Desk"}}};
+  const Period period = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
+  const FailedChunk chunk{.date = "2026-01-14", .reason = "HTTP 503", .first_day = "2026-01-01"};
+  struct Case {
+    ReportCoverage coverage;
+    const char* last_line;
+  };
+  const Case cases[] = {
+      {.coverage = {.calls = 3, .failed = {}, .undated = 2}, .last_line = " - Total Hours: 7.50"},
+      {.coverage = {.calls = 3, .failed = {chunk}, .undated = 0},
+       .last_line = " - Incomplete: 1 of 3 calls failed; the totals may be short."},
+      {.coverage = {.calls = 8, .failed = {chunk, chunk}, .undated = 0},
+       .last_line = " - Incomplete: 2 of 8 calls failed; the totals may be short."},
+  };
+  for (const Case& c : cases) {
+    for (Grouping by : {Grouping::day, Grouping::month}) {
+      const auto lines = table_report(days, by, period, c.coverage, {.max_width = 80});
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(plain_line(lines.back()), c.last_line);
+      if (!c.coverage.complete()) {
+        EXPECT_EQ(plain_line(lines[lines.size() - 2]), " - Total Hours: 7.50");
+        EXPECT_EQ(lines.back().back().style, Style::yellow);
+      }
+    }
+  }
+}
+
 TEST(ReportTable, TheGroupedTableShowsLabelsHoursAndDays) {
   // Days on both sides of the new year: weeks and months cross it.
   const WorkDays days = {

@@ -133,6 +133,54 @@ TEST(BuildWorkDays, FollowsTheRecordRules) {
   }
 }
 
+TEST(BuildWorkDays, CountsTheRecordsLeftOutBecauseTheirDateDoesNotRead) {
+  struct Case {
+    const char* name;
+    const char* records;  // beside them, one record that counts on 2024-05-02
+    std::size_t undated;
+  };
+  const Case cases[] = {
+      {.name = "none", .records = "", .undated = 0},
+      {.name = "a date before 1970",
+       .records = R"({"Date": "/Date(-86400000)/", "Hours": 8})",
+       .undated = 1},
+      {.name = "hour 24",
+       .records = R"({"Date": "2024-05-03T24:00:00", "Hours": 8})",
+       .undated = 1},
+      {.name = "a lower-case z",
+       .records = R"({"StartTime": "2024-05-03T08:00:00z"})",
+       .undated = 1},
+      {.name = "a Date that does not read, though the StartTime would",
+       .records = R"({"Date": "soon", "StartTime": "2024-05-03T08:00:00"})",
+       .undated = 1},
+      {.name = "a date that is not text",
+       .records = R"({"CheckInTime": [2024, 5, 3]})",
+       .undated = 1},
+      {.name = "three, one of them twice (a chunk and the period call)",
+       .records = R"({"Date": "x"}, {"Date": "y"}, {"Hours": 1, "Date": "x"}, {"Date": "x"})",
+       .undated = 3},
+      // Not dated at all, dated outside the period, or absent: skipped, not unreadable.
+      {.name = "no date member filled",
+       .records = R"({"Hours": 8}, {"Date": "", "Hours": 8})",
+       .undated = 0},
+      {.name = "outside the period",
+       .records = R"({"Date": "2024-06-01", "Hours": 8})",
+       .undated = 0},
+      {.name = "absent", .records = R"({"Date": "2024-05-03", "IsAbsent": true})", .undated = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = std::string(R"([{"Date": "2024-05-02", "Hours": 1})") +
+                             (*c.records != 0 ? ", " : "") + c.records + "]";
+    const auto records = Json::parse(text).get<std::vector<Json>>();
+    std::size_t undated = 99;
+    const WorkDays days = build_work_days(records, 2024y / 5 / 1, 2024y / 5 / 31, &undated);
+    EXPECT_EQ(undated, c.undated);
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days.begin()->second.hours, 1);
+  }
+}
+
 TEST(BuildWorkDays, AOneDayPeriodTakesOnlyThatDay) {
   std::vector<Json> records = {Json{{"Date", "2024-05-01T23:00:00"}, {"Hours", 1}},
                                Json{{"Date", "2024-05-02T00:00:00"}, {"Hours", 2}},

@@ -15,8 +15,9 @@ class RecordingReporter : public ClientReporter {
     sign_in_failures.push_back(failure.last_error);
     sign_in_details.push_back(failure);
   }
-  void chunk_failed(const std::string& date, const std::string& why) override {
-    chunk_failures.emplace_back(date, why);
+  void chunk_failed(const FailedChunk& chunk) override {
+    chunk_failures.emplace_back(chunk.date, chunk.reason);
+    first_days.push_back(chunk.first_day);
   }
   void calls_done(std::size_t done, std::size_t planned) override {
     progress.emplace_back(done, planned);
@@ -25,7 +26,8 @@ class RecordingReporter : public ClientReporter {
   std::vector<std::string> sign_in_failures;  // the last attempt's text
   std::vector<SignInFailure> sign_in_details;
   std::vector<std::pair<std::string, std::string>> chunk_failures;  // date, why
-  std::vector<std::pair<std::size_t, std::size_t>> progress;        // done, planned
+  std::vector<std::string> first_days;  // the first day each failed chunk answers for
+  std::vector<std::pair<std::size_t, std::size_t>> progress;  // done, planned
 };
 
 }  // namespace korvani::testing
