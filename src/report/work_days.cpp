@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -103,6 +104,23 @@ struct SameValue {
   bool operator()(const Json* a, const Json* b) const { return same_value(*a, *b); }
 };
 
+// The hours of the report, kept summable. The magnitudes of all hours counted stay within
+// half of a double's range, so that every sum of them (a day's, a week's, the report's, in any
+// order) stays finite; the hours of a record that would pass it read as none.
+class HoursBudget {
+ public:
+  double take(double hours) {
+    const double magnitude = used_ + std::abs(hours);
+    if (!(magnitude <= kRoom)) return 0;
+    used_ = magnitude;
+    return hours;
+  }
+
+ private:
+  static constexpr double kRoom = std::numeric_limits<double>::max() / 2;
+  double used_ = 0;
+};
+
 Json description(const Json& record) {
   const Json* text = first_filled(record, {"ActualShiftText", "ActivityName", "DepartmentName"});
   return text != nullptr ? *text : Json("Worked");
@@ -113,6 +131,7 @@ Json description(const Json& record) {
 WorkDays build_work_days(const std::vector<Json>& records, year_month_day requested_start,
                          year_month_day requested_end) {
   WorkDays days;
+  HoursBudget budget;
   std::unordered_set<const Json*, SameValueHash, SameValue> seen;
   for (const Json& record : records) {
     if (!record.is_object()) continue;
@@ -121,7 +140,7 @@ WorkDays build_work_days(const std::vector<Json>& records, year_month_day reques
     if (!counted || !seen.insert(&record).second) continue;
     auto [entry, added] = days.try_emplace(counted->day);
     if (added) entry->second.text = description(record);
-    entry->second.hours += counted->hours;
+    entry->second.hours += budget.take(counted->hours);
   }
   return days;
 }
