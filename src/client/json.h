@@ -28,19 +28,22 @@ bool same_value(const Json& a, const Json& b);
 std::size_t same_value_hash(const Json& value);
 
 // A parsed document, or why there is none: "not valid JSON" (trailing text, cut short,
-// nested deeper than 512 levels) or "more than {max} values".
+// nested deeper than 512 levels), "more than {max} values" or "an object of more than 10000
+// members".
 struct ParsedJson {
   std::optional<Json> value;
   std::string error;
   std::size_t values = 0;  // values and member names counted, past `max_values` when refused
   std::size_t bytes = 0;   // the text parsed: longer than the input when repairs widened it
+  bool too_wide = false;   // refused for an object of too many members
 };
 
 // `text` parsed as JSON, tolerant of single bad values so that one of them does not lose a
 // whole answer: bytes that are not UTF-8 and lone surrogate escapes ("\ud800") in strings
 // read as U+FFFD, and a number beyond the range of a double reads as null. Refused before
 // parsing when it holds more than `max_values` values (member names counted), so that a
-// small text cannot expand into a huge document. Never throws.
+// small text cannot expand into a huge document, or an object of more than 10,000 members,
+// which would take quadratic time to build. Never throws.
 ParsedJson parse_json(std::string_view text,
                       std::size_t max_values = std::numeric_limits<std::size_t>::max());
 

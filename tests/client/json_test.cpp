@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "support/colliding_records.h"
+
 namespace korvani {
 namespace {
 
@@ -137,6 +139,11 @@ TEST(SameValue, IgnoresMemberOrderButNotKindsOfNumber) {
       {.a = R"([1,2])", .b = R"([2,1])", .same = false},
       {.a = R"("8")", .b = R"(8)", .same = false},
       {.a = R"(true)", .b = R"(true)", .same = true},
+      {.a = R"({"H":-0.0})", .b = R"({"H":0.0})", .same = true},
+      // Out of step from the third member on.
+      {.a = R"({"A":1,"B":2,"C":3,"D":[4]})", .b = R"({"A":1,"B":2,"D":[4],"C":3})", .same = true},
+      {.a = R"({"A":1,"B":2,"C":3,"D":4})", .b = R"({"A":1,"B":2,"D":4,"E":3})", .same = false},
+      {.a = R"({"A":1,"B":2,"C":3,"D":4})", .b = R"({"A":1,"B":2,"D":4,"C":5})", .same = false},
   };
   for (const auto& c : cases) {
     const Json a = *parse_json(c.a).value;
@@ -157,6 +164,27 @@ TEST(SameValueHash, RecordsThatDifferOnlyInTheirValuesDoNotCollide) {
     hashes.insert(same_value_hash(Json::array({i, -i})));
   }
   EXPECT_GE(hashes.size(), 1999u);
+}
+
+TEST(SameValueHash, RecordsSolvedToCollideWithoutAKeyDoNotCollide) {
+  const std::vector<Json> records = testing::colliding_records(2000);
+  std::unordered_set<std::size_t> hashes;
+  for (const Json& record : records) hashes.insert(same_value_hash(record));
+  EXPECT_GE(hashes.size(), 1999u);
+}
+
+TEST(SameValue, WideObjectsMatchByNameInAnyOrder) {
+  Json forward = Json::object();
+  Json backward = Json::object();
+  for (int i = 0; i < 2000; ++i) forward[std::to_string(i)] = i;
+  for (int i = 1999; i >= 0; --i) backward[std::to_string(i)] = i;
+  EXPECT_TRUE(same_value(forward, backward));
+  EXPECT_EQ(same_value_hash(forward), same_value_hash(backward));
+  backward["1000"] = -1;
+  EXPECT_FALSE(same_value(forward, backward));
+  backward.erase("1000");
+  backward["x"] = 1000;
+  EXPECT_FALSE(same_value(forward, backward));
 }
 
 }  // namespace
