@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/json_builder.h"
 #include "client/json_scan.h"
 #include "util/keyed_hash.h"
 
@@ -162,8 +163,8 @@ ParsedJson parse_json(std::string_view text, std::size_t max_values) {
   }
   if (scan.too_deep) return {std::nullopt, "not valid JSON", scan.values};
   const std::string_view input = scan.repaired ? std::string_view(*scan.repaired) : text;
-  Json parsed = Json::parse(input.begin(), input.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return {std::nullopt, "not valid JSON", scan.values, input.size()};
+  std::optional<Json> parsed = build_json(input);
+  if (!parsed) return {std::nullopt, "not valid JSON", scan.values, input.size()};
   return {std::move(parsed), {}, scan.values, input.size()};
 }
 

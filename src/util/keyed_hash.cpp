@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 namespace korvani {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using Key = std::array<unsigned char, crypto_shorthash_KEYBYTES>;
 
 // No sodium_init(): it prepares the library's random source and its faster code paths for
-// other primitives; crypto_shorthash() needs neither, and start-up stays as it was.
+// other primitives, and crypto_shorthash() needs neither.
 Key draw_key() {
   Key key{};
   std::size_t filled = 0;
@@ -22,10 +23,13 @@ Key draw_key() {
     if (got > 0) {
       filled += static_cast<std::size_t>(got);
     } else if (errno != EINTR) {
-      // A kernel without getrandom(): the library's own source.
-      randombytes_buf(key.data(), key.size());
       break;
     }
+  }
+  if (filled < key.size()) {
+    // A kernel without getrandom().
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    random.read(reinterpret_cast<char*>(key.data()), static_cast<std::streamsize>(key.size()));
   }
   return key;
 }

@@ -116,6 +116,47 @@ TEST(ParseJson, RefusesMoreValuesThanAllowedBeforeParsing) {
   EXPECT_TRUE(parse_json(R"(["[[[[{}{}\"\"", 1])", 3).value);
 }
 
+// nlohmann's own parser is the reference; ours indexes wide objects while it builds them.
+TEST(ParseJson, ReadsWideObjectsAndRepeatedNamesAsNlohmannDoes) {
+  std::string wide = R"({"z":0)";
+  for (int i = 0; i < 3000; ++i) wide += ",\"m" + std::to_string(i % 2000) + "\":" + std::to_string(i);
+  wide += R"(,"z":[1,{"z":2,"z":3}],"a":null})";
+  const std::string texts[] = {
+      wide,
+      "[" + wide + "," + wide + "]",
+      R"({"b":1,"a":2,"b":3})",
+      R"([1,-2,3.5,"x",true,false,null,{},[],{"":{"":[]}}])",
+      R"("just text")",
+      "18446744073709551615",
+  };
+  for (const auto& text : texts) {
+    const ParsedJson parsed = parse_json(text);
+    ASSERT_TRUE(parsed.value) << text.substr(0, 40);
+    EXPECT_EQ(parsed.value->dump(), Json::parse(text).dump()) << text.substr(0, 40);
+  }
+}
+
+TEST(ParseJson, RefusesObjectsOfMoreThanTenThousandMembers) {
+  auto object = [](int members) {
+    std::string text = "{";
+    for (int i = 0; i < members; ++i) text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    return text + "}";
+  };
+  EXPECT_TRUE(parse_json(object(10'000)).value);
+  // However deep, and whatever the objects around it hold.
+  for (const std::string& text : {object(10'001), "[[" + object(10'001) + "]]",
+                                  R"({"a":{"b":1},"c":)" + object(10'001) + "}"}) {
+    const ParsedJson refused = parse_json(text);
+    EXPECT_FALSE(refused.value);
+    EXPECT_TRUE(refused.too_wide);
+    EXPECT_EQ(refused.error, "an object of more than 10000 members");
+  }
+  // Members of different objects are not added up; colons in text are not members.
+  const std::string two = "[" + object(6000) + "," + object(6000) + "]";
+  EXPECT_TRUE(parse_json(two).value);
+  EXPECT_TRUE(parse_json(R"({"a":")" + std::string(20000, ':') + "\"}").value);
+}
+
 TEST(ParseJson, RefusesNestingTooDeepToWalkSafely) {
   auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   EXPECT_TRUE(parse_json(nested(100)).value);
