@@ -23,7 +23,9 @@ bool filled(const Json& value);
 const Json* filled_member(const Json& object, std::string_view key);
 
 // Equality of JSON values in which the order of an object's members does not matter, and
-// numbers of different kinds (8 and 8.0) differ. `same_value_hash` agrees with it.
+// numbers of different kinds (8 and 8.0) differ; wide objects compare in n log n.
+// `same_value_hash` agrees with it, and is keyed at random once per run, so that no one can
+// choose values that share a hash.
 bool same_value(const Json& a, const Json& b);
 std::size_t same_value_hash(const Json& value);
 
