@@ -1,12 +1,16 @@
 // Parsing service JSON and building the work days at scale: generated shift arrays of 1
 // thousand to 1 million records. Reports MB/s, records/s and the heap's peak beyond the
-// JSON text, as a multiple of the text's size.
+// JSON text, as a multiple of the text's size. Beside them, the shapes a hostile service could
+// send: records solved to share one hash, and 8 MiB of objects as wide as allowed.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "counting_allocator.h"
 #include "report/work_days.h"
 #include "shift_array.h"
+#include "support/colliding_records.h"
 
 namespace korvani::bench {
 namespace {
@@ -91,9 +96,13 @@ void BM_ParseDates(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * dates.size()));
 }
 
-// Records that differ only in their values, in a family whose members cancel out: {"A": i,
-// "B": -i}. An order-blind hash that sums raw member hashes gives them all one bucket.
-std::vector<Json> value_family(std::size_t count, bool cancelling) {
+// Three families of records that differ only in their values: ordinary ones ({"A": i, "B": i}),
+// one whose members cancel out ({"A": i, "B": -i}), and one solved to share a single hash
+// under the unkeyed order-blind hash the duplicate check once used.
+enum class Family { ordinary, cancelling, solved };
+
+std::vector<Json> value_family(std::size_t count, Family family) {
+  if (family == Family::solved) return testing::colliding_records(count);
   std::vector<Json> records;
   records.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -101,18 +110,104 @@ std::vector<Json> value_family(std::size_t count, bool cancelling) {
     records.push_back(Json{{"Date", "2026-01-05T08:00:00"},
                            {"ActualShiftHours", 1},
                            {"A", n},
-                           {"B", cancelling ? -n : n}});
+                           {"B", family == Family::cancelling ? -n : n}});
   }
   return records;
 }
 
 void BM_BuildWorkDaysValueFamily(benchmark::State& state) {
-  const std::vector<Json> records =
-      value_family(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  const auto family = static_cast<Family>(state.range(1));
+  const std::vector<Json> records = value_family(static_cast<std::size_t>(state.range(0)), family);
   const auto day = std::chrono::year{2026} / 1 / 5;
   for (auto _ : state) benchmark::DoNotOptimize(build_work_days(records, day, day).size());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
-  state.SetLabel(state.range(1) != 0 ? "A: i, B: -i" : "A: i, B: i");
+  state.SetLabel(family == Family::ordinary     ? "A: i, B: i"
+                 : family == Family::cancelling ? "A: i, B: -i"
+                                                : "solved against the unkeyed hash");
+}
+
+// What the unkeyed hash made of the solved family: every record in one bucket.
+void BM_UnkeyedDuplicateCheck(benchmark::State& state) {
+  const auto family = static_cast<Family>(state.range(1));
+  const std::vector<Json> records = value_family(static_cast<std::size_t>(state.range(0)), family);
+  struct Hash {
+    std::size_t operator()(const Json* r) const { return testing::unkeyed_same_value_hash(*r); }
+  };
+  struct Equal {
+    bool operator()(const Json* a, const Json* b) const { return same_value(*a, *b); }
+  };
+  for (auto _ : state) {
+    std::unordered_set<const Json*, Hash, Equal> seen;
+    for (const Json& record : records) seen.insert(&record);
+    benchmark::DoNotOptimize(seen.size());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
+  state.SetLabel(family == Family::solved ? "solved" : "ordinary");
+}
+
+// 8 MiB of JSON in three shapes, read as an answer is (the bounds' scan, then the values) and
+// counted: ordinary records; one object of members "m0", "m1", … to the end; records of
+// 10,000 members each, the most an object may have, with names of one length and a long
+// common prefix, the worst for a search by name.
+enum class Shape { ordinary, one_wide_object, widest_records };
+
+constexpr std::size_t kEightMiB = 8u << 20;
+
+std::string ordinary_text() {
+  const ShiftArray& sample = array_of(1'000);
+  const std::size_t per_record = sample.text.size() / sample.records;
+  return shift_array(kEightMiB / per_record).text;
+}
+
+std::string wide_text(Shape shape) {
+  std::string text = "[";
+  char member[40];
+  for (int record = 0; text.size() < kEightMiB; ++record) {
+    if (record > 0) text += ',';
+    text += R"({"Date":"2026-01-05T08:00:00","ActualShiftHours":1)";
+    const int members = shape == Shape::widest_records ? 9'998 : 1 << 30;
+    for (int i = 0; i < members && text.size() < kEightMiB; ++i) {
+      std::snprintf(member, sizeof member, ",\"member-name-%08d\":%d", i, record);
+      text += member;
+    }
+    text += '}';
+  }
+  return text + "]";
+}
+
+void BM_ReadEightMiB(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  const std::string text = shape == Shape::ordinary ? ordinary_text() : wide_text(shape);
+  const auto first = std::chrono::year{1971} / 1 / 1;
+  const auto last = std::chrono::year{2100} / 12 / 31;
+  std::size_t days = 0;
+  std::string refused;
+  for (auto _ : state) {
+    ParsedJson parsed = parse_json(text);
+    if (!parsed.value) {
+      refused = parsed.error;
+      continue;
+    }
+    std::vector<Json> records;
+    for (Json& record : *parsed.value) records.push_back(std::move(record));
+    days = build_work_days(records, first, last).size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["json_MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["days"] = static_cast<double>(days);
+  state.SetLabel(shape == Shape::ordinary          ? "ordinary records"
+                 : shape == Shape::one_wide_object ? "one wide object: " + refused
+                                                   : "records of 10,000 members");
+}
+
+// The same records of 10,000 members through nlohmann's own parser, as the program read them
+// before: every member added searches the object's members.
+void BM_ReadWidestRecordsSearchingEachName(benchmark::State& state) {
+  const std::string text = wide_text(Shape::widest_records);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Json::parse(text, nullptr, false).size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -124,9 +219,20 @@ BENCHMARK(BM_Parse)->Apply(sizes);
 BENCHMARK(BM_BuildWorkDays)->Apply(sizes);
 BENCHMARK(BM_ParseDates)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildWorkDaysValueFamily)
-    ->Args({60'000, 0})
-    ->Args({60'000, 1})
+    ->Args({60'000, static_cast<int>(Family::ordinary)})
+    ->Args({60'000, static_cast<int>(Family::cancelling)})
+    ->Args({60'000, static_cast<int>(Family::solved)})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnkeyedDuplicateCheck)
+    ->Args({5'000, static_cast<int>(Family::ordinary)})
+    ->Args({5'000, static_cast<int>(Family::solved)})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEightMiB)
+    ->Arg(static_cast<int>(Shape::ordinary))
+    ->Arg(static_cast<int>(Shape::one_wide_object))
+    ->Arg(static_cast<int>(Shape::widest_records))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWidestRecordsSearchingEachName)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvani::bench

@@ -1,5 +1,6 @@
 // The aggregation over arbitrary bytes read as the service's JSON answer, through to the
 // table and statistics the report prints.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#include "report/grouping.h"
 #include "report/report_table.h"
 #include "report/work_days.h"
 
@@ -32,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const year_month_day last = year{9999} / December / 31;
   const WorkDays days = build_work_days(records, first, last);
   fuzz::require(days.size() <= records.size(), "no more days than records");
+  fuzz::require(std::isfinite(total_hours(days)), "the total is finite");
   for (const auto& [date, entry] : days) {
     fuzz::require(date.size() == 10, "days are keyed by their date text");
+    fuzz::require(std::isfinite(entry.hours), "a day's hours are finite");
     (void)day_text(entry.text);
   }
   const Period period = custom_period(first, last);

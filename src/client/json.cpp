@@ -1,11 +1,16 @@
 #include "client/json.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "client/json_builder.h"
 #include "client/json_scan.h"
+#include "util/keyed_hash.h"
 
 namespace korvani {
 
@@ -41,51 +46,108 @@ const Json* filled_member(const Json& object, std::string_view key) {
   return &*it;
 }
 
-bool same_value(const Json& a, const Json& b) {
-  if (a.type() != b.type() || a.size() != b.size()) return false;
-  if (a.is_object()) {
-    for (auto member = a.begin(); member != a.end(); ++member) {
-      const auto other = b.find(member.key());
-      if (other == b.end() || !same_value(member.value(), *other)) return false;
-    }
-    return true;
-  }
-  if (a.is_array()) return std::equal(a.begin(), a.end(), b.begin(), same_value);
-  return a == b;
-}
-
 namespace {
 
-// The finaliser of splitmix64: every input bit changes about half of the output bits, so
-// sums of mixed values do not cancel the way sums of raw ones can.
-std::size_t mix(std::uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xbf58476d1ce4e5b9ULL;
-  x ^= x >> 27;
-  x *= 0x94d049bb133111ebULL;
-  x ^= x >> 31;
-  return static_cast<std::size_t>(x);
+using Member = Json::object_t::value_type;
+
+bool same_members_by_name(std::vector<const Member*> a, std::vector<const Member*> b);
+
+// Objects of one size: usually their members come in the same order, and only the rest, from
+// the first name out of step, is matched by name.
+bool same_members(const Json& a, const Json& b) {
+  const auto& x = a.get_ref<const Json::object_t&>();
+  const auto& y = b.get_ref<const Json::object_t&>();
+  auto in_a = x.begin();
+  auto in_b = y.begin();
+  for (; in_a != x.end() && in_a->first == in_b->first; ++in_a, ++in_b) {
+    if (!same_value(in_a->second, in_b->second)) return false;
+  }
+  if (in_a == x.end()) return true;
+  std::vector<const Member*> rest_a;
+  std::vector<const Member*> rest_b;
+  rest_a.reserve(static_cast<std::size_t>(x.end() - in_a));
+  rest_b.reserve(static_cast<std::size_t>(x.end() - in_a));
+  for (; in_a != x.end(); ++in_a, ++in_b) {
+    rest_a.push_back(&*in_a);
+    rest_b.push_back(&*in_b);
+  }
+  return same_members_by_name(std::move(rest_a), std::move(rest_b));
+}
+
+// Sorted by name, so that a wide object in another order costs n log n, not n².
+bool same_members_by_name(std::vector<const Member*> a, std::vector<const Member*> b) {
+  const auto by_name = [](const Member* l, const Member* r) { return l->first < r->first; };
+  std::sort(a.begin(), a.end(), by_name);
+  std::sort(b.begin(), b.end(), by_name);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i]->first != b[i]->first || !same_value(a[i]->second, b[i]->second)) return false;
+  }
+  return true;
+}
+
+std::uint64_t tag(Json::value_t type) { return static_cast<std::uint64_t>(type); }
+
+template <typename Number>
+std::uint64_t number_hash(Json::value_t type, Number number) {
+  char bytes[sizeof number];
+  std::memcpy(bytes, &number, sizeof number);
+  return keyed_hash(tag(type), std::string_view(bytes, sizeof bytes));
 }
 
 }  // namespace
 
+bool same_value(const Json& a, const Json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_object()) return same_members(a, b);
+  if (a.is_array()) return std::equal(a.begin(), a.end(), b.begin(), same_value);
+  return a == b;
+}
+
+// Every step is keyed, so that records cannot be chosen to share a hash: the duplicate check
+// stays linear whatever the service sends.
 std::size_t same_value_hash(const Json& value) {
-  if (value.is_object()) {
-    std::size_t hash = mix(value.size());
-    for (auto member = value.begin(); member != value.end(); ++member) {
-      // Each member mixed on its own, then summed: the members' order cannot change the sum,
-      // and members that differ only in their values do not collide by construction.
-      const std::size_t key = std::hash<std::string>{}(member.key());
-      hash += mix(key * 0x9e3779b97f4a7c15ULL + same_value_hash(member.value()));
+  using Type = Json::value_t;
+  const Type type = value.type();
+  switch (type) {
+    case Type::object: {
+      // Each member hashed on its own, then summed: the members' order cannot change the sum.
+      std::uint64_t hash = number_hash(type, std::uint64_t{value.size()});
+      for (const auto& [name, member] : value.get_ref<const Json::object_t&>()) {
+        hash += keyed_hash(same_value_hash(member), name);
+      }
+      return hash;
     }
-    return hash;
+    case Type::array: {
+      std::uint64_t hash = number_hash(type, std::uint64_t{value.size()});
+      for (const Json& element : value) {
+        const std::uint64_t element_hash = same_value_hash(element);
+        hash = keyed_hash(hash, std::string_view(reinterpret_cast<const char*>(&element_hash),
+                                                 sizeof element_hash));
+      }
+      return hash;
+    }
+    case Type::string:
+      return keyed_hash(tag(type), value.get_ref<const std::string&>());
+    case Type::number_integer:
+      return number_hash(type, value.get<std::int64_t>());
+    case Type::number_unsigned:
+      return number_hash(type, value.get<std::uint64_t>());
+    case Type::number_float: {
+      const double number = value.get<double>();
+      return number_hash(type, number == 0 ? 0.0 : number);  // -0.0 equals 0.0
+    }
+    case Type::boolean:
+      return number_hash(type, std::uint64_t{value.get<bool>()});
+    case Type::binary: {
+      const auto& bytes = value.get_binary();
+      return keyed_hash(tag(type), std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                    bytes.size()));
+    }
+    case Type::null:
+    case Type::discarded:
+      break;
   }
-  if (value.is_array()) {
-    std::size_t hash = mix(value.size());
-    for (const Json& element : value) hash = mix(hash + same_value_hash(element));
-    return hash;
-  }
-  return mix(std::hash<Json>{}(value) ^ static_cast<std::size_t>(value.type()));
+  return keyed_hash(tag(type), {});
 }
 
 ParsedJson parse_json(std::string_view text, std::size_t max_values) {
@@ -95,10 +157,14 @@ ParsedJson parse_json(std::string_view text, std::size_t max_values) {
   if (scan.too_many) {
     return {std::nullopt, "more than " + std::to_string(max_values) + " values", scan.values};
   }
+  if (scan.too_wide) {
+    return {std::nullopt, fmt::format("an object of more than {} members", kMaxObjectMembers),
+            scan.values, 0, true};
+  }
   if (scan.too_deep) return {std::nullopt, "not valid JSON", scan.values};
   const std::string_view input = scan.repaired ? std::string_view(*scan.repaired) : text;
-  Json parsed = Json::parse(input.begin(), input.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return {std::nullopt, "not valid JSON", scan.values, input.size()};
+  std::optional<Json> parsed = build_json(input);
+  if (!parsed) return {std::nullopt, "not valid JSON", scan.values, input.size()};
   return {std::move(parsed), {}, scan.values, input.size()};
 }
 

@@ -1,5 +1,6 @@
 #include "client/json_scan.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -129,7 +130,9 @@ JsonScan scan_json_text(std::string_view text, std::size_t max_values) {
   JsonScan scan;
   Repairs repairs(text);
   std::size_t& values = scan.values;
-  int depth = 0;
+  // The colons seen at each open level: an object's members.
+  std::array<std::size_t, kMaxJsonDepth + 1> members{};
+  std::size_t depth = 0;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     const bool opens_value =
@@ -145,9 +148,16 @@ JsonScan scan_json_text(std::string_view text, std::size_t max_values) {
         scan.too_deep = true;
         return scan;
       }
+      members[depth] = 0;
       ++i;
     } else if (c == '}' || c == ']') {
-      --depth;
+      if (depth > 0) --depth;
+      ++i;
+    } else if (c == ':') {
+      if (depth > 0 && ++members[depth] > kMaxObjectMembers) {
+        scan.too_wide = true;
+        return scan;
+      }
       ++i;
     } else if (c == '-' || is_digit(c)) {
       const std::size_t end = skip_while(text, i, in_number);

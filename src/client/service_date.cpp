@@ -45,8 +45,8 @@ std::optional<std::string_view> find_ms_count(std::string_view text) {
   return std::nullopt;
 }
 
-// Milliseconds since the epoch as local wall-clock time; no value past year 9999.
-std::optional<LocalDateTime> ms_to_local(std::string_view digits) {
+// Milliseconds since the epoch, with its local wall-clock time; no value past year 9999.
+std::optional<ServiceDate> ms_to_local(std::string_view digits) {
   std::int64_t ms = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
   if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
@@ -56,8 +56,10 @@ std::optional<LocalDateTime> ms_to_local(std::string_view digits) {
   if (localtime_r(&secs, &tm) == nullptr || tm.tm_year > kLastYear - 1900) return std::nullopt;
   year_month_day date{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
                       day{static_cast<unsigned>(tm.tm_mday)}};
-  return make_local(date, hours{tm.tm_hour}, minutes{tm.tm_min}, seconds{tm.tm_sec}) +
-         milliseconds{ms % 1000};
+  return ServiceDate{
+      make_local(date, hours{tm.tm_hour}, minutes{tm.tm_min}, seconds{tm.tm_sec}) +
+          milliseconds{ms % 1000},
+      std::nullopt, sys_time<microseconds>{milliseconds{ms}}};
 }
 
 // Reads ISO 8601 text left to right.
@@ -135,7 +137,7 @@ std::optional<minutes> read_offset(Cursor& in) {
 std::optional<ServiceDate> read_iso(std::string_view text) {
   auto date = parse_date_text(text.substr(0, 10));
   if (!date) return std::nullopt;
-  ServiceDate result{make_local(*date), std::nullopt};
+  ServiceDate result{make_local(*date), std::nullopt, std::nullopt};
   Cursor in(text.substr(10));
   if (in.done()) return result;
   if (!in.take('T') && !in.take(' ')) return std::nullopt;
@@ -188,25 +190,28 @@ sys_time<microseconds> local_instant(LocalDateTime wall) {
   return sys_seconds{seconds{t}} + (wall - whole);
 }
 
-sys_time<microseconds> instant(const ServiceDate& date) {
-  if (!date.offset) return local_instant(date.wall);
-  return sys_time<microseconds>{date.wall.time_since_epoch()} - *date.offset;
+std::optional<sys_time<microseconds>> moment(const ServiceDate& date) {
+  if (date.instant) return date.instant;
+  if (date.offset) return sys_time<microseconds>{date.wall.time_since_epoch()} - *date.offset;
+  return std::nullopt;
 }
 
 }  // namespace
 
 double seconds_between(const ServiceDate& start, const ServiceDate& end) {
-  if (!start.offset && !end.offset) return duration<double>(end.wall - start.wall).count();
-  return duration<double>(instant(end) - instant(start)).count();
+  const auto from = moment(start);
+  const auto to = moment(end);
+  if (!from && !to) return duration<double>(end.wall - start.wall).count();
+  const auto from_instant = from ? *from : local_instant(start.wall);
+  const auto to_instant = to ? *to : local_instant(end.wall);
+  return duration<double>(to_instant - from_instant).count();
 }
 
 std::optional<ServiceDate> parse_korvani_date(const Json& value) {
   if (!value.is_string() || !filled(value)) return std::nullopt;
   const auto& text = value.get_ref<const std::string&>();
   if (auto digits = find_ms_count(text)) {
-    auto wall = ms_to_local(*digits);
-    if (!wall) return std::nullopt;
-    return ServiceDate{*wall, std::nullopt};
+    return ms_to_local(*digits);
   }
   return read_iso(with_z_as_offset(text));
 }

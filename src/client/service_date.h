@@ -11,17 +11,19 @@
 namespace korvani {
 
 // A date-time read from a shift record: wall-clock fields, with a UTC offset when the
-// text carried one.
+// text carried one, and the moment itself for the millisecond form.
 struct ServiceDate {
   LocalDateTime wall;
   std::optional<std::chrono::minutes> offset;
+  std::optional<std::chrono::sys_time<std::chrono::microseconds>> instant;
 
   std::chrono::year_month_day date() const { return calendar_date(wall); }
   std::string text() const { return date_text(wall); }
 };
 
-// `end` minus `start` in seconds, with the fraction. When only one carries an offset,
-// the other is read as the machine's local time.
+// `end` minus `start` in seconds, with the fraction. Two moments (millisecond form or an
+// offset) give the time that passed between them, whatever the zone; two plain values subtract
+// as wall-clock times; a plain value against a moment is read as the machine's local time.
 double seconds_between(const ServiceDate& start, const ServiceDate& end);
 
 // The service date in `value`, or no value for anything that does not read (values that are

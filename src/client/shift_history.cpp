@@ -48,6 +48,7 @@ std::string RetrievedShifts::take_body(const std::string& body) {
     return fmt::format("the answers of this report hold more than {} values",
                        limits_.report_values);
   }
+  if (json.too_wide) return "answer has " + json.error;
   if (!json.value) return "answer is " + json.error;
   if (!json.value->is_array()) return "answer is not a list";
   // Repaired text (U+FFFD for a bad byte) can be three times the answer.

@@ -91,11 +91,14 @@ SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& ur
   if (!result.response) return error_failure(url, result.error);
   const HttpResponse& response = *result.response;
   if (response.status != 200) return status_failure(url, response.status);
-  std::optional<Json> json = parse_json(response.body, kMaxAnswerValues).value;
+  ParsedJson parsed = parse_json(response.body, kMaxAnswerValues);
+  std::optional<Json>& json = parsed.value;
   if (!json) {
     auto token = text_token(response.body);
-    if (!token) return status_failure(url, response.status);
-    return {std::move(token), std::nullopt, {}};
+    if (token) return {std::move(token), std::nullopt, {}};
+    if (parsed.too_wide) return error_failure(url, "answer has " + parsed.error);
+    if (parsed.values > kMaxAnswerValues) return error_failure(url, "answer holds " + parsed.error);
+    return status_failure(url, response.status);
   }
   if (!json->is_object()) {
     return error_failure(url, fmt::format("answer is a JSON {}, not an object", json->type_name()));

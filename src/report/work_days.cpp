@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -109,6 +110,23 @@ struct SameValue {
   bool operator()(const Json* a, const Json* b) const { return same_value(*a, *b); }
 };
 
+// The hours of the report, kept summable. The magnitudes of all hours counted stay within
+// half of a double's range, so that every sum of them (a day's, a week's, the report's, in any
+// order) stays finite; the hours of a record that would pass it read as none.
+class HoursBudget {
+ public:
+  double take(double hours) {
+    const double magnitude = used_ + std::abs(hours);
+    if (!(magnitude <= kRoom)) return 0;
+    used_ = magnitude;
+    return hours;
+  }
+
+ private:
+  static constexpr double kRoom = std::numeric_limits<double>::max() / 2;
+  double used_ = 0;
+};
+
 Json description(const Json& record) {
   const Json* text = first_filled(record, {"ActualShiftText", "ActivityName", "DepartmentName"});
   return text != nullptr ? *text : Json("Worked");
@@ -120,6 +138,7 @@ WorkDays build_work_days(const std::vector<Json>& records, year_month_day reques
                          year_month_day requested_end, std::size_t* undated) {
   WorkDays days;
   std::size_t undated_count = 0;
+  HoursBudget budget;
   std::unordered_set<const Json*, SameValueHash, SameValue> seen;
   for (const Json& record : records) {
     if (!record.is_object()) continue;
@@ -134,7 +153,7 @@ WorkDays build_work_days(const std::vector<Json>& records, year_month_day reques
     }
     auto [entry, added] = days.try_emplace(counted->day);
     if (added) entry->second.text = description(record);
-    entry->second.hours += counted->hours;
+    entry->second.hours += budget.take(counted->hours);
   }
   if (undated != nullptr) *undated = undated_count;
   return days;

@@ -92,6 +92,10 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
        .hostile = {.body = nested(100000)},
        .failure = "answer is not valid JSON",
        .days = 6},
+      {.name = "a record of more members than an object may have",
+       .hostile = {.body = wide_record(10'001)},
+       .failure = "answer has an object of more than 10000 members",
+       .days = 6},
       // Read with U+FFFD: the record counts, but its date lies outside the period.
       {.name = "not UTF-8",
        .hostile = {.body = record_start + "\"ActualShiftText\":\"\xFF\"}]"},

@@ -390,10 +390,10 @@ TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBAndSendsNoth
   args.insert(args.end(), kRange.begin(), kRange.end());
   struct Case {
     std::size_t size;
-    int status;  // 3: signed in, no shifts
+    int status;  // 0: signed in, an empty report
   };
   for (const Case c :
-       {Case{kMaxPasswordBytes, 3}, Case{kMaxPasswordBytes + 1, 2}, Case{100 * 1000, 2}}) {
+       {Case{kMaxPasswordBytes, 0}, Case{kMaxPasswordBytes + 1, 2}, Case{100 * 1000, 2}}) {
     SCOPED_TRACE(c.size);
     service.clear_requests();
     const ProgramResult result = run(args, env(), std::string(c.size, 'p') + "\n");

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "support/colliding_records.h"
+
 namespace korvani {
 namespace {
 
@@ -114,6 +116,47 @@ TEST(ParseJson, RefusesMoreValuesThanAllowedBeforeParsing) {
   EXPECT_TRUE(parse_json(R"(["[[[[{}{}\"\"", 1])", 3).value);
 }
 
+// nlohmann's own parser is the reference; ours indexes wide objects while it builds them.
+TEST(ParseJson, ReadsWideObjectsAndRepeatedNamesAsNlohmannDoes) {
+  std::string wide = R"({"z":0)";
+  for (int i = 0; i < 3000; ++i) wide += ",\"m" + std::to_string(i % 2000) + "\":" + std::to_string(i);
+  wide += R"(,"z":[1,{"z":2,"z":3}],"a":null})";
+  const std::string texts[] = {
+      wide,
+      "[" + wide + "," + wide + "]",
+      R"({"b":1,"a":2,"b":3})",
+      R"([1,-2,3.5,"x",true,false,null,{},[],{"":{"":[]}}])",
+      R"("just text")",
+      "18446744073709551615",
+  };
+  for (const auto& text : texts) {
+    const ParsedJson parsed = parse_json(text);
+    ASSERT_TRUE(parsed.value) << text.substr(0, 40);
+    EXPECT_EQ(parsed.value->dump(), Json::parse(text).dump()) << text.substr(0, 40);
+  }
+}
+
+TEST(ParseJson, RefusesObjectsOfMoreThanTenThousandMembers) {
+  auto object = [](int members) {
+    std::string text = "{";
+    for (int i = 0; i < members; ++i) text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    return text + "}";
+  };
+  EXPECT_TRUE(parse_json(object(10'000)).value);
+  // However deep, and whatever the objects around it hold.
+  for (const std::string& text : {object(10'001), "[[" + object(10'001) + "]]",
+                                  R"({"a":{"b":1},"c":)" + object(10'001) + "}"}) {
+    const ParsedJson refused = parse_json(text);
+    EXPECT_FALSE(refused.value);
+    EXPECT_TRUE(refused.too_wide);
+    EXPECT_EQ(refused.error, "an object of more than 10000 members");
+  }
+  // Members of different objects are not added up; colons in text are not members.
+  const std::string two = "[" + object(6000) + "," + object(6000) + "]";
+  EXPECT_TRUE(parse_json(two).value);
+  EXPECT_TRUE(parse_json(R"({"a":")" + std::string(20000, ':') + "\"}").value);
+}
+
 TEST(ParseJson, RefusesNestingTooDeepToWalkSafely) {
   auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   EXPECT_TRUE(parse_json(nested(100)).value);
@@ -137,6 +180,11 @@ TEST(SameValue, IgnoresMemberOrderButNotKindsOfNumber) {
       {.a = R"([1,2])", .b = R"([2,1])", .same = false},
       {.a = R"("8")", .b = R"(8)", .same = false},
       {.a = R"(true)", .b = R"(true)", .same = true},
+      {.a = R"({"H":-0.0})", .b = R"({"H":0.0})", .same = true},
+      // Out of step from the third member on.
+      {.a = R"({"A":1,"B":2,"C":3,"D":[4]})", .b = R"({"A":1,"B":2,"D":[4],"C":3})", .same = true},
+      {.a = R"({"A":1,"B":2,"C":3,"D":4})", .b = R"({"A":1,"B":2,"D":4,"E":3})", .same = false},
+      {.a = R"({"A":1,"B":2,"C":3,"D":4})", .b = R"({"A":1,"B":2,"D":4,"C":5})", .same = false},
   };
   for (const auto& c : cases) {
     const Json a = *parse_json(c.a).value;
@@ -157,6 +205,27 @@ TEST(SameValueHash, RecordsThatDifferOnlyInTheirValuesDoNotCollide) {
     hashes.insert(same_value_hash(Json::array({i, -i})));
   }
   EXPECT_GE(hashes.size(), 1999u);
+}
+
+TEST(SameValueHash, RecordsSolvedToCollideWithoutAKeyDoNotCollide) {
+  const std::vector<Json> records = testing::colliding_records(2000);
+  std::unordered_set<std::size_t> hashes;
+  for (const Json& record : records) hashes.insert(same_value_hash(record));
+  EXPECT_GE(hashes.size(), 1999u);
+}
+
+TEST(SameValue, WideObjectsMatchByNameInAnyOrder) {
+  Json forward = Json::object();
+  Json backward = Json::object();
+  for (int i = 0; i < 2000; ++i) forward[std::to_string(i)] = i;
+  for (int i = 1999; i >= 0; --i) backward[std::to_string(i)] = i;
+  EXPECT_TRUE(same_value(forward, backward));
+  EXPECT_EQ(same_value_hash(forward), same_value_hash(backward));
+  backward["1000"] = -1;
+  EXPECT_FALSE(same_value(forward, backward));
+  backward.erase("1000");
+  backward["x"] = 1000;
+  EXPECT_FALSE(same_value(forward, backward));
 }
 
 }  // namespace

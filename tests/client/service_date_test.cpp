@@ -4,35 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
+
+#include "support/scoped_time_zone.h"
 
 namespace korvani {
 namespace {
 
 using namespace std::chrono;
 
-// Sets TZ for one scope and puts the previous value back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing::ScopedTimeZone;
 
 // "YYYY-MM-DD HH:MM:SS.ffffff", then the offset when there is one; "none" for no value.
 std::string describe(const std::optional<ServiceDate>& date) {
@@ -184,8 +166,43 @@ TEST(SecondsBetween, ReadsThePlainOneAsLocalTimeWhenOnlyOneHasAnOffset) {
   ScopedTimeZone tz("Pacific/Auckland");  // 10:00 there is 22:00 UTC the day before
   EXPECT_DOUBLE_EQ(between(plain, utc), 12 * 3600);
   EXPECT_DOUBLE_EQ(between(utc, plain), -12 * 3600);
-  // The millisecond form is plain local time: 2024-05-02 11:59:59.123 in Auckland.
+  // The millisecond form is a moment: 2024-05-01 23:59:59.123 UTC.
   EXPECT_DOUBLE_EQ(between("/Date(1714607999123)/", "2024-05-02T00:00:00Z"), 0.877);
+  EXPECT_DOUBLE_EQ(between("/Date(1714607999123)/", "2024-05-02T12:00:00"), 0.877);
+}
+
+struct ElapsedCase {
+  const char* start;
+  const char* end;
+  double seconds;  // the same in every zone
+};
+
+// Moments subtract as moments, plain times as wall-clock times, in every zone; the shifts
+// lie across the changes to and from summer time in Berlin (29 March, 25 October 2026) and
+// New York (8 March, 1 November 2026).
+const std::vector<ElapsedCase> kElapsedCases = {
+    {"/Date(1774742400000)/", "/Date(1774749600000)/", 7200},   // 00:00Z to 02:00Z
+    {"/Date(1792886400000)/", "/Date(1792893600000)/", 7200},   // 00:00Z to 02:00Z
+    {"/Date(1772949600000)/", "/Date(1772960400000)/", 10800},  // 06:00Z to 09:00Z
+    {"/Date(1793509200000)/", "/Date(1793520000000)/", 10800},  // 05:00Z to 08:00Z
+    {"/Date(1774749600000+0100)/", "/Date(1774742400000)/", -7200},
+    {"/Date(1774742400000)/", "2026-03-29T04:00:00+02:00", 7200},
+    {"2026-10-25T02:30:00+02:00", "/Date(1792893600000)/", 5400},
+    {"2026-03-29T01:00:00+01:00", "2026-03-29T04:00:00+02:00", 7200},
+    {"2026-03-29T01:00:00", "2026-03-29T04:00:00", 10800},
+    {"2026-10-25T01:00:00", "2026-10-25T04:00:00", 10800},
+    {"2026-11-01T01:30:00", "2026-11-01T01:15:00", -900},
+};
+
+TEST(SecondsBetween, IsTheSameInEveryZone) {
+  for (const char* zone :
+       {"UTC", "Europe/Berlin", "America/New_York", "Pacific/Auckland", "Asia/Kolkata"}) {
+    ScopedTimeZone tz(zone);
+    for (const auto& c : kElapsedCases) {
+      SCOPED_TRACE(fmt::format("{}: {} to {}", zone, c.start, c.end));
+      EXPECT_DOUBLE_EQ(between(c.start, c.end), c.seconds);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "client/korvani_client.h"
 #include "support/fake_service.h"
+#include "support/hostile_run.h"
 #include "support/matchers.h"
 #include "support/recording_reporter.h"
 
@@ -174,6 +175,9 @@ TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
       {.name = "200 with invalid JSON",
        .answers = {ok("[{")},
        .failure = "answer is not valid JSON"},
+      {.name = "200 with a record of too many members",
+       .answers = {ok(wide_record(10'001))},
+       .failure = "answer has an object of more than 10000 members"},
       {.name = "401, then 200 with invalid JSON",
        .answers = {unauthorized, ok("<html>")},
        .failure = "answer is not valid JSON"},

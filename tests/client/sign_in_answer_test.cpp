@@ -66,6 +66,31 @@ TEST(SignInAnswer, ABareTokenMayHoldAnyPrintableCharacterButWhiteSpaceAndBracket
   }
 }
 
+// An answer refused for a bound says which, so that the debug line explains the failure.
+TEST(SignInAnswer, AnAnswerPastABoundNamesTheBound) {
+  const std::string token = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string wide = R"({"SessionToken":")" + token + "\"";
+  for (int i = 0; i < 10'000; ++i) wide += ",\"m" + std::to_string(i) + "\":0";
+  std::string many = R"({"SessionToken":")" + token + R"(","List":[0)";
+  for (int i = 0; i < 200'000; ++i) many += ",0";
+  struct Case {
+    std::string body;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {.body = wide + "}", .failure = "Error: answer has an object of more than 10000 members"},
+      {.body = many + "]}", .failure = "Error: answer holds more than 200000 values"},
+  };
+  for (const auto& [body, failure] : cases) {
+    const SignInAnswer read = read_sign_in_answer(answer(200, body), kUrl);
+    EXPECT_EQ(read.token, std::nullopt) << failure;
+    EXPECT_EQ(read.failure, "URL: " + kUrl + ", " + failure);
+  }
+  // One member fewer is read.
+  EXPECT_EQ(read_sign_in_answer(answer(200, wide.substr(0, wide.rfind(',')) + "}"), kUrl).token,
+            token);
+}
+
 TEST(SignInAnswer, ABadByteInAnotherMemberDoesNotLoseTheToken) {
   const std::string token = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
   const SignInAnswer read = read_sign_in_answer(

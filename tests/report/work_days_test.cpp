@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include "report/grouping.h"
+#include "report/report_formats.h"
+#include "report/report_table.h"
+#include "support/scoped_time_zone.h"
+#include "support/span_text.h"
 
 namespace korvani {
 namespace {
@@ -189,6 +196,94 @@ TEST(BuildWorkDays, AOneDayPeriodTakesOnlyThatDay) {
   ASSERT_EQ(days.size(), 1u);
   EXPECT_EQ(days.begin()->first, "2024-05-02");
   EXPECT_EQ(days.begin()->second.hours, 2);
+}
+
+struct ZoneFreeCase {
+  const char* name;
+  const char* record;
+  double hours;
+};
+
+// Shifts across the changes of summer time in Berlin and New York in 2026.
+const std::vector<ZoneFreeCase> kZoneFreeCases = {
+    {.name = "00:00Z to 02:00Z on 29 March",
+     .record = R"({"StartTime": "/Date(1774742400000)/", "EndTime": "/Date(1774749600000)/"})",
+     .hours = 2},
+    {.name = "00:00Z to 02:00Z on 25 October",
+     .record = R"({"StartTime": "/Date(1792886400000)/", "EndTime": "/Date(1792893600000)/"})",
+     .hours = 2},
+    {.name = "06:00Z to 09:00Z on 8 March",
+     .record = R"({"StartTime": "/Date(1772949600000)/", "EndTime": "/Date(1772960400000)/"})",
+     .hours = 3},
+    {.name = "05:00Z to 08:00Z on 1 November, the end with an offset",
+     .record = R"({"StartTime": "/Date(1793509200000)/", "EndTime": "2026-11-01T03:00:00-05:00"})",
+     .hours = 3},
+    {.name = "plain times subtract as wall-clock times",
+     .record = R"({"StartTime": "2026-03-29T01:00:00", "EndTime": "2026-03-29T04:00:00"})",
+     .hours = 3},
+};
+
+TEST(BuildWorkDays, HoursBetweenMomentsAreTheSameInEveryZone) {
+  for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Asia/Kolkata"}) {
+    testing::ScopedTimeZone tz(zone);
+    for (const auto& c : kZoneFreeCases) {
+      SCOPED_TRACE(std::string(zone) + ": " + c.name);
+      const WorkDays days = build_work_days({Json::parse(c.record)}, 2026y / 1 / 1, 2026y / 12 / 31);
+      ASSERT_EQ(days.size(), 1u);
+      EXPECT_DOUBLE_EQ(days.begin()->second.hours, c.hours);
+    }
+  }
+}
+
+struct HugeHoursCase {
+  const char* name;
+  const char* records;  // a JSON array, dated in May 2024
+  std::vector<double> hours;  // per day, earliest first
+};
+
+const std::vector<HugeHoursCase> kHugeHoursCases = {
+    {.name = "1e308 twice in a day",
+     .records = R"([{"Date": "2024-05-02", "ActualShiftHours": 1e308, "Id": 1},
+         {"Date": "2024-05-02", "ActualShiftHours": 1e308, "Id": 2},
+         {"Date": "2024-05-02", "Hours": 8, "Id": 3}])",
+     .hours = {8}},
+    {.name = "the second of two in a day",
+     .records = R"([{"Date": "2024-05-02", "ActualShiftHours": 6e307, "Id": 1},
+         {"Date": "2024-05-02", "ActualShiftHours": 6e307, "Id": 2}])",
+     .hours = {6e307}},
+    {.name = "the second of two days, which the total and May would pass",
+     .records = R"([{"Date": "2024-05-02", "Hours": 6e307}, {"Date": "2024-05-09", "Hours": 6e307},
+         {"Date": "2024-05-10", "Hours": 7.5}])",
+     .hours = {6e307, 0, 7.5}},
+    {.name = "negative hours take room too",
+     .records = R"([{"Date": "2024-05-02", "Hours": -6e307, "CheckInTime": "2024-05-02T08:00:00"},
+         {"Date": "2024-05-09", "Hours": 6e307}])",
+     .hours = {-6e307, 0}},
+    {.name = "ordinary hours still count beside a huge one",
+     .records = R"([{"Date": "2024-05-02", "Hours": 8.9e307},
+         {"StartTime": "2024-05-03T08:00:00", "EndTime": "2024-05-03T09:00:00"}])",
+     .hours = {8.9e307, 1}},
+};
+
+TEST(BuildWorkDays, HoursThatWouldMakeASumOverflowReadAsNone) {
+  const Period may = custom_period(2024y / 5 / 1, 2024y / 5 / 31);
+  for (const auto& c : kHugeHoursCases) {
+    SCOPED_TRACE(c.name);
+    const Json records = Json::parse(c.records);
+    const WorkDays days =
+        build_work_days(records.get<std::vector<Json>>(), 2024y / 5 / 1, 2024y / 5 / 31);
+    ASSERT_EQ(days.size(), c.hours.size());
+    auto day = days.begin();
+    for (double hours : c.hours) EXPECT_EQ((day++)->second.hours, hours);
+    EXPECT_TRUE(std::isfinite(total_hours(days)));
+    for (Grouping by : {Grouping::day, Grouping::week, Grouping::month}) {
+      for (const ReportRow& row : report_rows(days, by, may)) EXPECT_TRUE(std::isfinite(row.hours));
+      std::string written = csv_report(days, by, may) + json_report(days, by, may, {}, "UTC");
+      for (const auto& line : table_report(days, by, may, {}, {})) written += testing::plain_line(line);
+      EXPECT_EQ(written.find("inf"), std::string::npos) << written;
+      EXPECT_EQ(written.find("null"), std::string::npos) << written;
+    }
+  }
 }
 
 TEST(DayText, WritesTextAsItIsAndAnythingElseAsCompactJson) {

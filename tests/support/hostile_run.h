@@ -20,6 +20,13 @@ inline std::string nested(int depth, const std::string& inside = "") {
          std::string(static_cast<std::size_t>(depth), ']');
 }
 
+// A list of one record of `members` members: {"m0":0,"m1":0,…}.
+inline std::string wide_record(int members) {
+  std::string text = R"([{"m0":0)";
+  for (int i = 1; i < members; ++i) text += ",\"m" + std::to_string(i) + "\":0";
+  return text + "}]";
+}
+
 // A sign-in answer with the token, the first name "Ann" and then `members`.
 inline std::string ann_answer(const std::string& members = "") {
   return token_answer(R"(,"FirstName":"Ann")" + members);
