@@ -277,7 +277,7 @@ TEST(Interrupt, CtrlCUnderTheStatusIndicatorClearsItShowsTheCursorAndExits130) {
   EXPECT_EQ(WEXITSTATUS(run.status), 130);
   // The spinner hid the cursor; the handler erased its line and showed the cursor.
   EXPECT_NE(run.output.find("\x1b[?25l"), std::string::npos);
-  EXPECT_NE(run.output.rfind("\r\x1b[2K\x1b[?25h"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.rfind("\r\x1b[J\x1b[?25h"), std::string::npos) << run.output;
 }
 
 }  // namespace
