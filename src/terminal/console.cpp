@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -64,7 +65,12 @@ void Console::set_status_line(std::vector<Span> status) {
   status_ = std::move(status);
   if (!options_.cursor_control) return;
   std::string bytes;
+  if (status_shown_ && update_status_mark_locked(bytes)) {
+    emit_locked(bytes);
+    return;
+  }
   if (status_shown_) erase_status_locked(bytes);
+  if (status_.empty()) narrowest_ = 0;  // the next status line starts from the width of then
   const bool showing_cursor = status_.empty() && cursor_hidden_;
   if (showing_cursor) {
     bytes += escape::kShowCursor;
@@ -88,21 +94,18 @@ void Console::redraw_status_line() {
 }
 
 void Console::erase_status_locked(std::string& out) {
-  out += escape::kEraseLine;
+  // From the line's start down: the rows a narrower terminal has rewrapped it into included.
+  out.append("\r").append(escape::kEraseBelow);
   status_shown_ = false;
 }
 
-void Console::draw_status_locked(std::string& out) {
-  if (!options_.cursor_control || status_.empty()) return;
-  if (!cursor_hidden_) {
-    set_status_line_visible(fileno(out_), true);
-    out += escape::kHideCursor;
-    cursor_hidden_ = true;
-  }
-  // Cut to one cell less than the terminal's width so that it never wraps: a wrapped
-  // line could not be erased with one carriage return.
+std::vector<Span> Console::fit_status_locked() {
+  // One cell less than the narrowest the terminal has been while the line shows: it never
+  // wraps, and a terminal that narrows as far again has nothing to rewrap, even when it tells
+  // of its new width only after it has rewrapped what it holds.
   const int columns = width();
-  int room = columns > 1 ? columns - 1 : -1;
+  if (columns > 0 && (narrowest_ == 0 || columns < narrowest_)) narrowest_ = columns;
+  int room = narrowest_ > 1 ? narrowest_ - 1 : -1;
   std::vector<Span> fitted;
   for (const Span& span : status_) {
     std::string text = printable(span.text);
@@ -112,8 +115,37 @@ void Console::draw_status_locked(std::string& out) {
     }
     fitted.push_back({std::move(text), span.style});
   }
-  out += render(fitted);
+  return fitted;
+}
+
+void Console::draw_status_locked(std::string& out) {
+  if (!options_.cursor_control || status_.empty()) return;
+  if (!cursor_hidden_) {
+    set_status_line_visible(fileno(out_), true);
+    out += escape::kHideCursor;
+    cursor_hidden_ = true;
+  }
+  drawn_status_ = fit_status_locked();
+  out.append(render(drawn_status_)).push_back('\r');
   status_shown_ = true;
+}
+
+bool Console::update_status_mark_locked(std::string& out) {
+  // Nothing erased: an erase is right whatever the terminal's width, but a redraw is right
+  // only at the width the terminal has by the time it gets it, which may not be the one told.
+  if (status_.empty()) return false;
+  std::vector<Span> fitted = fit_status_locked();
+  const auto same = [](const Span& a, const Span& b) {
+    return a.text == b.text && a.style == b.style;
+  };
+  if (fitted.size() != drawn_status_.size() ||
+      !std::equal(fitted.begin() + 1, fitted.end(), drawn_status_.begin() + 1, same) ||
+      display_width(fitted.front().text) != display_width(drawn_status_.front().text)) {
+    return false;
+  }
+  out.append(render({fitted.front()})).push_back('\r');
+  drawn_status_ = std::move(fitted);
+  return true;
 }
 
 void Console::emit_locked(const std::string& out) {

@@ -60,7 +60,9 @@ class Console {
   int width() const;
 
   // Used by StatusIndicator: the line shown below everything printed, or "" for none. Only
-  // with cursor control; otherwise nothing is drawn.
+  // with cursor control; otherwise nothing is drawn. The cursor waits at the line's start, so
+  // that it can be erased whole however a terminal that narrows rewraps it; when only its
+  // first span (the spinner) changes, only that is written again.
   void set_status_line(std::vector<Span> status);
   void clear_status_line();
   void redraw_status_line();
@@ -68,6 +70,10 @@ class Console {
  private:
   void erase_status_locked(std::string& out);
   void draw_status_locked(std::string& out);
+  // The status as it is to be drawn: printable, and cut so that it never wraps.
+  std::vector<Span> fit_status_locked();
+  // Writes only the first span again when nothing else of what is shown would change.
+  bool update_status_mark_locked(std::string& out);
   void emit_locked(const std::string& out);
 
   std::FILE* out_;
@@ -75,6 +81,8 @@ class Console {
   std::mutex mutex_;
   std::vector<Span> status_;
   bool status_shown_ = false;
+  std::vector<Span> drawn_status_;  // as shown
+  int narrowest_ = 0;               // the terminal's least width while it shows; 0 unknown
   bool cursor_hidden_ = false;
 };
 

@@ -33,7 +33,8 @@ void restore_terminal() {
   if (mode_fd >= 0) tcsetattr(mode_fd, TCSANOW, &g_saved_mode);
   const int status_fd = g_status_fd.load();
   if (status_fd >= 0) {
-    static constexpr char kClear[] = "\r\x1b[2K\x1b[?25h";  // erase the line, show the cursor
+    // The cursor waits at the status line's start: erase from there down, show the cursor.
+    static constexpr char kClear[] = "\r\x1b[J\x1b[?25h";
     write_all(status_fd, kClear, sizeof kClear - 1);
   }
 }

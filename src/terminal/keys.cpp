@@ -14,16 +14,72 @@ namespace {
 // How long the byte after an ESC may take to arrive and still belong to the same key
 // (an arrow key's sequence); past it the ESC was the Esc key alone.
 constexpr int kEscapeTimeoutMs = 100;
+// A paste arrives in as few reads as the terminal allows.
+constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr char kCtrlC = 0x03;
+
+}  // namespace
+
+void KeyReader::discard() {
+  buffer_.clear();
+  pos_ = 0;
+}
+
+bool KeyReader::has_pending() const {
+  if (pos_ < buffer_.size()) return true;
+  pollfd p{fd_, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+int KeyReader::fill(int timeout_ms) {
+  // Waiting for a key, a resize ends the wait too; finishing an escape sequence, it does not.
+  const int resize = timeout_ms < 0 ? resize_fd() : -1;
+  pollfd p[2] = {{fd_, POLLIN, 0}, {resize, POLLIN, 0}};
+  for (;;) {
+    const int ready = poll(p, resize >= 0 ? 2 : 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return kTimedOut;
+    if (ready < 0) return kEnd;
+    if ((p[1].revents & POLLIN) == 0) break;
+    if (take_resize()) return kResized;
+    if (p[0].revents != 0) break;
+  }
+  if (pos_ == buffer_.size()) discard();
+  const std::size_t old_size = buffer_.size();
+  buffer_.resize(old_size + kBlockSize);
+  ssize_t n;
+  do n = read(fd_, buffer_.data() + old_size, kBlockSize);
+  while (n < 0 && errno == EINTR);
+  buffer_.resize(old_size + static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n <= 0) return kEnd;
+  // Ctrl-C ends the prompt now, not after everything pasted ahead of it.
+  const auto interrupt = buffer_.find(kCtrlC, old_size);
+  if (interrupt != std::string::npos) {
+    buffer_.erase(0, interrupt);
+    pos_ = 0;
+  }
+  return 0;
+}
+
+int KeyReader::byte(int timeout_ms) {
+  if (pos_ == buffer_.size()) {
+    const int status = fill(timeout_ms);
+    if (status != 0) return status;
+  }
+  return static_cast<unsigned char>(buffer_[pos_++]);
+}
 
 // The key after an ESC: a CSI ("ESC [") or SS3 ("ESC O") sequence, or Esc alone.
-Key read_escape(int fd) {
-  const int intro = read_byte(fd, kEscapeTimeoutMs);
+Key KeyReader::escape_key() {
+  const int intro = byte(kEscapeTimeoutMs);
   if (intro == kTimedOut || intro == kEnd || intro == 0x1b) return {KeyKind::escape, {}};
+  if (intro == kCtrlC) return {KeyKind::cancel, {}};
   if (intro != '[' && intro != 'O') return {};  // Alt+key: not used
   std::string params;
   int final_byte = kTimedOut;
   for (int i = 0; i < 16; ++i) {
-    const int b = read_byte(fd, kEscapeTimeoutMs);
+    const int b = byte(kEscapeTimeoutMs);
+    if (b == kCtrlC) return {KeyKind::cancel, {}};
     if (b < 0) return {};
     if (b >= 0x40 && b <= 0x7E) {
       final_byte = b;
@@ -56,30 +112,8 @@ Key read_escape(int fd) {
   }
 }
 
-}  // namespace
-
-int read_byte(int fd, int timeout_ms) {
-  // Waiting for a key, a resize ends the wait too; finishing an escape sequence, it does not.
-  const int resize = timeout_ms < 0 ? resize_fd() : -1;
-  pollfd p[2] = {{fd, POLLIN, 0}, {resize, POLLIN, 0}};
-  for (;;) {
-    const int ready = poll(p, resize >= 0 ? 2 : 1, timeout_ms);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) return kTimedOut;
-    if (ready < 0) return kEnd;
-    if ((p[1].revents & POLLIN) == 0) break;
-    if (take_resize()) return kResized;
-    if (p[0].revents != 0) break;
-  }
-  unsigned char byte;
-  ssize_t n;
-  do n = read(fd, &byte, 1);
-  while (n < 0 && errno == EINTR);
-  return n == 1 ? byte : kEnd;
-}
-
-Key read_key(int fd) {
-  const int b = read_byte(fd, -1);
+Key KeyReader::next() {
+  const int b = byte(-1);
   if (b == kEnd) return {KeyKind::end_of_input, {}};
   if (b == kResized) return {KeyKind::resize, {}};
   switch (b) {
@@ -89,7 +123,7 @@ Key read_key(int fd) {
     case 0x7F:
     case 0x08:
       return {KeyKind::backspace, {}};
-    case 0x03:
+    case kCtrlC:
       return {KeyKind::cancel, {}};
     case 0x15:
       return {KeyKind::clear_line, {}};
@@ -102,7 +136,7 @@ Key read_key(int fd) {
     case 0x06:
       return {KeyKind::right, {}};  // Ctrl-F
     case 0x1B:
-      return read_escape(fd);
+      return escape_key();
     default:
       break;
   }
@@ -110,9 +144,10 @@ Key read_key(int fd) {
   std::string bytes(1, static_cast<char>(b));
   std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
   while (bytes.size() < length) {
-    const int next = read_byte(fd, kEscapeTimeoutMs);
-    if (next < 0) return {};
-    bytes.push_back(static_cast<char>(next));
+    const int next_byte = byte(kEscapeTimeoutMs);
+    if (next_byte == kCtrlC) return {KeyKind::cancel, {}};
+    if (next_byte < 0) return {};
+    bytes.push_back(static_cast<char>(next_byte));
   }
   std::size_t pos = 0;
   const char32_t cp = utf8::decode(bytes, pos);

@@ -29,15 +29,37 @@ struct Key {
   std::string text;  // one UTF-8 character, for KeyKind::character
 };
 
-// The next key typed on `fd`: whole UTF-8 characters, arrow and editing keys, Ctrl-C,
-// and Esc told apart from an escape sequence by a short wait.
-Key read_key(int fd);
+// The keys typed on one terminal, read in large blocks so that a paste costs a few reads
+// rather than one a byte. What is read past one prompt's end is kept for the next.
+class KeyReader {
+ public:
+  explicit KeyReader(int fd) : fd_(fd) {}
 
-// One byte from `fd`, waiting at most `timeout_ms` (forever when negative); kTimedOut or
-// kEnd when none came, kResized when the terminal changed size while waiting for ever.
-inline constexpr int kTimedOut = -1;
-inline constexpr int kEnd = -2;
-inline constexpr int kResized = -3;
-int read_byte(int fd, int timeout_ms);
+  // The next key: whole UTF-8 characters, arrow and editing keys, Ctrl-C, and Esc told apart
+  // from an escape sequence by a short wait. A Ctrl-C anywhere in what has arrived comes
+  // before everything queued ahead of it, which is dropped.
+  Key next();
+  // True when keys are waiting: read and not yet taken, or still in the terminal. Keys that
+  // come together (a paste) are all waiting until the last is taken.
+  bool has_pending() const;
+  // Drops whatever has been read and not yet taken.
+  void discard();
+
+ private:
+  // One byte, waiting at most `timeout_ms` (forever when negative); kTimedOut or kEnd when
+  // none came, kResized when the terminal changed size while waiting for ever.
+  static constexpr int kTimedOut = -1;
+  static constexpr int kEnd = -2;
+  static constexpr int kResized = -3;
+  int byte(int timeout_ms);
+  // Reads what the terminal has, after waiting as byte() does; one of its codes when nothing
+  // came, else 0.
+  int fill(int timeout_ms);
+  Key escape_key();
+
+  int fd_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+};
 
 }  // namespace korvani

@@ -7,9 +7,12 @@
 namespace korvani {
 
 // `text` with every control character (C0, DEL, C1) shown as a visible escape such as
-// "\x1b", and so are the characters that reorder or hide text (bidirectional controls such
-// as U+202E, zero-width spaces and joiners, U+FEFF) as "\u202e". Invalid UTF-8 bytes are
-// replaced by U+FFFD. Printable text is unchanged.
+// "\x1b", and so are the characters that reorder or hide text: every default-ignorable code
+// point (bidirectional controls such as U+202E, zero-width characters, tags, invisible
+// operators, the soft hyphen, fillers, variation selectors) but the emoji and text presentation
+// selectors U+FE0F and U+FE0E, and the line and paragraph separators U+2028 and U+2029, as
+// "\u202e" or, beyond U+FFFF, "\U000e0041". Invalid UTF-8 bytes are replaced by U+FFFD.
+// Printable text is unchanged; an escape takes one cell a character.
 std::string printable(std::string_view text);
 
 }  // namespace korvani

@@ -27,13 +27,14 @@ std::optional<std::size_t> choice_number(std::string_view line, std::size_t coun
 }  // namespace
 
 Prompter::Prompter(int in_fd, Console& console, bool interactive)
-    : in_fd_(in_fd), console_(console), interactive_(interactive) {}
+    : in_fd_(in_fd), console_(console), interactive_(interactive), keys_(in_fd) {}
 
 std::optional<std::string> Prompter::select(std::string_view question,
                                             const std::vector<std::string>& choices) {
   if (choices.empty()) return std::nullopt;
   // Keys typed while something else ran must not choose what the user has not yet seen.
   if (isatty(in_fd_)) tcflush(in_fd_, TCIFLUSH);
+  keys_.discard();
   if (interactive_) {
     bool used_raw = false;
     auto answer = select_raw(question, choices, used_raw);
@@ -139,7 +140,7 @@ std::optional<std::string> Prompter::select_raw(std::string_view question,
   used_raw = raw.active();
   if (!used_raw) return std::nullopt;
   HiddenCursor hidden(console_);
-  return choose_from_list(in_fd_, console_, question, choices);
+  return choose_from_list(keys_, console_, question, choices);
 }
 
 std::optional<std::string> Prompter::edit_raw(std::string_view question,
@@ -148,7 +149,7 @@ std::optional<std::string> Prompter::edit_raw(std::string_view question,
   TerminalMode raw(in_fd_, TerminalMode::raw);
   used_raw = raw.active();
   if (!used_raw) return std::nullopt;
-  return edit_line(in_fd_, console_, question, default_value, secret);
+  return edit_line(keys_, console_, question, default_value, secret);
 }
 
 }  // namespace korvani

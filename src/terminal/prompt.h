@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "terminal/console.h"
+#include "terminal/keys.h"
 
 namespace korvani {
 
@@ -41,6 +42,7 @@ class Prompter {
   int in_fd_;
   Console& console_;
   bool interactive_;
+  KeyReader keys_;       // raw mode: keys read past one prompt are the next one's
   std::string pending_;  // line mode: bytes read past the current line
   bool eof_ = false;
 };

@@ -86,14 +86,15 @@ std::size_t rows_after_wrap(const std::vector<int>& widths, int columns) {
   return rows;
 }
 
-std::optional<std::string> choose_from_list(int in_fd, Console& console, std::string_view question,
+std::optional<std::string> choose_from_list(KeyReader& keys, Console& console,
+                                            std::string_view question,
                                             const std::vector<std::string>& choices) {
   List list(console, question, choices);
   std::size_t selected = 0;
   take_resize();  // an earlier resize: the list is drawn at the width of now
   console.write_raw(list.draw(selected));
   for (;;) {
-    const Key key = read_key(in_fd);
+    const Key key = keys.next();
     const std::size_t before = selected;
     std::optional<std::string> answer;
     switch (key.kind) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "terminal/console.h"
+#include "terminal/keys.h"
 
 namespace korvani {
 
@@ -15,10 +16,11 @@ namespace korvani {
 std::size_t rows_after_wrap(const std::vector<int>& widths, int columns);
 
 // Shows `question` and `choices` on `console` and lets the user move with the arrow keys (or
-// j and k) and choose with Enter, reading keys from `in_fd`, a terminal already in raw mode.
+// j and k) and choose with Enter, reading `keys` from a terminal already in raw mode.
 // A change of the terminal's size draws the list again in place. Leaves one line behind: the
 // question and the answer. No value when the user cancels (Ctrl-C, Esc, end of input).
-std::optional<std::string> choose_from_list(int in_fd, Console& console, std::string_view question,
+std::optional<std::string> choose_from_list(KeyReader& keys, Console& console,
+                                            std::string_view question,
                                             const std::vector<std::string>& choices);
 
 }  // namespace korvani

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "support/end_to_end.h"
 #include "support/pty_session.h"
+#include "support/tmux_session.h"
 
 namespace korvani {
 namespace {
@@ -146,7 +148,7 @@ TEST_F(TerminalKindsTest, TypeAheadWhileWaitingIsNotEchoedAndPicksNothing) {
     const auto at = out.find(status);
     ASSERT_NE(at, std::string::npos) << status;
     const auto line_end = out.find_first_of("\n", at);
-    const auto erased = out.find("\r\x1b[2K", at);
+    const auto erased = out.find("\r\x1b[J", at);
     EXPECT_LT(erased, line_end) << status << " was left standing";
   }
   EXPECT_EQ(service.targets().size(), 3u);  // sign-in, one chunk, the period: one report only
@@ -171,6 +173,37 @@ TEST_F(TerminalKindsTest, AResizeRedrawsTheMenuInPlace) {
   session.send("\x1b[B\x1b[B\r");
   EXPECT_EQ(session.wait_exit(), 0);
   EXPECT_THAT(session.output(), HasSubstr("What would you like to do?\x1b[0m\x1b[36m Logout"));
+}
+
+// A storm of resizes while the status line runs, on a terminal that rewraps its lines as it
+// narrows: no row of the status line may be left standing above the table.
+TEST_F(TerminalKindsTest, AStormOfResizesLeavesNoStaleStatusLine) {
+  chunk_delay = std::chrono::milliseconds(2000);
+  // A screen already full, as a terminal in use is: the status line on its last row. The
+  // shell stays once the program has ended, and the screen with it.
+  TmuxSession session(
+      {"/bin/sh", "-c", "seq 60; \"$0\"; echo \"exit status $?\"; exec sleep 60", KORVANI_BINARY},
+      service_env(service), fresh_folder("resize_storm"));
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for("Select period:"));
+  session.send_keys({"Down", "Enter"});
+  ASSERT_TRUE(session.wait_for("Fetching work history"));
+  // Narrower and wider by turns, a few frames at each width. Not faster: tmux tells the
+  // program of a width up to a quarter of a second after it has rewrapped its lines to it,
+  // and a line drawn meanwhile is drawn for the width the program was told.
+  for (int cols : {60, 100, 35, 90, 20, 100, 14, 80, 100}) {
+    session.resize(cols);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ASSERT_TRUE(session.wait_for("What would you like to do?", 2)) << session.screen();
+  session.send_keys({"Down", "Down", "Enter"});
+  ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen();
+  const std::string screen = session.screen();
+  EXPECT_THAT(screen, HasSubstr("Front desk"));
+  EXPECT_THAT(screen, Not(HasSubstr("Fetching"))) << screen;
+  EXPECT_THAT(screen, Not(HasSubstr("Logging in"))) << screen;
 }
 
 }  // namespace

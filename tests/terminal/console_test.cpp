@@ -1,7 +1,11 @@
 #include "terminal/console.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/captured_console.h"
@@ -28,9 +32,64 @@ TEST(Console, LinesPrintedUnderAStatusLineAppearAboveIt) {
   console.print({{"a line"}});
   console.clear_status_line();
   EXPECT_EQ(out.text(),
-            "\x1b[?25l* working"          // cursor hidden, status drawn
-            "\r\x1b[2Ka line\n* working"  // erased, the line whole, status redrawn
-            "\r\x1b[2K\x1b[?25h");        // erased, cursor shown
+            "\x1b[?25l* working\r"         // cursor hidden, status drawn, back to its start
+            "\r\x1b[Ja line\n* working\r"  // erased, the line whole, status redrawn
+            "\r\x1b[J\x1b[?25h");          // erased, cursor shown
+}
+
+TEST(Console, AStatusLineWhoseSpinnerAloneChangesRewritesOnlyTheSpinner) {
+  CapturedConsole out(/*color=*/false, /*terminal=*/true);
+  Console& console = out.console();
+  console.set_status_line({{"|"}, {" working"}});
+  console.set_status_line({{"/"}, {" working"}});
+  console.set_status_line({{"-"}, {" working 1/2"}});
+  console.set_status_line({{"<>"}, {" working 1/2"}});
+  console.clear_status_line();
+  EXPECT_EQ(out.text(),
+            "\x1b[?25l| working\r"
+            "/\r"                       // the spinner alone, where it stands
+            "\r\x1b[J- working 1/2\r"   // the message changed: all again
+            "\r\x1b[J<> working 1/2\r"  // a spinner of another width: all again
+            "\r\x1b[J\x1b[?25h");
+}
+
+// On a terminal: a narrower width draws the line again, cut to it, after an erase that does
+// not depend on how the terminal rewrapped the old line; a wider one changes nothing.
+TEST(Console, AStatusLineIsDrawnAgainForANarrowerWidth) {
+  int master = -1, slave = -1;
+  winsize size{.ws_row = 24, .ws_col = 40, .ws_xpixel = 0, .ws_ypixel = 0};
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  std::FILE* terminal = fdopen(slave, "w");
+  ASSERT_NE(terminal, nullptr);
+  {
+    Console console(terminal, false, true);
+    const std::string message = " fetching work history from 2026-11-15";  // 38 cells
+    console.set_status_line({{"|"}, {message}});
+    console.set_status_line({{"/"}, {message}});
+    size.ws_col = 20;
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+    console.set_status_line({{"-"}, {message}});
+    console.set_status_line({{"\\"}, {message}});
+    size.ws_col = 40;
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+    console.set_status_line({{"|"}, {message}});
+    console.clear_status_line();
+  }
+  std::fclose(terminal);
+  std::string written;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+    written.append(buffer, static_cast<std::size_t>(n));
+    if (written.find("\x1b[?25h") != std::string::npos) break;
+  }
+  close(master);
+  EXPECT_EQ(written,
+            "\x1b[?25l| fetching work history from 2026-11-15\r"  // 39 cells at 40 columns
+            "/\r"
+            "\r\x1b[J- fetching work his\r"  // 19 cells at 20 columns
+            "\\\r"
+            "|\r"  // wider again: still cut to the narrowest width it has met
+            "\r\x1b[J\x1b[?25h");
 }
 
 TEST(Console, NothingOfAStatusLineWithoutATerminal) {

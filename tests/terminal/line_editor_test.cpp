@@ -2,54 +2,51 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace korvani {
 namespace {
 
-TEST(VisibleWindow, ScrollsSidewaysToKeepTheCursorInView) {
-  struct Case {
-    const char* name;
-    std::vector<int> widths;
-    std::size_t cursor;
-    int room;
-    VisibleWindow window;
-  };
-  const std::vector<int> ten(10, 1);
-  const Case cases[] = {
-      {.name = "a short line shows whole",
-       .widths = {1, 1, 1},
-       .cursor = 1,
-       .room = 10,
-       .window = {.first = 0, .count = 3, .cells_after_cursor = 2}},
-      {.name = "the cursor at the end of a long line",
-       .widths = ten,
-       .cursor = 10,
-       .room = 4,
-       .window = {.first = 6, .count = 4, .cells_after_cursor = 0}},
-      {.name = "the cursor at the start of a long line",
-       .widths = ten,
-       .cursor = 0,
-       .room = 4,
-       .window = {.first = 0, .count = 4, .cells_after_cursor = 4}},
-      {.name = "the cursor in the middle",
-       .widths = ten,
-       .cursor = 6,
-       .room = 4,
-       .window = {.first = 2, .count = 4, .cells_after_cursor = 0}},
-      {.name = "a wide character never split",
-       .widths = {2, 2, 2},
-       .cursor = 3,
-       .room = 3,
-       .window = {.first = 2, .count = 1, .cells_after_cursor = 0}},
-      {.name = "an empty line", .widths = {}, .cursor = 0, .room = 5, .window = {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const VisibleWindow window = visible_window(c.widths, c.cursor, c.room);
-    EXPECT_EQ(window.first, c.window.first);
-    EXPECT_EQ(window.count, c.window.count);
-    EXPECT_EQ(window.cells_after_cursor, c.window.cells_after_cursor);
+Key character(std::string text) { return {KeyKind::character, std::move(text)}; }
+
+TEST(EditedLine, EditingKeysChangeTheLineAndTheCursor) {
+  EditedLine line("2024", false);
+  EXPECT_EQ(line.cursor(), 4u);
+  for (const Key& key : {Key{KeyKind::home, {}}, character("x"), Key{KeyKind::del, {}},
+                         Key{KeyKind::end, {}}, Key{KeyKind::backspace, {}}, character("é"),
+                         Key{KeyKind::left, {}}, Key{KeyKind::left, {}}}) {
+    EXPECT_TRUE(line.apply(key));
+  }
+  EXPECT_EQ(line.text(), "x02é");
+  EXPECT_EQ(line.cursor(), 2u);
+  line.apply({KeyKind::clear_line, {}});
+  EXPECT_EQ(line.text(), "");
+  EXPECT_EQ(line.cursor(), 0u);
+}
+
+TEST(EditedLine, ShowsEachCharacterAsTheTerminalMayDrawIt) {
+  EditedLine text("a\u202eb", false);
+  EXPECT_EQ(text.shown(), (std::vector<std::string>{"a", "\\u202e", "b"}));
+  EXPECT_EQ(text.widths(), (std::vector<int>{1, 6, 1}));
+  EXPECT_EQ(text.text(), "a\u202eb");  // the answer keeps what was typed
+  EditedLine secret("日本", true);
+  EXPECT_EQ(secret.shown(), (std::vector<std::string>{"*", "*"}));
+  EXPECT_EQ(secret.widths(), (std::vector<int>{1, 1}));
+}
+
+TEST(EditedLine, TakesAtMostTheLimitAndRefusesTheRest) {
+  for (bool secret : {false, true}) {
+    SCOPED_TRACE(secret ? "secret" : "text");
+    EditedLine line("", secret);
+    for (std::size_t i = 0; i < kLineLimit; ++i) ASSERT_TRUE(line.apply(character("a")));
+    EXPECT_FALSE(line.apply(character("b")));
+    EXPECT_EQ(line.size(), kLineLimit);
+    EXPECT_EQ(line.text(), std::string(kLineLimit, 'a'));
+    // Room again once a character is taken away.
+    EXPECT_TRUE(line.apply({KeyKind::backspace, {}}));
+    EXPECT_TRUE(line.apply(character("b")));
+    EXPECT_EQ(line.text().back(), 'b');
   }
 }
 

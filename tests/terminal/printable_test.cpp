@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "terminal/cell_width.h"
+
 namespace korvani {
 namespace {
 
@@ -22,7 +26,61 @@ TEST(Printable, CharactersThatReorderOrHideTextBecomeVisible) {
             "a\\u061c\\u200e\\u200f\\u202a\\u202d\\u2066\\u2069b");
   EXPECT_EQ(printable("\ufeffzero\u200bwidth\u200c\u200d\u2060"),
             "\\ufeffzero\\u200bwidth\\u200c\\u200d\\u2060");
-  EXPECT_EQ(printable("\u2065\u206a\u200a"), "\u2065\u206a\u200a");  // neighbours stay
+  EXPECT_EQ(printable("\u205f\u2070\u200a"), "\u205f\u2070\u200a");  // neighbours stay
+}
+
+TEST(Printable, InvisibleCharactersBecomeEscapes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"tag characters", "flag\U000E0041\U000E007F", "flag\\U000e0041\\U000e007f"},
+      {"tags not yet assigned", "\U000E0000\U000E0002\U000E0FFF",
+       "\\U000e0000\\U000e0002\\U000e0fff"},
+      {"invisible operators", "a\u2061b\u2062c\u2063d\u2064", "a\\u2061b\\u2062c\\u2063d\\u2064"},
+      {"the soft hyphen", "pass\u00adword", "pass\\u00adword"},
+      {"Hangul fillers", "\u3164\uFFA0\u115F\u1160", "\\u3164\\uffa0\\u115f\\u1160"},
+      {"the Mongolian vowel separator", "a\u180Eb", "a\\u180eb"},
+      {"variation selectors", "\u2269\uFE00 \u845B\U000E0100", "\u2269\\ufe00 \u845B\\U000e0100"},
+      {"the line and paragraph separators", "one\u2028two\u2029", "one\\u2028two\\u2029"},
+      {"deprecated format characters", "\u206A\u206F", "\\u206a\\u206f"},
+      {"the combining grapheme joiner", "a\u034Fb", "a\\u034fb"},
+      {"musical formatting characters", "\U0001D173", "\\U0001d173"},
+      {"unassigned specials reserved as ignorable", "\uFFF0", "\\ufff0"},
+      {"presentation selectors stay", "\u2764\uFE0F \u2764\uFE0E", "\u2764\uFE0F \u2764\uFE0E"},
+      {"spaces and hyphens stay", "a\u00A0b\u2009c\u2010d", "a\u00A0b\u2009c\u2010d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(printable(c.text), c.shown);
+  }
+}
+
+// What a table or the line editor measures is what the terminal draws: an escape is plain
+// ASCII, one cell a character.
+TEST(Printable, EveryEscapeTakesOneCellACharacter) {
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string text;
+    if (cp < 0x80) {
+      text.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      text = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else if (cp < 0x10000) {
+      text = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      text = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    const std::string shown = printable(text);
+    if (shown == text) continue;
+    ASSERT_EQ(shown[0], '\\') << std::hex << static_cast<unsigned>(cp);
+    ASSERT_EQ(display_width(shown), static_cast<int>(shown.size()))
+        << std::hex << static_cast<unsigned>(cp);
+  }
 }
 
 TEST(Printable, InvalidUtf8IsReplaced) {

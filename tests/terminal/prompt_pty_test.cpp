@@ -1,5 +1,6 @@
 // The interactive prompts, each run by a child process on a real pseudo-terminal: the
 // test writes keys to the terminal's master side and reads what the prompt draws.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -19,6 +22,7 @@
 #include "support/terminal_modes.h"
 #include "terminal/console.h"
 #include "terminal/interrupt.h"
+#include "terminal/line_editor.h"
 #include "terminal/prompt.h"
 #include "terminal/status_indicator.h"
 
@@ -89,7 +93,24 @@ class PtyChild {
     }
   }
 
-  void type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
+  // Types `keys`, however many: what the child draws meanwhile is read, so that neither
+  // side waits for the other.
+  void type(const std::string& keys) {
+    std::string_view left = keys;
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    while (!left.empty() && Clock::now() < deadline_) {
+      const ssize_t n = write(master_, left.data(), left.size());
+      if (n > 0) {
+        left.remove_prefix(static_cast<std::size_t>(n));
+      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        break;
+      } else {
+        pump({master_}, 5);
+      }
+    }
+    fcntl(master_, F_SETFL, flags);
+  }
 
   // Collects the report and the exit status, reading the terminal meanwhile.
   PtyRun finish() {
@@ -220,6 +241,61 @@ TEST(InteractivePrompt, PasswordIsNeverEchoed) {
   EXPECT_NE(run.output.rfind("Password: ******"), std::string::npos) << run.output;
 }
 
+TEST(InteractivePrompt, ACharacterTypedIsWrittenWithWhatFollowsItAndNoMore) {
+  // "a", "b", Left, "X": the second key writes "b" alone; "X" before "b" writes "Xb" and
+  // steps back over the "b".
+  const PtyRun run = run_prompt(
+      [](Prompter& p) { return p.text("Email:"); },
+      {{"Email: ", "a"}, {"a", "b"}, {"b", "\x1b[D"}, {"\x1b[1D", "X"}, {"Xb\x1b[1D", "\r"}});
+  EXPECT_EQ(run.report, "same-mode|answer:aXb");
+  EXPECT_NE(run.output.find("? Email: ab\x1b[1DXb\x1b[1D\r\x1b[2K? Email: aXb"), std::string::npos)
+      << run.output;
+}
+
+// 130,000 characters pasted, past the line's limit many times over.
+std::string huge_paste() {
+  std::string paste;
+  for (std::size_t i = 0; paste.size() < 130000; ++i) paste += static_cast<char>('a' + i % 26);
+  return paste;
+}
+
+TEST(InteractivePrompt, AHugePasteTakesTheLimitRingsTheBellOnceAndDrawsLittle) {
+  const std::string paste = huge_paste();
+  for (bool secret : {false, true}) {
+    SCOPED_TRACE(secret ? "password" : "text");
+    const PtyRun run =
+        run_prompt([&](Prompter& p) { return secret ? p.password("Secret:") : p.text("Secret:"); },
+                   {{"Secret:", paste + "\r"}});
+    EXPECT_EQ(run.report, "same-mode|answer:" + paste.substr(0, kLineLimit));
+    // What was written from the question's drawing up to the answered line.
+    const auto asked = run.output.find("Secret:");
+    const auto answered = run.output.rfind("\r\x1b[2K");
+    ASSERT_NE(asked, std::string::npos);
+    ASSERT_LT(asked, answered) << run.output;
+    const std::string drawn = run.output.substr(asked, answered - asked);
+    // The line drawn again at every key would be about 80 bytes a key: 10 MB in all.
+    EXPECT_LT(drawn.size(), 4 * kLineLimit);
+    // The bell for the refused keys: once for all of them.
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\a'), 1);
+    if (secret) {
+      EXPECT_EQ(run.output.find("abcdef"), std::string::npos);
+    }
+  }
+}
+
+TEST(InteractivePrompt, CtrlCBehindAHugePasteCancels) {
+  const std::string paste = huge_paste();
+  for (bool secret : {false, true}) {
+    SCOPED_TRACE(secret ? "password" : "text");
+    const PtyRun run =
+        run_prompt([&](Prompter& p) { return secret ? p.password("Secret:") : p.text("Secret:"); },
+                   {{"Secret:", paste + "\x03" + "more typed after\r"}});
+    EXPECT_EQ(run.report, "same-mode|cancelled");
+    // The question is left without an answer.
+    EXPECT_NE(run.output.rfind("\r\x1b[2K? Secret:\r\n"), std::string::npos);
+  }
+}
+
 TEST(LineModePrompt, PasswordOnATerminalIsNotEchoed) {
   // Standard input a terminal but standard output not: line mode, and the terminal's own
   // echo must be off while the password is typed.
@@ -277,7 +353,7 @@ TEST(Interrupt, CtrlCUnderTheStatusIndicatorClearsItShowsTheCursorAndExits130) {
   EXPECT_EQ(WEXITSTATUS(run.status), 130);
   // The spinner hid the cursor; the handler erased its line and showed the cursor.
   EXPECT_NE(run.output.find("\x1b[?25l"), std::string::npos);
-  EXPECT_NE(run.output.rfind("\r\x1b[2K\x1b[?25h"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.rfind("\r\x1b[J\x1b[?25h"), std::string::npos) << run.output;
 }
 
 }  // namespace
