@@ -24,6 +24,7 @@
 #include "app/process_setup.h"
 #include "app/report_mode.h"
 #include "app/service_settings.h"
+#include "app/time_zone.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
 #include "terminal/interrupt.h"
@@ -43,6 +44,11 @@ GivenCredentials read_credentials(Console& messages) {
   const EnvFile file = read_env_file(".env");
   for (const std::string& note : env_file_notes(file)) messages.print({{note, Style::dim}});
   return given_credentials(file);
+}
+
+// A TZ the C library cannot read silently counts every day in UTC: say so before any date.
+void note_unknown_tz(Console& messages) {
+  if (const auto note = unknown_tz_note()) messages.print({{*note, Style::yellow}});
 }
 
 // The two consoles: the program's output on standard output, whose failed writes end the
@@ -65,6 +71,7 @@ ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
 ExitStatus run_interactive() {
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console errors(stderr, console_options(caps, Stream::messages));
+  note_unknown_tz(errors);
   const GivenCredentials given = read_credentials(errors);
   Console console(stdout, console_options(caps, Stream::output));
   auto settings = service_settings(console);
@@ -88,6 +95,7 @@ ExitStatus run_report(const ReportOptions& options, const StandardStreams& strea
         {{"korvani: cannot write the report: " + std::string(std::strerror(EBADF)), Style::red}});
     return ExitStatus::write_failed;
   }
+  note_unknown_tz(messages);
   const GivenCredentials given = read_credentials(messages);
   Console output(stdout, console_options(caps, Stream::output));
   auto settings = service_settings(messages);

@@ -25,7 +25,21 @@ struct SecretTest {
   bool operator()(std::string_view text) const {
     return (!token.empty() && contains(text, token)) || (!password.empty() && text == password);
   }
+
+  // A number prints as digits, signs, points and exponents: only a secret made of those
+  // can show in one, so the others cost no writing of numbers.
+  bool can_be_a_number() const {
+    const auto numeric = [](std::string_view text) {
+      return !text.empty() && text.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
+    };
+    return numeric(token) || numeric(password);
+  }
 };
+
+// A number tested as the text it prints as: a numeric password or token is still a secret.
+bool secret_number(const Json& number, const SecretTest& secret) {
+  return secret(number.dump());
+}
 
 // `object` with its secret member names replaced by free "[hidden]" names, in its order.
 // Built in one pass: renaming members one by one would look each name up again. The names
@@ -58,6 +72,7 @@ Json::object_t renamed_members(Json::object_t& object, const SecretTest& secret)
 
 Json hide_secrets(Json value, std::string_view token, std::string_view password) {
   const SecretTest secret{token, password};
+  const bool test_numbers = secret.can_be_a_number();
   // An explicit stack: the depth of a parsed answer is bounded, but need not be small.
   std::vector<Json*> pending = {&value};
   while (!pending.empty()) {
@@ -65,6 +80,10 @@ Json hide_secrets(Json value, std::string_view token, std::string_view password)
     pending.pop_back();
     if (current.is_string()) {
       if (secret(current.get_ref<const std::string&>())) current = std::string(kHidden);
+      continue;
+    }
+    if (current.is_number()) {
+      if (test_numbers && secret_number(current, secret)) current = std::string(kHidden);
       continue;
     }
     if (current.is_object()) {

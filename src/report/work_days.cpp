@@ -25,8 +25,25 @@ const Json* first_filled(const Json& record, std::initializer_list<std::string_v
 
 bool has(const Json& record, std::string_view key) { return filled_member(record, key) != nullptr; }
 
-// A JSON number, or text that is exactly a finite decimal number ("7.5").
-std::optional<double> hours_value(const Json& value) {
+// The hours of the report, kept summable: the magnitudes of all hours counted stay within a
+// hair of a double's range (the hair covers the rounding of any order of adding), so every sum
+// of them, a day's, a week's or the report's, stays finite. Hours past the room left read as
+// no value, exactly as a number beyond a double's range does.
+class HoursBudget {
+ public:
+  double room() const { return kRoom - used_; }
+  void take(double hours) { used_ += std::abs(hours); }
+
+ private:
+  static constexpr double kRoom = std::numeric_limits<double>::max() * (1 - 0x1p-24);
+  double used_ = 0;
+};
+
+// Whether `hours` fits the room left; a NaN or an infinity never does.
+bool fits(double hours, double room) { return std::abs(hours) <= room; }
+
+// A JSON number, or text that is exactly a finite decimal number ("7.5"), within `room`.
+std::optional<double> hours_value(const Json& value, double room) {
   double number = 0;
   if (value.is_number()) {
     number = value.get<double>();
@@ -37,36 +54,37 @@ std::optional<double> hours_value(const Json& value) {
   } else {
     return std::nullopt;
   }
-  if (!std::isfinite(number)) return std::nullopt;
+  if (!fits(number, room)) return std::nullopt;
   return number;
 }
 
 // From the start and end times, when both read.
-double hours_between_times(const Json& record) {
+double hours_between_times(const Json& record, double room) {
   const Json* start_member = filled_member(record, "StartTime");
   const Json* end_member = filled_member(record, "EndTime");
   if (start_member == nullptr || end_member == nullptr) return 0;
   auto start = parse_korvani_date(*start_member);
   auto end = parse_korvani_date(*end_member);
   if (!start || !end) return 0;
-  return seconds_between(*start, *end) / 3600;
+  const double hours = seconds_between(*start, *end) / 3600;
+  return fits(hours, room) ? hours : 0;
 }
 
 // The hour members in their order of precedence, else the start and end times.
-double record_hours(const Json& record) {
+double record_hours(const Json& record, double room) {
   const Json* member = first_filled(record, {"ActualShiftHours", "CheckInOutShiftHours", "Hours"});
-  double hours = member != nullptr ? hours_value(*member).value_or(0) : 0;
-  if (hours == 0) hours = hours_between_times(record);
+  double hours = member != nullptr ? hours_value(*member, room).value_or(0) : 0;
+  if (hours == 0) hours = hours_between_times(record, room);
   return hours;
 }
 
 // The "Shift" of an "ActualShift" object when it is a number above 0.
-std::optional<double> shift_override(const Json& record) {
+std::optional<double> shift_override(const Json& record, double room) {
   const Json* actual = filled_member(record, "ActualShift");
   const Json* shift = actual != nullptr ? filled_member(*actual, "Shift") : nullptr;
   if (shift == nullptr || !shift->is_number()) return std::nullopt;
   double hours = shift->get<double>();
-  if (!(hours > 0)) return std::nullopt;
+  if (!(hours > 0) || !fits(hours, room)) return std::nullopt;
   return hours;
 }
 
@@ -82,8 +100,9 @@ enum class Skipped { undated, other };
 // an absent record never counts; hours come from the first filled hour member, else from the
 // start and end times, and a positive ActualShift.Shift overrides them; a record counts when
 // it has hours, a check-in, an actual start, a positive ActualShift, or a start time at all.
+// Hours beyond `room` read as none.
 std::optional<CountedRecord> count_record(const Json& record, year_month_day first,
-                                          year_month_day last, Skipped& skipped) {
+                                          year_month_day last, double room, Skipped& skipped) {
   skipped = Skipped::other;
   const Json* date_member = first_filled(record, {"Date", "StartTime", "CheckInTime"});
   if (date_member == nullptr) return std::nullopt;
@@ -91,9 +110,9 @@ std::optional<CountedRecord> count_record(const Json& record, year_month_day fir
   if (!date) skipped = Skipped::undated;
   if (!date || date->date() < first || date->date() > last) return std::nullopt;
   bool absent = has(record, "IsAbsent");
-  double hours = record_hours(record);
+  double hours = record_hours(record, room);
   bool worked = hours > 0 || has(record, "CheckInTime") || has(record, "ActualStartTime");
-  if (auto shift = shift_override(record)) {
+  if (auto shift = shift_override(record, room)) {
     worked = true;
     hours = *shift;
   }
@@ -108,23 +127,6 @@ struct SameValueHash {
 };
 struct SameValue {
   bool operator()(const Json* a, const Json* b) const { return same_value(*a, *b); }
-};
-
-// The hours of the report, kept summable. The magnitudes of all hours counted stay within
-// half of a double's range, so that every sum of them (a day's, a week's, the report's, in any
-// order) stays finite; the hours of a record that would pass it read as none.
-class HoursBudget {
- public:
-  double take(double hours) {
-    const double magnitude = used_ + std::abs(hours);
-    if (!(magnitude <= kRoom)) return 0;
-    used_ = magnitude;
-    return hours;
-  }
-
- private:
-  static constexpr double kRoom = std::numeric_limits<double>::max() / 2;
-  double used_ = 0;
 };
 
 Json description(const Json& record) {
@@ -143,7 +145,7 @@ WorkDays build_work_days(const std::vector<Json>& records, year_month_day reques
   for (const Json& record : records) {
     if (!record.is_object()) continue;
     Skipped skipped = Skipped::other;
-    auto counted = count_record(record, requested_start, requested_end, skipped);
+    auto counted = count_record(record, requested_start, requested_end, budget.room(), skipped);
     const bool undated_record = !counted && skipped == Skipped::undated;
     // A shift that two calls both returned counts once, and is left out once.
     if ((!counted && !undated_record) || !seen.insert(&record).second) continue;
@@ -153,7 +155,8 @@ WorkDays build_work_days(const std::vector<Json>& records, year_month_day reques
     }
     auto [entry, added] = days.try_emplace(counted->day);
     if (added) entry->second.text = description(record);
-    entry->second.hours += budget.take(counted->hours);
+    budget.take(counted->hours);
+    entry->second.hours += counted->hours;
   }
   if (undated != nullptr) *undated = undated_count;
   return days;

@@ -20,9 +20,9 @@ struct DayEntry {
 using WorkDays = std::map<std::string, DayEntry>;
 
 // The worked days among `records` whose date lies within the inclusive bounds. Records
-// equal as JSON values count once. A record whose hours would take the sum of the magnitudes
-// of all hours counted past half of a double's range counts with 0 hours, so that any sum of
-// the days' hours is finite. Linear in the number of records. When `undated` is given, it
+// equal as JSON values count once. An hour value that would take the sum of the magnitudes
+// of all hours counted past a double's range reads as none (as one beyond that range does),
+// so that any sum of the days' hours is finite. Linear in the number of records. When `undated` is given, it
 // receives the number of records left out because their date member is filled but does not
 // read (equal records once); records with no date member filled are not among them.
 WorkDays build_work_days(const std::vector<Json>& records,

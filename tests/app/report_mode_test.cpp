@@ -320,6 +320,21 @@ TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero
   }
 }
 
+// The C library counts in UTC when it cannot read TZ: the report must not claim the zone.
+TEST_F(ReportModeTest, ATzNamingNoZoneIsSaidAndTheReportNamesUtc) {
+  auto environment = env();
+  environment["TZ"] = "America/New_Yrok";
+  std::vector<std::string> args = {"report", "--format", "json"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  const ProgramResult result = run(args, environment);
+  EXPECT_EQ(result.status, 0);
+  const auto json = parse_json(result.out).value;
+  ASSERT_TRUE(json.has_value()) << result.out;
+  EXPECT_EQ(json->at("period")["zone"], "UTC");
+  EXPECT_THAT(result.err, HasSubstr("korvani: TZ=America/New_Yrok names no time zone known here; "
+                                    "days and times are read in UTC\n"));
+}
+
 TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}, {"Date": "/Date(-86400000)/"}])"});

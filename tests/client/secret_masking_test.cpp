@@ -52,6 +52,26 @@ TEST(HideSecrets, HidesValuesAndMemberNamesAtAnyDepth) {
   }
 }
 
+// A password or token of digits arrives as a JSON number as easily as as text.
+TEST(HideSecrets, NumbersAreTestedAsTheyPrint) {
+  struct Case {
+    const char* token;
+    const char* password;
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"9876543210", "pw", R"([9876543210,98765432109,987654321,-9876543210])",
+       R"(["[hidden]","[hidden]",987654321,"[hidden]"])"},
+      {"tok-123", "1234567", R"({"ActualShiftText":1234567,"Hours":12345678,"x":1234567.5})",
+       R"({"ActualShiftText":"[hidden]","Hours":12345678,"x":1234567.5})"},
+      {"tok-123", "pw-secret", R"([1234567,8.5])", R"([1234567,8.5])"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hide_secrets(json(c.in), c.token, c.password).dump(), c.out) << c.in;
+  }
+}
+
 TEST(HideSecrets, AnEmptySecretMatchesNothing) {
   const Json value = json(R"({"":"","a":"b"})");
   EXPECT_EQ(hide_secrets(value, "", ""), value);
