@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "app/credentials.h"
 #include "app/environment.h"
 
 extern char** environ;
@@ -20,8 +21,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// More than any password; the rest of the output is not read.
-constexpr std::size_t kMaxOutput = 64 * 1024;
+// The rest of the output is not read.
+constexpr std::size_t kMaxOutput = kMaxPasswordBytes;
 
 CommandPassword failed(const std::string& why) {
   return {std::nullopt, "KORVANI_PASSWORD_COMMAND failed: " + why};

@@ -23,9 +23,6 @@ struct ReportStreams {
   bool input_is_terminal = false;
 };
 
-// The longest password --password-stdin takes, as much as .env and a password command give.
-inline constexpr std::size_t kMaxPasswordBytes = 64 * 1024;
-
 struct PasswordLine {
   std::optional<std::string> text;  // no value at end of input, or when too long
   bool too_long = false;
