@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/json.h"
+#include "util/json.h"
 #include "client/service_date.h"
 #include "counting_allocator.h"
 #include "report/work_days.h"
@@ -102,7 +102,7 @@ void BM_ParseDates(benchmark::State& state) {
 enum class Family { ordinary, cancelling, solved };
 
 std::vector<Json> value_family(std::size_t count, Family family) {
-  if (family == Family::solved) return testing::colliding_records(count);
+  if (family == Family::solved) return test::colliding_records(count);
   std::vector<Json> records;
   records.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -131,7 +131,7 @@ void BM_UnkeyedDuplicateCheck(benchmark::State& state) {
   const auto family = static_cast<Family>(state.range(1));
   const std::vector<Json> records = value_family(static_cast<std::size_t>(state.range(0)), family);
   struct Hash {
-    std::size_t operator()(const Json* r) const { return testing::unkeyed_same_value_hash(*r); }
+    std::size_t operator()(const Json* r) const { return test::unkeyed_same_value_hash(*r); }
   };
   struct Equal {
     bool operator()(const Json* a, const Json* b) const { return same_value(*a, *b); }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/json.h"
+#include "util/json.h"
 #include "shift_array.h"
 
 namespace korvani::bench {

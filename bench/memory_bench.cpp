@@ -27,9 +27,9 @@
 namespace korvani::bench {
 namespace {
 
-using testing::Answer;
-using testing::FakeService;
-using testing::RecordedRequest;
+using test::Answer;
+using test::FakeService;
+using test::RecordedRequest;
 
 constexpr std::size_t kAnswerBound = 8u << 20;  // the program's bound on one answer
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/json.h"
+#include "util/json.h"
 #include "client/secret_masking.h"
 #include "shift_array.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/env_file.h"
+#include "app/process/env_file.h"
 #include "fuzz_checks.h"
 
 using namespace korvani;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/json.h"
+#include "util/json.h"
 #include "fuzz_checks.h"
 #include "terminal/json_printer.h"
 

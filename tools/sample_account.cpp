@@ -4,15 +4,15 @@
 #include <ctime>
 #include <string>
 
-#include "client/calendar.h"
-#include "client/json.h"
+#include "util/calendar.h"
+#include "util/json.h"
 #include "sample_data.h"
 
 namespace korvani::sample {
 namespace {
 
-using testing::Answer;
-using testing::RecordedRequest;
+using test::Answer;
+using test::RecordedRequest;
 
 using namespace std::chrono;
 

@@ -5,7 +5,7 @@
 
 namespace korvani::sample {
 
-using testing::FakeService;
+using test::FakeService;
 
 inline constexpr const char* kDemoEmail = "demo@korvani.test";
 inline constexpr const char* kDemoPassword = "demo-password";

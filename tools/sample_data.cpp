@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/calendar.h"
+#include "util/calendar.h"
 
 namespace korvani::sample {
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "client/json.h"
+#include "util/json.h"
 
 namespace korvani::sample {
 

@@ -42,7 +42,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& options
   return std::nullopt;
 }
 
-void announce(const korvani::testing::FakeService& service, const Options& options) {
+void announce(const korvani::test::FakeService& service, const Options& options) {
   const std::string text =
       fmt::format("KORVANI_BASE_URL={}\nSSL_CERT_FILE={}\nKORVANI_EMAIL={}\nKORVANI_PASSWORD={}\n",
                   service.base_url(), service.ca_file(), korvani::sample::kDemoEmail,
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  korvani::testing::FakeService service({.port = options.port});
+  korvani::test::FakeService service({.port = options.port});
   korvani::sample::serve_demo_account(service, options.demo);
   announce(service, options);
   int signal_number = 0;

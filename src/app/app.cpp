@@ -15,16 +15,16 @@
 
 #include "app/command_line.h"
 #include "app/console_reporter.h"
-#include "app/credentials.h"
-#include "app/env_file.h"
-#include "app/environment.h"
+#include "app/process/credentials.h"
+#include "app/process/env_file.h"
+#include "app/process/environment.h"
 #include "app/exit_status.h"
 #include "app/help_text.h"
-#include "app/menu_program.h"
-#include "app/process_setup.h"
-#include "app/report_mode.h"
+#include "app/menu/menu_program.h"
+#include "app/process/process_setup.h"
+#include "app/report_command/report_command.h"
 #include "app/service_settings.h"
-#include "app/time_zone.h"
+#include "app/process/time_zone.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
 #include "terminal/interrupt.h"
@@ -86,7 +86,7 @@ ExitStatus run_interactive() {
 }
 
 // The report alone on standard output; everything else, the sign-in included, on standard error.
-ExitStatus run_report(const ReportOptions& options, const StandardStreams& streams) {
+ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams& streams) {
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console messages(stderr, console_options(caps, Stream::messages));
   if (streams.stdout_closed) {
@@ -101,7 +101,7 @@ ExitStatus run_report(const ReportOptions& options, const StandardStreams& strea
   auto settings = service_settings(messages);
   if (!settings) return ExitStatus::usage;
   const ReportStreams io{messages, output, std::cin, caps.stdin_tty};
-  return run_report_mode(options, given, std::move(*settings), io, local_now);
+  return run_report_command(options, given, std::move(*settings), io, local_now);
 }
 
 ExitStatus print_text(const std::string& text) {

@@ -146,7 +146,7 @@ std::optional<std::chrono::year_month> parse_month(std::string_view text) {
 }
 
 // The preset, the month or the custom range; "" or what is wrong.
-std::string read_period(const RawOptions& raw, ReportOptions& report) {
+std::string read_period(const RawOptions& raw, ReportCommandOptions& report) {
   const std::string* preset = raw.value("--period");
   const std::string* month = raw.value("--month");
   const std::string* from = raw.value("--from");
@@ -176,7 +176,7 @@ std::string read_period(const RawOptions& raw, ReportOptions& report) {
 }
 
 // --format and --by; "" or what is wrong.
-std::string read_output(const RawOptions& raw, ReportOptions& report) {
+std::string read_output(const RawOptions& raw, ReportCommandOptions& report) {
   if (const std::string* format = raw.value("--format")) {
     const auto chosen = named(kFormats, *format);
     if (!chosen) return unknown_value("format", *format, names(kFormats));

@@ -16,7 +16,7 @@
 
 namespace korvani {
 
-struct ReportOptions {
+struct ReportCommandOptions {
   // A preset or calendar period, fixed against the clock when the report runs; a month; or a
   // range of two dates.
   std::variant<PeriodChoice, std::chrono::year_month, Period> period = PeriodChoice::last_30_days;
@@ -29,7 +29,7 @@ enum class Mode { interactive, help, report_help, version, report };
 
 struct CommandLine {
   Mode mode = Mode::interactive;
-  ReportOptions report;  // meaningful for Mode::report
+  ReportCommandOptions report;  // meaningful for Mode::report
 };
 
 // The command line, or a one-line message saying what is wrong with it.

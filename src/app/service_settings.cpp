@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/environment.h"
-#include "app/regular_file.h"
+#include "app/process/environment.h"
+#include "app/process/regular_file.h"
 #include "client/base_url.h"
 
 namespace korvani {

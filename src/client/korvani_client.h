@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "client/calendar.h"
+#include "util/calendar.h"
 #include "client/client_reporter.h"
 #include "client/http.h"
-#include "client/json.h"
+#include "util/json.h"
 #include "client/shift_history.h"
 
 namespace korvani {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "client/json.h"
+#include "util/json.h"
 
 namespace korvani {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "client/calendar.h"
-#include "client/json.h"
+#include "util/calendar.h"
+#include "util/json.h"
 
 namespace korvani {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "client/calendar.h"
+#include "util/calendar.h"
 #include "client/http.h"
-#include "client/json.h"
+#include "util/json.h"
 
 namespace korvani {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/http.h"
-#include "client/json.h"
+#include "util/json.h"
 
 namespace korvani {
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "client/calendar.h"
+#include "util/calendar.h"
 
 namespace korvani {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "client/calendar.h"
+#include "util/calendar.h"
 
 namespace korvani {
 

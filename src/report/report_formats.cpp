@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "client/json.h"
+#include "util/json.h"
 #include "report/report_table.h"
 
 namespace korvani {

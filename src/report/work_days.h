@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/json.h"
+#include "util/json.h"
 
 namespace korvani {
 

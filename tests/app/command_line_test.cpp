@@ -116,7 +116,7 @@ TEST(CommandLine, ReportOptionsTakeSeparateOrJoinedValues) {
   const auto parsed = parse_command_line(
       {"report", "--format=json", "--period", "this-month", "--by=week", "--password-stdin"});
   ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
-  const ReportOptions& report = parsed.command->report;
+  const ReportCommandOptions& report = parsed.command->report;
   EXPECT_EQ(std::get<PeriodChoice>(report.period), PeriodChoice::this_month);
   EXPECT_EQ(report.format, ReportFormat::json);
   EXPECT_EQ(report.by, Grouping::week);

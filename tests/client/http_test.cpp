@@ -12,7 +12,7 @@
 namespace korvani {
 namespace {
 
-using namespace testing;
+using namespace test;
 
 constexpr std::chrono::seconds kTimeout{10};
 

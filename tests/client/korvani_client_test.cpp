@@ -15,7 +15,7 @@
 namespace korvani {
 namespace {
 
-using namespace testing;
+using namespace test;
 
 const std::vector<std::string> kSignInPaths = {"/login/application", "/Login", "/Login/", "/login",
                                                "/login/"};

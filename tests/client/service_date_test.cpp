@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono;
 
-using testing::ScopedTimeZone;
+using test::ScopedTimeZone;
 
 // "YYYY-MM-DD HH:MM:SS.ffffff", then the offset when there is one; "none" for no value.
 std::string describe(const std::optional<ServiceDate>& date) {

@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::days;
 using std::chrono::March;
-using namespace testing;
+using namespace test;
 
 const std::string kToken = "tok+with/slash=";
 const LocalDateTime kEnd = make_local(2024y / March / 15, 10h);

@@ -7,7 +7,7 @@
 namespace korvani {
 namespace {
 
-using namespace testing;
+using namespace test;
 
 TEST(Coverage, CountsThePeriodCallAmongTheCallsAndKeepsTheFailures) {
   ShiftRetrieval retrieval;

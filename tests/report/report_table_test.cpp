@@ -7,7 +7,7 @@
 namespace korvani {
 namespace {
 
-using namespace testing;
+using namespace test;
 
 using std::chrono::day;
 using std::chrono::month;

@@ -225,7 +225,7 @@ const std::vector<ZoneFreeCase> kZoneFreeCases = {
 
 TEST(BuildWorkDays, HoursBetweenMomentsAreTheSameInEveryZone) {
   for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Asia/Kolkata"}) {
-    testing::ScopedTimeZone tz(zone);
+    test::ScopedTimeZone tz(zone);
     for (const auto& c : kZoneFreeCases) {
       SCOPED_TRACE(std::string(zone) + ": " + c.name);
       const WorkDays days = build_work_days({Json::parse(c.record)}, 2026y / 1 / 1, 2026y / 12 / 31);
@@ -284,7 +284,7 @@ TEST(BuildWorkDays, HoursThatWouldMakeASumOverflowReadAsNone) {
     for (Grouping by : {Grouping::day, Grouping::week, Grouping::month}) {
       for (const ReportRow& row : report_rows(days, by, may)) EXPECT_TRUE(std::isfinite(row.hours));
       std::string written = csv_report(days, by, may) + json_report(days, by, may, {}, "UTC");
-      for (const auto& line : table_report(days, by, may, {}, {})) written += testing::plain_line(line);
+      for (const auto& line : table_report(days, by, may, {}, {})) written += test::plain_line(line);
       EXPECT_EQ(written.find("inf"), std::string::npos) << written;
       EXPECT_EQ(written.find("null"), std::string::npos) << written;
     }

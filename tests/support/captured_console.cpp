@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 CapturedConsole::CapturedConsole(bool color, bool terminal)
     : file_(open_memstream(&buffer_, &size_)), console_(file_, color, terminal) {}
@@ -25,4 +25,4 @@ std::vector<std::string> CapturedConsole::lines() {
   return out;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

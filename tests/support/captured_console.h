@@ -7,7 +7,7 @@
 
 #include "terminal/console.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 
 class CapturedConsole {
  public:
@@ -31,4 +31,4 @@ class CapturedConsole {
   Console console_;
 };
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

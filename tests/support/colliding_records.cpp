@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace korvani::testing {
+namespace korvani::test {
 namespace {
 
 constexpr std::uint64_t kGolden = 0x9e3779b97f4a7c15ULL;
@@ -92,4 +92,4 @@ std::vector<Json> colliding_records(std::size_t count) {
   return records;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/json.h"
+#include "util/json.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 
 // That unkeyed hash, as it was.
 std::uint64_t unkeyed_same_value_hash(const Json& value);
@@ -18,4 +18,4 @@ std::uint64_t unkeyed_same_value_hash(const Json& value);
 // {"Date", "ActualShiftHours": 1, "A": i, "B": b(i)}, b solved for each i.
 std::vector<Json> colliding_records(std::size_t count);
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

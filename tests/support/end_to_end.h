@@ -14,7 +14,7 @@
 #include "support/no_secrets.h"
 #include "support/run_program.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 
 inline constexpr const char* kEmail = "ann@example.test";
 // Both change when percent-encoded, so a secret that reached a query would be caught in
@@ -65,4 +65,4 @@ inline ProgramResult run_korvani(ProgramRun run) {
   return result;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

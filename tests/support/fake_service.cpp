@@ -21,7 +21,7 @@
 
 #include "util/text.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
@@ -288,4 +288,4 @@ void FakeService::clear_requests() {
   impl_->requests.clear();
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -13,7 +13,7 @@
 #include "client/http.h"
 #include "support/test_certificates.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 
 // One request as it arrived.
 struct RecordedRequest {
@@ -82,4 +82,4 @@ class FakeService {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -12,7 +12,7 @@
 
 #include "support/end_to_end.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 
 // `inside` within `depth` nested arrays.
 inline std::string nested(int depth, const std::string& inside = "") {
@@ -44,4 +44,4 @@ inline ProgramResult run_against_hostile(std::map<std::string, std::string> env,
   return result;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 using ::testing::AllOf;
 using ::testing::ElementsAre;
@@ -14,4 +14,4 @@ using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -10,7 +10,7 @@
 
 #include "client/percent_encoding.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 
 inline void expect_no_secrets(std::string_view output,
                               std::initializer_list<std::string_view> secrets) {
@@ -24,4 +24,4 @@ inline void expect_no_secrets(std::string_view output,
   }
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 PtySession::PtySession(const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& env, unsigned short cols) {
@@ -99,4 +99,4 @@ void PtySession::resize(unsigned short cols) {
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

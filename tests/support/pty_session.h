@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 class PtySession {
  public:
@@ -45,4 +45,4 @@ class PtySession {
   int status_ = -1;
 };
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

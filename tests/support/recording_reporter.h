@@ -7,7 +7,7 @@
 
 #include "client/client_reporter.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 
 class RecordingReporter : public ClientReporter {
  public:
@@ -30,4 +30,4 @@ class RecordingReporter : public ClientReporter {
   std::vector<std::pair<std::size_t, std::size_t>> progress;  // done, planned
 };
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-namespace korvani::testing {
+namespace korvani::test {
 namespace {
 
 struct Pipes {
@@ -141,4 +141,4 @@ ProgramResult run_program(const ProgramRun& run) {
   return result;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

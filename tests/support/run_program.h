@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 struct ProgramResult {
   int status = -1;  // exit status, or 128 + signal
@@ -35,4 +35,4 @@ struct ProgramRun {
 // outputs were closed or redirected.
 ProgramResult run_program(const ProgramRun& run);
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 class ScopedTimeZone {
  public:
@@ -30,4 +30,4 @@ class ScopedTimeZone {
   std::optional<std::string> old_;
 };
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

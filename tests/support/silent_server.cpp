@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 SilentServer::SilentServer() {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -35,4 +35,4 @@ int SilentServer::connections() {
   return connections_;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

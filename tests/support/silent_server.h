@@ -2,7 +2,7 @@
 // A TCP port on 127.0.0.1 that takes connections and never says a word: no TLS handshake,
 // no answer. What a client sees of a hung server.
 
-namespace korvani::testing {
+namespace korvani::test {
 
 class SilentServer {
  public:
@@ -25,4 +25,4 @@ class SilentServer {
   int connections_ = 0;
 };
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

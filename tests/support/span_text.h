@@ -6,7 +6,7 @@
 
 #include "terminal/style.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 
 inline std::string plain_line(const std::vector<Span>& line) {
   std::string text;
@@ -20,4 +20,4 @@ inline std::vector<std::string> plain(const std::vector<std::vector<Span>>& line
   return out;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

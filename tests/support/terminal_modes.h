@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 inline bool same_mode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -28,4 +28,4 @@ inline termios fresh_terminal_mode() {
   return mode;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

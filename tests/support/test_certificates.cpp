@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace korvani::testing {
+namespace korvani::test {
 namespace {
 
 using KeyPtr = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
@@ -119,4 +119,4 @@ TestCertificates make_test_certificates(CertKind kind) {
   };
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

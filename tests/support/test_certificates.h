@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 enum class CertKind {
   trusted,      // signed by the authority, valid now, names 127.0.0.1 and localhost
@@ -36,4 +36,4 @@ inline constexpr RefusedCertificate kRefusedCertificates[] = {
 // OpenSSL fails.
 TestCertificates make_test_certificates(CertKind kind);
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

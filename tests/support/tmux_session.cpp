@@ -8,7 +8,7 @@
 
 #include "support/run_program.h"
 
-namespace korvani::testing {
+namespace korvani::test {
 namespace {
 
 constexpr const char* kTmux = "/usr/bin/tmux";
@@ -72,4 +72,4 @@ bool TmuxSession::wait_for(std::string_view text, int times,
   return false;
 }
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

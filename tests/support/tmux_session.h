@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvani::testing {
+namespace korvani::test {
 
 class TmuxSession {
  public:
@@ -42,4 +42,4 @@ class TmuxSession {
   bool started_ = false;
 };
 
-}  // namespace korvani::testing
+}  // namespace korvani::test

@@ -13,7 +13,7 @@
 namespace korvani {
 namespace {
 
-using namespace testing;
+using namespace test;
 
 TEST(Console, EscapesOnlyWithColourAndServerTextMadePrintable) {
   CapturedConsole plain;

@@ -10,7 +10,7 @@
 namespace korvani {
 namespace {
 
-using namespace testing;
+using namespace test;
 
 TEST(RenderJson, KeepsOrderIndentsEscapesAndStylesByKind) {
   const auto doc = nlohmann::ordered_json::parse(

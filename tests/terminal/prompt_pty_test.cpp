@@ -29,7 +29,7 @@
 namespace korvani {
 namespace {
 
-using namespace testing;
+using namespace test;
 using Clock = std::chrono::steady_clock;
 constexpr auto kTimeout = std::chrono::seconds(10);
 

@@ -12,7 +12,7 @@
 namespace korvani {
 namespace {
 
-using namespace testing;
+using namespace test;
 
 Table worked_days() {
   Table table;

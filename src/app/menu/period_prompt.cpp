@@ -1,0 +1,70 @@
+#include "app/menu/period_prompt.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/text.h"
+
+namespace korvani {
+namespace {
+
+struct Preset {
+  const char* label;
+  PeriodChoice choice;
+};
+
+constexpr std::array<Preset, 4> kPresets = {{
+    {"Last 365 days", PeriodChoice::last_365_days},
+    {"Last 30 days", PeriodChoice::last_30_days},
+    {"This Month", PeriodChoice::this_month},
+    {"This Year", PeriodChoice::this_year},
+}};
+
+struct Answers {
+  std::string start;
+  std::string end;
+};
+
+// Both questions, each with a default computed from the clock of this pass.
+std::optional<Answers> ask_dates(Ui& ui, const Clock& now) {
+  const LocalDateTime today = now();
+  auto start =
+      ui.prompter.text("Start date (YYYY-MM-DD):", date_text(today - std::chrono::days(30)));
+  if (!start) return std::nullopt;
+  auto end = ui.prompter.text("End date (YYYY-MM-DD):", date_text(today));
+  if (!end) return std::nullopt;
+  return Answers{*start, *end};
+}
+
+}  // namespace
+
+std::optional<Period> ask_custom_range(Ui& ui, const Clock& now) {
+  for (;;) {
+    const auto answers = ask_dates(ui, now);
+    if (!answers) return std::nullopt;
+    const auto start = parse_date_text(trim(answers->start));
+    const auto end = parse_date_text(trim(answers->end));
+    if (!start || !end) {
+      ui.console.print({{"Invalid format. Please use YYYY-MM-DD.", Style::red}});
+    } else if (const std::string error = custom_range_error(*start, *end); !error.empty()) {
+      ui.console.print({{error, Style::red}});
+    } else {
+      return custom_period(*start, *end);
+    }
+  }
+}
+
+std::optional<Period> ask_period(Ui& ui, const Clock& now) {
+  std::vector<std::string> choices;
+  for (const auto& preset : kPresets) choices.emplace_back(preset.label);
+  choices.emplace_back("Custom range...");
+  const auto answer = ui.prompter.select("Select period:", choices);
+  for (const auto& preset : kPresets) {
+    if (answer == preset.label) return preset_period(preset.choice, now());
+  }
+  return ask_custom_range(ui, now);
+}
+
+}  // namespace korvani

@@ -1,0 +1,23 @@
+#include "app/menu/work_days_view.h"
+
+#include "app/menu/period_prompt.h"
+#include "app/work_days_retrieval.h"
+#include "report/report_table.h"
+
+namespace korvani {
+
+void calculate_checkins(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now,
+                        std::string_view password) {
+  const auto period = ask_period(ui, now);
+  if (!period) return;
+  const WorkDaysOutcome outcome = fetch_work_days(client, reporter, ui.console, *period, password,
+                                                EmptyAnswers::nothing_retrieved);
+  if (outcome.kind == WorkDaysOutcome::Kind::counted) {
+    ui.console.print_lines(
+        table_report(outcome.days, Grouping::day, *period, outcome.coverage,
+                     {.max_width = ui.console.width(), .unicode = ui.console.unicode()}));
+  }
+  print_undated_note(ui.console, outcome);
+}
+
+}  // namespace korvani

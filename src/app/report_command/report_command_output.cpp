@@ -1,0 +1,63 @@
+#include "app/report_command/report_command_output.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "app/work_days_retrieval.h"
+#include "report/report_table.h"
+#include "report/work_days.h"
+#include "terminal/printable.h"
+
+namespace korvani {
+namespace {
+
+// Each line made printable on its own, so that the line breaks stay line breaks.
+std::string printable_lines(std::string_view text) {
+  std::string out;
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    out += printable(text.substr(begin, end - begin));
+    if (end < text.size()) out += '\n';
+    begin = end + 1;
+  }
+  return out;
+}
+
+// Data for a file or a pipe goes out exactly; a terminal only ever sees printable text.
+void write_data(Console& output, const std::string& text) {
+  output.write_raw(output.is_terminal() ? printable_lines(text) : text);
+}
+
+void write_table(Console& output, const WorkDaysOutcome& outcome, const ReportCommandRequest& report) {
+  if (outcome.days.empty()) return;
+  output.print_lines(table_report(outcome.days, report.by, report.period, outcome.coverage,
+                                  {.max_width = output.width(), .unicode = output.unicode()}));
+}
+
+void write_report(Console& output, const WorkDaysOutcome& outcome, const ReportCommandRequest& report) {
+  switch (report.format) {
+    case ReportFormat::csv:
+      return write_data(output, csv_report(outcome.days, report.by, report.period));
+    case ReportFormat::json:
+      return write_data(output, json_report(outcome.days, report.by, report.period,
+                                            outcome.coverage, report.zone));
+    case ReportFormat::table:
+      return write_table(output, outcome, report);
+  }
+}
+
+}  // namespace
+
+ExitStatus print_report_command_output(KorvaniClient& client, ConsoleReporter& reporter, const ReportCommandRequest& report,
+                        std::string_view password, Console& messages, Console& output) {
+  const WorkDaysOutcome outcome = fetch_work_days(client, reporter, messages, report.period, password,
+                                                EmptyAnswers::empty_report);
+  if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved) return ExitStatus::nothing_retrieved;
+  write_report(output, outcome, report);
+  print_undated_note(messages, outcome);
+  // A payroll check must be able to tell a report with gaps from a whole one.
+  return outcome.coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;
+}
+
+}  // namespace korvani

@@ -1,0 +1,60 @@
+#include "app/work_days_retrieval.h"
+
+#include <fmt/format.h>
+
+#include "client/secret_masking.h"
+#include "terminal/status_indicator.h"
+
+namespace korvani {
+namespace {
+
+std::optional<ShiftRetrieval> retrieve(KorvaniClient& client, ConsoleReporter& reporter,
+                                       Console& messages, const Period& period) {
+  const std::string message = fmt::format("Fetching work history from {} to {}...",
+                                          date_text(period.start), date_text(period.end));
+  StatusIndicator status(messages, message, Style::bold_green);
+  // Calls done of calls planned, after the message: a long report is seen to move.
+  reporter.show_progress(&status, message);
+  auto retrieval = client.get_employee_actual_shifts(period.start, period.end);
+  reporter.show_progress(nullptr);
+  return retrieval;
+}
+
+// The service may echo a secret into a shift's text or a member's name; no output shows it.
+void hide_secrets_in(std::vector<Json>& records, std::string_view token,
+                     std::string_view password) {
+  for (Json& record : records) record = hide_secrets(std::move(record), token, password);
+}
+
+}  // namespace
+
+WorkDaysOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, Console& messages,
+                              const Period& period, std::string_view password,
+                              EmptyAnswers empty_answers) {
+  std::optional<ShiftRetrieval> retrieval = retrieve(client, reporter, messages, period);
+  WorkDaysOutcome outcome;
+  if (retrieval) outcome.coverage = coverage_of(*retrieval);
+  const bool delivered =
+      retrieval && (!retrieval->records.empty() || (empty_answers == EmptyAnswers::empty_report &&
+                                                    retrieval->any_chunk_answered()));
+  if (!delivered) {
+    messages.print({{"Could not retrieve any shift data for this period.", Style::yellow}});
+    return outcome;
+  }
+  hide_secrets_in(retrieval->records, client.session_token().value_or(""), password);
+  outcome.days = build_work_days(retrieval->records, calendar_date(period.start),
+                                 calendar_date(period.end), &outcome.coverage.undated);
+  if (outcome.days.empty()) {
+    messages.print({{"No work records found for this period.", Style::yellow}});
+    outcome.kind = WorkDaysOutcome::Kind::nothing_counted;
+    return outcome;
+  }
+  outcome.kind = WorkDaysOutcome::Kind::counted;
+  return outcome;
+}
+
+void print_undated_note(Console& console, const WorkDaysOutcome& outcome) {
+  if (auto line = undated_line(outcome.coverage.undated)) console.print(*line);
+}
+
+}  // namespace korvani

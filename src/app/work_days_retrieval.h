@@ -1,0 +1,44 @@
+#pragma once
+// One report from the service's records to what there is to show: shared by the menu's
+// report and `korvani report`, which differ only in how they print the result.
+
+#include <string_view>
+
+#include "app/console_reporter.h"
+#include "client/korvani_client.h"
+#include "report/coverage.h"
+#include "report/period.h"
+#include "report/work_days.h"
+#include "terminal/console.h"
+
+namespace korvani {
+
+struct WorkDaysOutcome {
+  enum class Kind {
+    nothing_retrieved,  // no record came (see EmptyAnswers)
+    nothing_counted,    // records came, or lists that were empty, but no worked day
+    counted,            // `days` holds the worked days
+  };
+  Kind kind = Kind::nothing_retrieved;
+  WorkDays days;
+  ReportCoverage coverage;
+};
+
+// What lists that came back empty from every call are: nothing retrieved, as the menu says
+// it, or an empty report, which is what a script wants to hear when there was no work.
+enum class EmptyAnswers { nothing_retrieved, empty_report };
+
+// Fetches the period's records under the status indicator "Fetching work history from
+// {start} to {end}..." on `messages`, followed by the calls done of those planned (the chunks'
+// failure lines appear above it, through `reporter`, the client's), hides the session token
+// and `password` in them, builds the worked days, and prints the yellow note on `messages`
+// when there is nothing to show. A period where no call delivered, or (menu) where nothing
+// came, is nothing_retrieved.
+WorkDaysOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, Console& messages,
+                              const Period& period, std::string_view password,
+                              EmptyAnswers empty_answers);
+
+// The dim line that counts the records left out undated, when there are any.
+void print_undated_note(Console& console, const WorkDaysOutcome& outcome);
+
+}  // namespace korvani

@@ -1,0 +1,187 @@
+// The menu's report in-process: a fixed clock, answers from a pipe, the fake service.
+
+#include "app/menu/work_days_view.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/captured_console.h"
+#include "support/fake_service.h"
+#include "support/matchers.h"
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+using namespace test;
+
+// 2026-03-15 10:30, a Sunday.
+const LocalDateTime kNow = make_local(year(2026) / 3 / 15, hours(10), minutes(30));
+constexpr const char* kToken = "token-abc";
+constexpr const char* kPassword = "pw-Secret-42";
+// A custom range with two chunks, at 2026-03-15 and 2026-01-14, then the period call.
+constexpr const char* kTwoChunks = "5\n2026-01-01\n2026-03-15\n";
+
+class MenuReportTest : public ::testing::Test {
+ protected:
+  // Calls that a test does not script deliver no records, without failing.
+  MenuReportTest() {
+    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+  }
+
+  // Runs the command once with `input` as the user's answers; gives what it printed.
+  std::string run(const std::string& input) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(fds[1]);
+    CapturedConsole out;
+    ConsoleReporter reporter(out.console());
+    KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
+                         reporter, {.session_token = kToken});
+    Prompter prompter(fds[0], out.console(), false);
+    Ui ui{out.console(), prompter};
+    calculate_checkins(
+        client, reporter, ui, [] { return kNow; }, kPassword);
+    close(fds[0]);
+    return out.text();
+  }
+
+  void serve_past(const std::string& date, const std::string& body) {
+    service.script("GET", "/actualshifts/past/" + date, Answer{.body = body});
+  }
+
+  FakeService service;
+};
+
+TEST_F(MenuReportTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
+  serve_past("2026-03-15", R"([
+    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125, "ActualShiftText": "Early"},
+    {"Date": "2026-03-10T08:00:00", "StartTime": "2026-03-10T08:00:00", "ActivityName": "Desk"},
+    {"Date": "2026-02-27T08:00:00", "ActualShiftHours": 7.5},
+    {"Date": "2026-03-04T08:00:00", "ActualShiftHours": 1.25, "DepartmentName": "Ops"}
+  ])");
+  const std::string out = run("2\n");  // Last 30 days
+  EXPECT_THAT(out, HasSubstr("Worked Days in Period"));
+  const auto pos = [&](const char* text) { return out.find(text); };
+  ASSERT_NE(pos("2026-03-10"), std::string::npos);
+  EXPECT_LT(pos("2026-03-10"), pos("2026-03-04"));
+  EXPECT_LT(pos("2026-03-04"), pos("2026-03-02"));
+  EXPECT_LT(pos("2026-03-02"), pos("2026-02-27"));
+  EXPECT_THAT(out, HasSubstr("7.12"));
+  EXPECT_THAT(out, HasSubstr("0.00"));
+  EXPECT_THAT(out, HasSubstr("\nWork Statistics:\n"
+                             " - Period: 2026-02-13 to 2026-03-15\n"
+                             " - Days Worked: 4\n"
+                             " - Total Hours: 15.88\n"));  // 7.125 + 0 + 7.5 + 1.25
+  EXPECT_EQ(service.targets(), (std::vector<std::string>{"/actualshifts/past/2026-03-15",
+                                                         "/shifts/period/2026-02-13/2026-03-15"}));
+}
+
+TEST_F(MenuReportTest, SaysSoWhenNothingArrivesOrNothingCounts) {
+  EXPECT_THAT(run("2\n"), HasSubstr("Could not retrieve any shift data for this period.\n"));
+  serve_past("2026-03-15", R"([{"Date": "2026-01-01T08:00:00", "ActualShiftHours": 8},
+                               {"Date": "2026-03-16T08:00:00", "ActualShiftHours": 8}])");
+  const std::string out = run("2\n");
+  EXPECT_THAT(out, HasSubstr("No work records found for this period.\n"));
+  EXPECT_THAT(out, Not(HasSubstr("Worked Days in Period")));
+}
+
+TEST_F(MenuReportTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
+  serve_past("2026-03-01", R"([{"Date": "2026-03-01T09:00:00", "ActualShiftHours": 8}])");
+  const std::string out =
+      run("5\n"
+          "2026-02-30\n2026-03-01\n"    // no such day
+          "2026-03-02\n2026-03-01\n"    // start after end
+          "0001-01-01\n9999-12-31\n"    // past the longest period
+          " 2026-03-01 \n2026-03-01\n"  // equal dates, blanks around
+      );
+  EXPECT_THAT(out, HasSubstr("Invalid format. Please use YYYY-MM-DD.\n"));
+  EXPECT_THAT(out, HasSubstr("Start date must be before end date!\n"));
+  EXPECT_THAT(out, HasSubstr("A period may span at most 50 years.\n"));
+  EXPECT_THAT(out, HasSubstr(" - Period: 2026-03-01 to 2026-03-01\n"));
+  // Four passes, each asking both questions with defaults from the clock.
+  size_t asked = 0;
+  for (auto at = out.find("End date (YYYY-MM-DD): (2026-03-15)"); at != std::string::npos;
+       at = out.find("End date (YYYY-MM-DD): (2026-03-15)", at + 1)) {
+    ++asked;
+  }
+  EXPECT_EQ(asked, 4u);
+  EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD): (2026-02-13)"));
+}
+
+TEST_F(MenuReportTest, EmptyAnswersTakeTheDefaults) {
+  const std::string out = run("5\n\n\n");
+  EXPECT_THAT(out, HasSubstr("Could not retrieve any shift data"));
+  EXPECT_EQ(service.targets().back(), "/shifts/period/2026-02-13/2026-03-15");
+}
+
+TEST_F(MenuReportTest, ACancelledPeriodLeadsIntoTheDialogueAndEndOfInputLeavesIt) {
+  const std::string out = run("");
+  EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD):"));
+  EXPECT_THAT(out, Not(HasSubstr("Could not retrieve")));
+  EXPECT_TRUE(service.requests().empty());
+  EXPECT_TRUE(run("5\n2026-03-01\n").find("Fetching") == std::string::npos);
+  EXPECT_TRUE(service.requests().empty());
+}
+
+}  // namespace
+}  // namespace korvani
+
+namespace korvani {
+namespace {
+
+TEST_F(MenuReportTest, AReportWithAGapSaysSoUnderItsStatistics) {
+  serve_past("2026-03-15", R"([{"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.5}])");
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+  const std::string out = run(kTwoChunks);
+  EXPECT_THAT(out, HasSubstr("Failed to fetch chunk at 2026-01-14: HTTP 503 "
+                             "(2026-01-01 to 2026-01-14 may be missing)\n"));
+  EXPECT_THAT(out, HasSubstr(" - Total Hours: 7.50\n"
+                             " - Incomplete: 1 of 3 calls failed; the totals may be short.\n"));
+  // Whole, it does not.
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.body = "[]"});
+  EXPECT_THAT(run(kTwoChunks), Not(HasSubstr("Incomplete")));
+}
+
+TEST_F(MenuReportTest, RecordsLeftOutUndatedAreCountedUnderTheTableOrTheNote) {
+  struct Case {
+    const char* name;
+    const char* records;
+    const char* ending;  // the end of what the command printed
+  };
+  const Case cases[] = {
+      {.name = "under the table",
+       .records = R"([{"Date": "2026-03-02", "Hours": 1}, {"Date": "/Date(-86400000)/", "Hours": 8},
+                      {"Date": "2026-03-03T24:00:00", "Hours": 8}])",
+       .ending = " - Total Hours: 1.00\n2 records without a readable date were left out\n"},
+      {.name = "under the note",
+       .records = R"([{"StartTime": "2026-03-02T08:00:00z"}])",
+       .ending = "No work records found for this period.\n"
+                 "1 record without a readable date was left out\n"},
+      {.name = "none",
+       .records = R"([{"Date": "2026-03-02", "Hours": 1}])",
+       .ending = " - Total Hours: 1.00\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    serve_past("2026-03-15", c.records);
+    EXPECT_THAT(run("2\n"), EndsWith(c.ending));
+  }
+}
+
+TEST_F(MenuReportTest, SecretsInTheServicesTextShowHidden) {
+  serve_past("2026-03-15", std::string(R"([
+    {"Date": "2026-03-02", "Hours": 1, "ActualShiftText": "key token-abc here"},
+    {"Date": "2026-03-03", "Hours": 1, "ActivityName": "pw-Secret-42"},
+    {"Date": "2026-03-04", "Hours": 1, "ActualShiftText": {"token-abc": 1, "pw-Secret-42": 2}}])"));
+  const std::string out = run("2\n");
+  EXPECT_THAT(out, HasSubstr(" - Days Worked: 3\n"));
+  EXPECT_THAT(out, HasSubstr(R"({"[hidden]":1,"[hidden] 2":2})"));
+  EXPECT_EQ(out.find(kToken), std::string::npos) << out;
+  EXPECT_EQ(out.find(kPassword), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace korvani

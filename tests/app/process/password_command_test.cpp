@@ -1,0 +1,139 @@
+// The password from KORVANI_PASSWORD_COMMAND: what is taken from the command's output, how
+// its failures read, and that the real program uses it only from the real environment.
+
+#include "app/process/password_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/end_to_end.h"
+
+namespace korvani {
+namespace {
+
+using namespace test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
+  struct Case {
+    const char* command;
+    const char* password;  // nullptr: refused with `error`
+    const char* error;
+  };
+  const Case cases[] = {
+      {"printf 'pw one\\nsecond\\n'", "pw one", ""},
+      {"printf 'pw\\r\\n'", "pw", ""},
+      {"printf pw", "pw", ""},
+      {"echo pw; sleep 3 &", "pw", ""},  // a helper left running holds the output open
+      {"(sleep 0.2; echo pw) &", "pw", ""},  // the line comes after the command has ended
+      {"echo pw >&2; exit 3", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 3"},
+      {"echo pw; kill -9 $$", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 137"},
+      {"true", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
+      {"echo", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
+      {"/nonexistent/manager", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 127"},
+  };
+  for (const auto& c : cases) {
+    const CommandPassword result = run_password_command(c.command, std::chrono::seconds(5));
+    if (c.password != nullptr) {
+      EXPECT_EQ(result.password, std::optional<std::string>(c.password)) << c.command;
+      EXPECT_EQ(result.error, "") << c.command;
+    } else {
+      EXPECT_EQ(result.password, std::nullopt) << c.command;
+      EXPECT_EQ(result.error, c.error) << c.command;
+    }
+  }
+}
+
+TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithWhatItStarted) {
+  const std::string folder = fresh_folder("slow-command");
+  const std::string marker = folder + "still-running";
+  // The background child would write the marker a second after the limit, if it survived.
+  const std::string command = "(sleep 1.2; touch " + marker + ") & sleep 30; echo pw";
+  const auto started = std::chrono::steady_clock::now();
+  const CommandPassword result = run_password_command(command, std::chrono::milliseconds(200));
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(result.password, std::nullopt);
+  EXPECT_EQ(result.error, "KORVANI_PASSWORD_COMMAND failed: no answer within 0.2 s");
+  EXPECT_LT(took, std::chrono::seconds(5));  // not the command's 30 s
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+class PasswordCommandProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service.script("POST", "/login/application", Answer{.body = token_answer()});
+    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+  }
+
+  // The service's environment with the email, and the password only from `command`.
+  std::map<std::string, std::string> env(const std::string& command) const {
+    auto e = service_env(service);
+    e.erase("KORVANI_PASSWORD");
+    e["KORVANI_PASSWORD_COMMAND"] = command;
+    return e;
+  }
+
+  FakeService service;
+  const std::string folder = fresh_folder("password-command");
+  const std::vector<std::string> report = {KORVANI_BINARY, "report", "--period", "last-30"};
+};
+
+TEST_F(PasswordCommandProgram, TheReportSignsInWithItsPasswordAndNeverShowsIt) {
+  // run_korvani checks that the password shows nowhere in the output.
+  const ProgramResult result = run_korvani(
+      {.args = report, .env = env(std::string("echo '") + kPassword + "'"), .cwd = folder});
+  EXPECT_EQ(result.status, 0) << result.err;  // signed in; the service has no shifts
+  ASSERT_FALSE(service.requests().empty());
+  EXPECT_THAT(service.requests().front().body, HasSubstr(kPassword));
+}
+
+TEST_F(PasswordCommandProgram, ItsFailureIsOneLineAndStatusTwoForTheReport) {
+  struct Case {
+    std::string command;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"exit 4", "korvani: KORVANI_PASSWORD_COMMAND failed: exit status 4\n"},
+      {"true", "korvani: KORVANI_PASSWORD_COMMAND failed: no password in its output\n"},
+      // Its 5 s limit, scaled down as every time-out of a test run is.
+      {"sleep 30", "korvani: KORVANI_PASSWORD_COMMAND failed: no answer within 0.25 s\n"},
+  };
+  for (const auto& c : cases) {
+    auto e = env(c.command);
+    e["KORVANI_TEST_TIMEOUT_SCALE"] = "0.05";
+    const ProgramResult result = run_korvani({.args = report, .env = e, .cwd = folder});
+    EXPECT_EQ(result.status, 2) << c.command;
+    EXPECT_EQ(result.err, c.line) << c.command;
+    EXPECT_EQ(result.out, "") << c.command;
+  }
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(PasswordCommandProgram, TheMenuShowsItsFailureThenAsksForThePassword) {
+  const ProgramResult result =
+      run_korvani({.env = env("exit 4"), .input = std::string(kPassword) + "\n3\n", .cwd = folder});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr("KORVANI_PASSWORD_COMMAND failed: exit status 4\n? Password:"));
+  EXPECT_THAT(result.out, HasSubstr("Login successful!"));
+}
+
+TEST_F(PasswordCommandProgram, IsNeverTakenFromDotEnv) {
+  std::ofstream(folder + ".env") << "KORVANI_PASSWORD_COMMAND=touch " << folder << "ran\n";
+  auto e = env("");
+  e.erase("KORVANI_PASSWORD_COMMAND");
+  const ProgramResult result = run_korvani({.args = report, .env = e, .cwd = folder});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_THAT(result.err, HasSubstr("Ignored in .env: KORVANI_PASSWORD_COMMAND"));
+  EXPECT_THAT(result.err, HasSubstr("KORVANI_PASSWORD is not set"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "ran"));
+  EXPECT_TRUE(service.requests().empty());
+}
+
+}  // namespace
+}  // namespace korvani

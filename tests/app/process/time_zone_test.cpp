@@ -1,0 +1,63 @@
+#include "app/process/time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/end_to_end.h"
+
+namespace korvani {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ZoneName, FollowsTzThenTheSystemsLinkThenItsFile) {
+  const fs::path folder = test::fresh_folder("time-zone");
+  const fs::path link = folder / "link";
+  fs::create_symlink("/usr/share/zoneinfo/America/Argentina/Buenos_Aires", link);
+  const fs::path relative = folder / "relative";
+  fs::create_symlink("../usr/share/zoneinfo/Asia/Tokyo", relative);
+  const fs::path odd_link = folder / "odd";
+  fs::create_symlink("/opt/zones/mine", odd_link);
+  const fs::path plain = folder / "plain";
+  std::ofstream(plain) << "TZif";
+  const fs::path named = folder / "timezone";
+  std::ofstream(named) << "Europe/Lisbon \n";
+  const fs::path none = folder / "none";
+
+  struct Case {
+    std::optional<std::string> tz;
+    fs::path localtime;
+    fs::path timezone;
+    std::string name;
+  };
+  const Case cases[] = {
+      {.tz = "Europe/Berlin", .localtime = link, .timezone = named, .name = "Europe/Berlin"},
+      {.tz = ":Pacific/Auckland", .localtime = link, .timezone = named, .name = "Pacific/Auckland"},
+      {.tz = "CET-1CEST", .localtime = link, .timezone = named, .name = "CET-1CEST"},
+      {.tz = "", .localtime = link, .timezone = named, .name = "UTC"},
+      {.tz = ":", .localtime = link, .timezone = named, .name = "UTC"},
+      {.tz = "America/New_Yrok", .localtime = link, .timezone = named, .name = "UTC"},
+      {.tz = "Berlin", .localtime = link, .timezone = named, .name = "UTC"},
+      {.tz = "<+03>-3", .localtime = link, .timezone = named, .name = "<+03>-3"},
+      {.tz = "/usr/share/zoneinfo/Asia/Tokyo", .localtime = link, .timezone = named,
+       .name = "/usr/share/zoneinfo/Asia/Tokyo"},
+      {.tz = std::nullopt,
+       .localtime = link,
+       .timezone = named,
+       .name = "America/Argentina/Buenos_Aires"},
+      {.tz = std::nullopt, .localtime = relative, .timezone = named, .name = "Asia/Tokyo"},
+      {.tz = std::nullopt, .localtime = odd_link, .timezone = named, .name = "/opt/zones/mine"},
+      {.tz = std::nullopt, .localtime = plain, .timezone = named, .name = "Europe/Lisbon"},
+      {.tz = std::nullopt, .localtime = plain, .timezone = none, .name = plain.string()},
+      {.tz = std::nullopt, .localtime = none, .timezone = named, .name = "UTC"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zone_name(c.tz, c.localtime, c.timezone), c.name)
+        << c.tz.value_or("(unset)") << " " << c.localtime;
+  }
+}
+
+}  // namespace
+}  // namespace korvani

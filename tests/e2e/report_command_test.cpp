@@ -1,0 +1,494 @@
+// End-to-end runs of `korvani report`, `--help` and `--version` against the local fake
+// service: exit statuses, and the report alone on standard output.
+
+#include "app/report_command/report_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "util/calendar.h"
+#include "support/end_to_end.h"
+#include "support/matchers.h"
+#include "support/no_secrets.h"
+#include "support/pty_session.h"
+#include "support/silent_server.h"
+#include "util/version.h"
+
+namespace korvani {
+namespace {
+
+using namespace test;
+
+// 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
+const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-03-15"};
+
+class ReportModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service.script("POST", "/login/application", Answer{.body = token_answer()});
+    // Calls that a test does not script deliver no records, without failing.
+    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+  }
+
+  std::map<std::string, std::string> env() const { return service_env(service); }
+
+  ProgramResult run(std::vector<std::string> args, std::map<std::string, std::string> environment,
+                    std::string input = {}) {
+    args.insert(args.begin(), KORVANI_BINARY);
+    return run_korvani(
+        {.args = args, .env = std::move(environment), .input = std::move(input), .cwd = folder});
+  }
+
+  ProgramResult report(std::vector<std::string> options) {
+    options.insert(options.begin(), "report");
+    return run(std::move(options), env());
+  }
+
+  FakeService service;
+  const std::string folder = fresh_folder("report-mode");
+};
+
+TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
+  };
+  const Case cases[] = {
+      {.args = {"--period", "last-30"},
+       .first_line = "korvani: --period is an option of the report: korvani report --period ..."},
+      {.args = {"report"},
+       .first_line = "korvani: The report needs a period: --period, --month, or --from with --to."},
+      {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
+       .first_line = "korvani: Give one period: --period, --month, or --from with --to."},
+      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"},
+       .first_line = "korvani: Invalid format. Please use YYYY-MM-DD."},
+      {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"},
+       .first_line = "korvani: Start date must be before end date!"},
+      {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"},
+       .first_line = "korvani: A period may span at most 50 years."},
+      {.args = {"report", "--period", "last-30", "--format", "xml"},
+       .first_line = "korvani: Unknown format \"xml\" (use table, csv or json)."},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult result = run(c.args, env());
+    EXPECT_EQ(result.status, 2) << c.first_line;
+    EXPECT_EQ(result.err, c.first_line + "\nTry 'korvani --help'.\n");
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
+  const ProgramResult help = run({"--help"}, env());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, StartsWith("Usage: korvani"));
+  EXPECT_THAT(help.out, HasSubstr("--format table|csv|json"));
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(run({"-h"}, env()).out, help.out);
+  // The sections a user looks for, every variable a user may set, lines for 80 columns.
+  for (const char* text :
+       {"\nENVIRONMENT:\n", "\nEXIT STATUS:\n", "\nEXAMPLES:\n", "KORVANI_EMAIL",
+        "KORVANI_PASSWORD\n", "KORVANI_PASSWORD_COMMAND", "KORVANI_BASE_URL", "SSL_CERT_FILE",
+        "https_proxy", "NO_COLOR", "TERM", "LC_ALL", "LANG", "\n  TZ ", "\n  4    "}) {
+    EXPECT_THAT(help.out, HasSubstr(text));
+  }
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+
+  const ProgramResult report_help = run({"report", "--help"}, env());
+  EXPECT_EQ(report_help.status, 0);
+  EXPECT_THAT(report_help.out, StartsWith("Usage: korvani report PERIOD [OPTIONS]\n"));
+  EXPECT_THAT(report_help.out, HasSubstr("--month YYYY-MM"));
+  EXPECT_EQ(run({"report", "-h"}, env()).out, report_help.out);
+
+  const std::string version_line = "korvani " + std::string(korvani::version()) + "\n";
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {"-V"}, {"report", "--version"}, {"report", "--period", "x", "-V"}}) {
+    const ProgramResult version = run(args, env());
+    EXPECT_EQ(version.status, 0) << args.back();
+    EXPECT_EQ(version.out, version_line) << args.back();
+  }
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ReportModeTest, CsvGoesToStandardOutputAloneWhenAChunkFails) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5, "ActualShiftText": "Desk, \"A\""},
+    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125}])"});
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.drop = true});
+  std::vector<std::string> options = kRange;
+  options.insert(options.end(), {"--format", "csv"});
+  const ProgramResult result = report(options);
+  EXPECT_EQ(result.status, 4);  // printed, but with a gap
+  EXPECT_EQ(result.out,
+            "date,hours,details\n"
+            "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
+            "2026-03-02,7.12,Worked\n");
+  EXPECT_THAT(result.err, HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+  EXPECT_THAT(result.err, Not(HasSubstr("Welcome")));
+  EXPECT_EQ(service.targets().back(), "/shifts/period/2026-01-01/2026-03-15");
+}
+
+TEST_F(ReportModeTest, JsonByMonthIsOneObjectOnStandardOutput) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5},
+    {"Date": "2026-02-02T08:00:00", "ActualShiftHours": 2}])"});
+  std::vector<std::string> options = kRange;
+  options.insert(options.end(), {"--format=json", "--by=month"});
+  const ProgramResult result = report(options);
+  EXPECT_EQ(result.status, 0);
+  const auto json = parse_json(result.out).value;
+  ASSERT_TRUE(json.has_value()) << result.out;
+  EXPECT_EQ((*json)["by"], "month");
+  EXPECT_EQ((*json)["rows"][0]["month"], "2026-03");
+  EXPECT_EQ((*json)["rows"][1]["month"], "2026-02");
+  EXPECT_EQ((*json)["days_worked"], 2);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::vector<Answer> answers;  // of the chunk at 2026-01-14
+    std::string line;             // on standard error; "" for none
+    int status;
+  };
+  const Answer unauthorized{.status = 401};
+  const std::vector<Case> cases = {
+      {.name = "records", .answers = {Answer{.body = "[]"}}, .line = "", .status = 0},
+      {.name = "429", .answers = {Answer{.status = 429}}, .line = "HTTP 429", .status = 4},
+      {.name = "503", .answers = {Answer{.status = 503}}, .line = "HTTP 503", .status = 4},
+      {.name = "401 twice",
+       .answers = {unauthorized, unauthorized},
+       .line = "HTTP 401 after the token retry",
+       .status = 4},
+      {.name = "401, then 500",
+       .answers = {unauthorized, Answer{.status = 500}},
+       .line = "HTTP 500 after the token retry",
+       .status = 4},
+      {.name = "a JSON object",
+       .answers = {Answer{.body = R"({"error":"busy"})"}},
+       .line = "answer is not a list",
+       .status = 4},
+      {.name = "no answer", .answers = {Answer{.drop = true}}, .line = "(transport)", .status = 4},
+  };
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}])"});
+  std::vector<std::string> csv = kRange;
+  csv.insert(csv.end(), {"--format", "csv"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.script("GET", "/actualshifts/past/2026-01-14", c.answers);
+    const ProgramResult result = report(csv);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "date,hours,details\n2026-03-10,7.50,Worked\n");
+    const std::string prefix = "Failed to fetch chunk at 2026-01-14: ";
+    // The chunk answers for 2025-11-16 to 2026-01-14; the period starts on 2026-01-01.
+    const std::string days = " (2026-01-01 to 2026-01-14 may be missing)\n";
+    if (c.line.empty()) {
+      EXPECT_EQ(result.err, "");
+    } else if (c.line == "(transport)") {
+      EXPECT_THAT(result.err, StartsWith(prefix));
+      EXPECT_THAT(result.err, EndsWith(days));
+    } else {
+      EXPECT_EQ(result.err, prefix + c.line + days);
+    }
+  }
+  // Every chunk failed and the period call gave nothing: nothing retrieved, status 3.
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.status = 503});
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+  EXPECT_EQ(report(csv).status, 3);
+}
+
+TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}])"});
+  const std::string full = "korvani: cannot write the report: No space left on device\n";
+  for (const char* format : {"table", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> args = {KORVANI_BINARY, "report", "--format", format};
+    args.insert(args.end(), kRange.begin(), kRange.end());
+    const ProgramResult result =
+        run_korvani({.args = args, .env = env(), .stdout_path = "/dev/full", .cwd = folder});
+    EXPECT_EQ(result.status, 5);
+    EXPECT_EQ(result.err, full);
+  }
+  // The menu program's output, and --help, into a full device.
+  const ProgramResult menu =
+      run_korvani({.env = env(), .input = "3\n", .stdout_path = "/dev/full", .cwd = folder});
+  EXPECT_EQ(menu.status, 5);
+  EXPECT_EQ(menu.err, full);
+  const ProgramResult help =
+      run_korvani({.args = {KORVANI_BINARY, "--help"}, .stdout_path = "/dev/full", .cwd = folder});
+  EXPECT_EQ(help.status, 5);
+}
+
+TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReached) {
+  // Refused: a 401 ends the sign-in, even after a 500 at the first address.
+  service.otherwise([](const RecordedRequest&) { return Answer{.status = 404}; });
+  service.script("POST", "/login/application", Answer{.status = 500});
+  service.script("POST", "/Login", Answer{.status = 401});
+  ProgramResult result = report(kRange);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "korvani: sign-in refused (401)\n");
+  EXPECT_EQ(service.targets(), (std::vector<std::string>{"/login/application", "/Login"}));
+
+  // 404 at every address: this deployment takes no sign-in where it was looked for.
+  service.script("POST", "/login/application", Answer{.status = 404});
+  service.script("POST", "/Login", Answer{.status = 404});
+  EXPECT_EQ(report(kRange).err, "korvani: sign-in refused (404)\n");
+
+  // Not reached: nothing listens, or the certificate cannot be trusted.
+  std::string closed;
+  {
+    SilentServer gone;
+    closed = "https://127.0.0.1:" + std::to_string(gone.port());
+  }
+  FakeService untrusted({.cert = CertKind::self_signed});
+  for (const std::string& address : {closed, untrusted.base_url()}) {
+    SCOPED_TRACE(address);
+    auto environment = env();
+    environment["KORVANI_BASE_URL"] = address;
+    std::vector<std::string> args = {"report"};
+    args.insert(args.end(), kRange.begin(), kRange.end());
+    result = run(args, environment);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, StartsWith("korvani: could not reach " + address + ": "));
+    EXPECT_GT(result.err.size(), ("korvani: could not reach " + address + ": \n").size());
+    EXPECT_THAT(result.err, Not(HasSubstr("Login failed")));
+  }
+}
+
+TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero) {
+  const std::string no_work = "No work records found for this period.\n";
+  struct Case {
+    const char* name;
+    std::string records;  // the chunk at 2026-03-15 answers them; "" for a 503
+    int status;
+    std::string csv;
+    std::string err;
+  };
+  const Case cases[] = {
+      // The service answered every call: there was just no work.
+      {.name = "empty lists",
+       .records = "[]",
+       .status = 0,
+       .csv = "date,hours,details\n",
+       .err = no_work},
+      {.name = "no day in the period",
+       .records = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])",
+       .status = 0,
+       .csv = "date,hours,details\n",
+       .err = no_work},
+      // No call delivered.
+      {.name = "every chunk failed",
+       .records = "",
+       .status = 3,
+       .csv = "",
+       .err = "Could not retrieve any shift data for this period.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.script("GET", "/actualshifts/past/2026-03-15",
+                   c.records.empty() ? Answer{.status = 503} : Answer{.body = c.records});
+    // The other chunk fails too when the first does.
+    service.script("GET", "/actualshifts/past/2026-01-14",
+                   c.records.empty() ? Answer{.status = 503} : Answer{.body = "[]"});
+    for (const char* format : {"csv", "json", "table"}) {
+      SCOPED_TRACE(format);
+      std::vector<std::string> options = kRange;
+      options.insert(options.end(), {"--format", format});
+      const ProgramResult result = report(options);
+      EXPECT_EQ(result.status, c.status);
+      EXPECT_THAT(result.err, EndsWith(c.err));
+      const std::string_view kind = format;
+      if (kind == "csv") {
+        EXPECT_EQ(result.out, c.csv);
+      } else if (kind == "table" || c.status == 3) {
+        EXPECT_EQ(result.out, "");
+      } else {
+        const auto json = parse_json(result.out).value;
+        ASSERT_TRUE(json.has_value()) << result.out;
+        EXPECT_EQ(json->at("rows"), Json::array());
+        EXPECT_EQ(json->at("complete"), true);
+      }
+    }
+  }
+}
+
+// The C library counts in UTC when it cannot read TZ: the report must not claim the zone.
+TEST_F(ReportModeTest, ATzNamingNoZoneIsSaidAndTheReportNamesUtc) {
+  auto environment = env();
+  environment["TZ"] = "America/New_Yrok";
+  std::vector<std::string> args = {"report", "--format", "json"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  const ProgramResult result = run(args, environment);
+  EXPECT_EQ(result.status, 0);
+  const auto json = parse_json(result.out).value;
+  ASSERT_TRUE(json.has_value()) << result.out;
+  EXPECT_EQ(json->at("period")["zone"], "UTC");
+  EXPECT_THAT(result.err, HasSubstr("korvani: TZ=America/New_Yrok names no time zone known here; "
+                                    "days and times are read in UTC\n"));
+}
+
+TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}, {"Date": "/Date(-86400000)/"}])"});
+  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+  auto environment = env();
+  environment["TZ"] = "Europe/Berlin";
+  std::vector<std::string> args = {"report", "--format", "json"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  const ProgramResult result = run(args, environment);
+  EXPECT_EQ(result.status, 4);
+  const auto json = parse_json(result.out).value;
+  ASSERT_TRUE(json.has_value()) << result.out;
+  EXPECT_EQ(json->at("period")["zone"], "Europe/Berlin");
+  EXPECT_EQ(json->at("complete"), false);
+  EXPECT_EQ(json->at("failed")[0]["date"], "2026-01-14");
+  EXPECT_EQ(json->at("failed")[0]["reason"], "HTTP 503");
+  EXPECT_EQ(json->at("undated"), 1);
+  EXPECT_EQ(result.err,
+            "Failed to fetch chunk at 2026-01-14: HTTP 503 (2026-01-01 to 2026-01-14 may be "
+            "missing)\n1 record without a readable date was left out\n");
+  // The table says it under its statistics.
+  args[2] = "table";
+  EXPECT_THAT(run(args, environment).out,
+              EndsWith(" - Incomplete: 1 of 3 calls failed; the totals may be short.\n"));
+}
+
+TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {
+  EXPECT_EQ(report({"--period", "last-30"}).status, 0);  // no work in it
+  const std::string last = service.targets().back();     // /shifts/period/{start}/{end}
+  ASSERT_THAT(last, StartsWith("/shifts/period/"));
+  const auto start = parse_date_text(std::string_view(last).substr(15, 10));
+  const auto end = parse_date_text(std::string_view(last).substr(26, 10));
+  ASSERT_TRUE(start && end) << last;
+  EXPECT_EQ((std::chrono::sys_days(*end) - std::chrono::sys_days(*start)).count(), 30);
+  EXPECT_EQ(service.targets().front(), "/login/application");
+  EXPECT_EQ(service.targets().at(1), "/actualshifts/past/" + date_text(*end));
+}
+
+TEST_F(ReportModeTest, PasswordStdinReadsOneLineAndWinsOverTheEnvironment) {
+  auto environment = env();
+  environment["KORVANI_PASSWORD"] = "not-this-one";
+  std::vector<std::string> args = {"report", "--password-stdin"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  const ProgramResult result = run(args, environment, std::string(kPassword) + "\r\nmore\n");
+  EXPECT_EQ(result.status, 0);  // signed in; the service has no shifts
+  const Json body = *parse_json(service.requests().at(0).body).value;
+  EXPECT_EQ(body["Password"], kPassword);
+  EXPECT_EQ(body["Email"], kEmail);
+}
+
+TEST_F(ReportModeTest, MissingCredentialsAreAUsageErrorNamingTheVariables) {
+  auto environment = env();
+  environment.erase("KORVANI_PASSWORD");
+  ProgramResult result = run({"report", "--period", "last-30"}, environment);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_THAT(result.err, StartsWith("korvani: KORVANI_PASSWORD is not set"));
+  environment.erase("KORVANI_EMAIL");
+  result = run({"report", "--period", "last-30"}, environment);
+  EXPECT_THAT(result.err, StartsWith("korvani: KORVANI_EMAIL and KORVANI_PASSWORD are not set"));
+  result = run({"report", "--period", "last-30", "--password-stdin"}, env(), "");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_THAT(result.err, StartsWith("korvani: --password-stdin: no password on standard input."));
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBAndSendsNothing) {
+  std::vector<std::string> args = {"report", "--password-stdin"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  struct Case {
+    std::size_t size;
+    int status;  // 0: signed in, an empty report
+  };
+  for (const Case c :
+       {Case{kMaxPasswordBytes, 0}, Case{kMaxPasswordBytes + 1, 2}, Case{100 * 1000, 2}}) {
+    SCOPED_TRACE(c.size);
+    service.clear_requests();
+    const ProgramResult result = run(args, env(), std::string(c.size, 'p') + "\n");
+    EXPECT_EQ(result.status, c.status);
+    if (c.status == 2) {
+      EXPECT_EQ(result.err, "korvani: --password-stdin: the password is longer than 64 KiB.\n");
+      EXPECT_TRUE(service.requests().empty());
+    }
+  }
+}
+
+TEST_F(ReportModeTest, PasswordStdinRefusesATerminalRatherThanEchoTheTypedPassword) {
+  auto environment = env();
+  environment.erase("KORVANI_PASSWORD");
+  PtySession session({KORVANI_BINARY, "report", "--period", "last-30", "--password-stdin"},
+                     environment);
+  EXPECT_TRUE(session.wait_for("--password-stdin reads a pipe or a file, not a terminal."));
+  EXPECT_EQ(session.wait_exit(), 2);
+  EXPECT_TRUE(service.requests().empty());
+  expect_no_secrets(session.output(), {kPassword, kToken});
+}
+
+TEST_F(ReportModeTest, TextThatReordersItselfIsShownOnATerminalAndKeptExactInAFile) {
+  // U+202E shows "gpj.exe" as "exe.jpg" when it reaches a terminal raw.
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10", "ActualShiftHours": 1, "ActualShiftText": "Desk \u202egpj.exe"}])"});
+  const std::string raw = "Desk \xE2\x80\xAEgpj.exe";
+  std::vector<std::string> args = {KORVANI_BINARY, "report"};
+  args.insert(args.end(), kRange.begin(), kRange.end());
+  for (const char* format : {"table", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> with_format = args;
+    with_format.insert(with_format.end(), {"--format", format});
+    PtySession terminal(with_format, env());
+    EXPECT_TRUE(terminal.wait_for("Desk \\u202egpj.exe"));
+    EXPECT_EQ(terminal.wait_exit(), 0);
+    EXPECT_EQ(terminal.output().find(raw), std::string::npos);
+  }
+  // Data for a program: exactly as the service sent it.
+  std::vector<std::string> csv = kRange;
+  csv.insert(csv.end(), {"--format", "csv"});
+  EXPECT_THAT(report(csv).out, HasSubstr(raw));
+}
+
+TEST(ReadPasswordLine, TakesTheFirstLineWithoutItsLineEndUpToTheLimit) {
+  struct Case {
+    std::string input;
+    std::optional<std::string> line;
+    bool too_long = false;
+  };
+  // With a limit of 4 bytes.
+  const Case cases[] = {
+      {.input = "pw\n", .line = "pw"},
+      {.input = "pw\r\n", .line = "pw"},
+      {.input = "pw", .line = "pw"},
+      {.input = "p w\nnext\n", .line = "p w"},
+      {.input = "\n", .line = ""},
+      {.input = "", .line = std::nullopt},
+      {.input = "abcd\n", .line = "abcd"},
+      {.input = "abcd\r\n", .line = "abcd"},
+      {.input = "abcd", .line = "abcd"},
+      {.input = "abcde\n", .line = std::nullopt, .too_long = true},
+      {.input = "abcde", .line = std::nullopt, .too_long = true},
+      {.input = "abcde\r\n", .line = std::nullopt, .too_long = true},
+      {.input = "abcd\rx\n", .line = std::nullopt, .too_long = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::istringstream in(c.input);
+    const PasswordLine read = read_password_line(in, 4);
+    EXPECT_EQ(read.text, c.line);
+    EXPECT_EQ(read.too_long, c.too_long);
+  }
+}
+
+TEST(ReadPasswordLine, ReadsNoFurtherThanTheLimitAndALineEnd) {
+  std::istringstream in(std::string(100, 'x') + "\n");
+  EXPECT_TRUE(read_password_line(in, 10).too_long);
+  EXPECT_EQ(in.tellg(), 12);
+}
+
+}  // namespace
+}  // namespace korvani
