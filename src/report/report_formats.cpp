@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "util/json.h"
-#include "report/report_table.h"
+#include "util/text.h"
 
 namespace korvani {
 namespace {

@@ -1,10 +1,8 @@
 #include "report/report_table.h"
 
-#include <fmt/format.h>
+#include "util/text.h"
 
 namespace korvani {
-
-std::string two_decimals(double value) { return fmt::format("{:.2f}", value); }
 
 Table worked_days_table(const WorkDays& days) {
   Table table{.title = "Worked Days in Period",

@@ -13,9 +13,6 @@
 
 namespace korvani {
 
-// `value` with exactly two decimals, correctly rounded from its binary value, ties to even.
-std::string two_decimals(double value);
-
 // The table "Worked Days in Period", latest day first.
 Table worked_days_table(const WorkDays& days);
 

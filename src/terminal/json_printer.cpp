@@ -7,8 +7,6 @@
 namespace korvani {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr Style kKeyStyle = Style::bold_blue;
 constexpr Style kStringStyle = Style::green;
 constexpr Style kNumberStyle = Style::cyan;

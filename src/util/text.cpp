@@ -1,5 +1,7 @@
 #include "util/text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace korvani {
@@ -65,5 +67,7 @@ std::optional<std::string_view> closest_word(std::string_view word,
   }
   return best;
 }
+
+std::string two_decimals(double value) { return fmt::format("{:.2f}", value); }
 
 }  // namespace korvani

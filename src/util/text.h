@@ -36,4 +36,8 @@ std::string ascii_lower(std::string_view text);
 std::optional<std::string_view> closest_word(std::string_view word,
                                              const std::vector<std::string_view>& known);
 
+// `value` with exactly two decimals, correctly rounded from its binary value, ties to even: how
+// every report writes hours.
+std::string two_decimals(double value);
+
 }  // namespace korvani

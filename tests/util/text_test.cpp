@@ -23,5 +23,20 @@ TEST(Text, DigitsAndCaseAreAsciiOnly) {
   EXPECT_EQ(ascii_lower("HTTPS://Host"), "https://host");
 }
 
+TEST(Text, TwoDecimalsRoundsTheExactBinaryValueTiesToEven) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {.value = 7.125, .text = "7.12"},     {.value = 7.5, .text = "7.50"},
+      {.value = 0.0, .text = "0.00"},       {.value = 0.375, .text = "0.38"},
+      {.value = 2.675, .text = "2.67"},  // 2.67499999... in binary
+      {.value = -1.5, .text = "-1.50"},     {.value = 8.0 / 3, .text = "2.67"},
+      {.value = 1e6, .text = "1000000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(two_decimals(c.value), c.text) << c.value;
+}
+
 }  // namespace
 }  // namespace korvani
