@@ -6,7 +6,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKORVANI_WERROR=ON
 endif
 
-.PHONY: build test demo bench deps test-sanitize fuzz install uninstall package
+.PHONY: build test demo bench deps test-sanitize fuzz install uninstall package format format-check
 MAKEFLAGS += --no-print-directory
 
 # Ninja builds in about three quarters of make's time; a build folder another generator made is
@@ -86,3 +86,13 @@ bench:
 	$(BENCH_BUILD)/bench/korvani-aggregation-bench --benchmark_repetitions=3 \
 	  --benchmark_report_aggregates_only=true
 	$(BENCH_BUILD)/bench/korvani-memory-bench --runs 3
+
+# The C++ sources in the house style (.clang-format): `format` rewrites them in place,
+# `format-check` (run by CI) fails on any file that differs.
+FORMATTED = git ls-files -z '*.h' '*.cpp' | xargs -0
+format:
+	@scripts/install-deps format
+	$(FORMATTED) clang-format -i
+format-check:
+	@scripts/install-deps format
+	$(FORMATTED) clang-format --dry-run -Werror
