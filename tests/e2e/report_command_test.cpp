@@ -9,12 +9,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "util/calendar.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
+#include "support/service_fixtures.h"
 #include "support/silent_server.h"
+#include "util/calendar.h"
 #include "util/version.h"
 
 namespace korvani {
@@ -28,9 +29,9 @@ const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-0
 class ReportModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    service.script("POST", "/login/application", Answer{.body = token_answer()});
+    accept_sign_in(service);
     // Calls that a test does not script deliver no records, without failing.
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+    service.otherwise(always(no_records()));
   }
 
   std::map<std::string, std::string> env() const { return service_env(service); }
@@ -228,7 +229,7 @@ TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
 
 TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReached) {
   // Refused: a 401 ends the sign-in, even after a 500 at the first address.
-  service.otherwise([](const RecordedRequest&) { return Answer{.status = 404}; });
+  service.otherwise(always(Answer{.status = 404}));
   service.script("POST", "/login/application", Answer{.status = 500});
   service.script("POST", "/Login", Answer{.status = 401});
   ProgramResult result = report(kRange);

@@ -9,6 +9,7 @@
 #include "support/captured_console.h"
 #include "support/fake_service.h"
 #include "support/matchers.h"
+#include "support/service_fixtures.h"
 
 namespace korvani {
 namespace {
@@ -26,9 +27,7 @@ constexpr const char* kTwoChunks = "5\n2026-01-01\n2026-03-15\n";
 class MenuReportTest : public ::testing::Test {
  protected:
   // Calls that a test does not script deliver no records, without failing.
-  MenuReportTest() {
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
-  }
+  MenuReportTest() { service.otherwise(always(no_records())); }
 
   // Runs the command once with `input` as the user's answers; gives what it printed.
   std::string run(const std::string& input) {
@@ -38,8 +37,7 @@ class MenuReportTest : public ::testing::Test {
     close(fds[1]);
     CapturedConsole out;
     ConsoleReporter reporter(out.console());
-    KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
-                         reporter, {.session_token = kToken});
+    KorvaniClient client = https_signed_in_client(service, reporter, kToken);
     Prompter prompter(fds[0], out.console(), false);
     Ui ui{out.console(), prompter};
     calculate_checkins(

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/end_to_end.h"
+#include "support/service_fixtures.h"
 
 namespace korvani {
 namespace {
@@ -67,8 +68,8 @@ TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithWhatItStarted) {
 class PasswordCommandProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    service.script("POST", "/login/application", Answer{.body = token_answer()});
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+    accept_sign_in(service);
+    service.otherwise(always(no_records()));
   }
 
   // The service's environment with the email, and the password only from `command`.

@@ -9,6 +9,7 @@
 #include "support/captured_console.h"
 #include "support/fake_service.h"
 #include "support/matchers.h"
+#include "support/service_fixtures.h"
 
 namespace korvani {
 namespace {
@@ -29,9 +30,7 @@ constexpr const char* kRecords = R"([
 class ReportOutputTest : public ::testing::Test {
  protected:
   // Calls that a test does not script deliver no records, without failing.
-  ReportOutputTest() {
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
-  }
+  ReportOutputTest() { service.otherwise(always(no_records())); }
 
   ExitStatus run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
     return run_noting(output, messages.console(), format, by);
@@ -41,8 +40,7 @@ class ReportOutputTest : public ::testing::Test {
   ExitStatus run_noting(Console& output, Console& notes, ReportFormat format,
                         Grouping by = Grouping::day) {
     ConsoleReporter reporter(notes);
-    KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
-                         reporter, {.session_token = "token-abc"});
+    KorvaniClient client = https_signed_in_client(service, reporter, "token-abc");
     return print_report_command_output(client, reporter, {kPeriod, format, by, "Europe/Berlin"}, kSecret, notes,
                         output);
   }
@@ -164,9 +162,7 @@ TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyR
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    service.otherwise([&c](const RecordedRequest& request) {
-      return request.path.starts_with("/shifts/period/") ? Answer{.body = "[]"} : c.chunks;
-    });
+    service.otherwise(by_chunk_date([&c](const std::string&) { return c.chunks; }));
     for (ReportFormat format : {ReportFormat::csv, ReportFormat::json, ReportFormat::table}) {
       CapturedConsole out;
       CapturedConsole notes;
