@@ -118,7 +118,8 @@ TEST(AppTrust, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
   EXPECT_THAT(result.out, Not(HasSubstr("Welcome")));
 }
 
-// One report in line mode ("Last 30 days") for each way a report can end.
+// One report in line mode ("Last 30 days") for each way a report can end, all of it on
+// standard output. The notes are worded in work_days_view_test.cpp.
 TEST_F(AppTest, ReportOutcomesInLineMode) {
   struct Case {
     const char* name;
@@ -129,12 +130,10 @@ TEST_F(AppTest, ReportOutcomesInLineMode) {
       {.name = "table",
        .past = {.body = R"([{"Date":"TODAY","ActualShiftHours":7.5}])"},
        .expected = " - Total Hours: 7.50\n"},
-      {.name = "nothing fetched",
-       .past = {.status = 500},
-       .expected = "Could not retrieve any shift data for this period.\n"},
+      {.name = "nothing fetched", .past = {.status = 500}, .expected = "Could not retrieve"},
       {.name = "nothing counted",
        .past = {.body = R"([{"Date":"2001-01-01","ActualShiftHours":8}])"},
-       .expected = "No work records found for this period.\n"},
+       .expected = "No work records"},
       {.name = "chunk failure", .past = {.drop = true}, .expected = "Failed to fetch chunk at "},
   };
   for (const auto& c : cases) {
@@ -150,6 +149,7 @@ TEST_F(AppTest, ReportOutcomesInLineMode) {
     const auto result = run(env(), "1\n2\n3\n");
     EXPECT_EQ(result.status, 0) << c.name;
     EXPECT_THAT(result.out, HasSubstr(c.expected)) << c.name;
+    EXPECT_EQ(result.err, "") << c.name;
   }
 }
 

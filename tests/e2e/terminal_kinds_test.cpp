@@ -168,7 +168,9 @@ TEST_F(TerminalKindsTest, AResizeRedrawsTheMenuInPlace) {
   ASSERT_TRUE(session.wait_for("Logout and Exit"));
   session.send("\x1b[B\x1b[B\r");
   EXPECT_EQ(session.wait_exit(), 0);
-  EXPECT_THAT(session.output(), HasSubstr("What would you like to do?\x1b[0m\x1b[36m Logout"));
+  // The question answered, the answer in a style apart from it.
+  EXPECT_THAT(session.output(),
+              ::testing::ContainsRegex("What would you like to do\\?(\x1b\\[[0-9;]*m)+ Logout"));
 }
 
 // A storm of resizes while the status line runs, on a terminal that rewraps its lines as it
