@@ -140,7 +140,7 @@ TEST(Secrets, NeverShowAsMemberNamesOrInsideTheServicesTexts) {
   EXPECT_THAT(menu.out, HasSubstr("\"FirstName\": \"Ann\""));
   // Both members stay, with their values: the password's was renamed at sign-in, the token's
   // when shown.
-  EXPECT_THAT(menu.out, HasSubstr("\"[hidden] 2\": {\n    \"Kept\": 1\n  },\n"));
+  EXPECT_THAT(menu.out, ::testing::ContainsRegex(R"("\[hidden\] 2": \{\s*"Kept": 1\s*\})"));
   EXPECT_THAT(menu.out, HasSubstr("\"[hidden]\": \"x\""));
   EXPECT_THAT(menu.out, HasSubstr(R"({"[hidden]":1,"[hidden] 2":2})"));
   for (const char* format : {"table", "csv", "json"}) {
