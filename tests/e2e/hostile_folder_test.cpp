@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "util/calendar.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
 #include "support/pty_session.h"
+#include "support/service_fixtures.h"
 #include "support/silent_server.h"
+#include "util/calendar.h"
 
 namespace korvani {
 namespace {
@@ -40,13 +41,8 @@ constexpr const char* kBrokenOpensslConf =
     "Ciphersuites = TLS_AES_128_CCM_8_SHA256\n";
 
 void script_year(FakeService& service) {
-  service.script("POST", "/login/application", Answer{.body = token_answer()});
-  service.otherwise([](const RecordedRequest& request) {
-    const std::string prefix = "/actualshifts/past/";
-    if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
-    return Answer{.body = R"([{"Date":")" + request.path.substr(prefix.size()) +
-                          R"(","ActualShiftHours":2,"ActualShiftText":"Desk"}])"};
-  });
+  accept_sign_in(service);
+  service.otherwise(one_record_per_chunk(R"("ActualShiftHours":2,"ActualShiftText":"Desk")"));
 }
 
 ProgramResult run(ProgramRun run) {
@@ -210,11 +206,11 @@ TEST(TrustStore, SslCertFileMustNameARegularFile) {
 TEST(HostileProfile, TheTokenAndThePasswordNeverShowWhereverTheAnswerRepeatsThem) {
   FakeService service;
   const std::string token(kToken);
-  service.script("POST", "/login/application",
-                 Answer{.body = R"({"SessionToken":")" + token + R"(","SecurityToken":")" + token +
-                                R"(","sessionToken":"Bearer )" + token +
-                                R"(","Session":{"Token":")" + token + R"(","Ids":[")" + token +
-                                R"("]},"Echo":")" + kPassword + R"(","FirstName":"Ann"})"});
+  answer_sign_in(
+      service, Answer{.body = R"({"SessionToken":")" + token + R"(","SecurityToken":")" + token +
+                              R"(","sessionToken":"Bearer )" + token + R"(","Session":{"Token":")" +
+                              token + R"(","Ids":[")" + token + R"("]},"Echo":")" + kPassword +
+                              R"(","FirstName":"Ann"})"});
   const ProgramResult result =
       run({.env = service_env(service), .input = "2\n3\n", .cwd = fresh_folder("profile")});
   EXPECT_EQ(result.status, 0);

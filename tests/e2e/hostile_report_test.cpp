@@ -16,6 +16,7 @@
 #include "support/hostile_run.h"
 #include "support/matchers.h"
 #include "support/recording_reporter.h"
+#include "support/service_fixtures.h"
 
 namespace korvani {
 namespace {
@@ -44,16 +45,16 @@ class YearWithOneHostileChunk {
 
  private:
   Answer answer(const RecordedRequest& request) {
-    const std::string prefix = "/actualshifts/past/";
-    if (request.path.rfind("/shifts/period/", 0) == 0) return Answer{.body = "[]"};
-    if (request.path.rfind(prefix, 0) != 0) return Answer{.status = 404};
-    const std::string date = request.path.substr(prefix.size());
+    if (request.path.starts_with("/shifts/period/")) return no_records();
+    const auto chunk = chunk_date(request);
+    if (!chunk) return Answer{.status = 404};
+    const std::string& date = *chunk;
     {
       std::lock_guard lock(mutex_);
       if (std::find(dates_.begin(), dates_.end(), date) == dates_.end()) dates_.push_back(date);
       if (dates_.size() > 1 && dates_[1] == date) return hostile_;
     }
-    return Answer{.body = R"([{"Date":")" + date + R"(","ActualShiftHours":2}])"};
+    return Answer{.body = one_record_on(date, R"("ActualShiftHours":2)")};
   }
 
   Answer hostile_;
@@ -110,7 +111,7 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeService service;
-    service.script("POST", "/login/application", Answer{.body = ann_answer()});
+    answer_sign_in(service, Answer{.body = ann_answer()});
     YearWithOneHostileChunk report(service, c.hostile);
     auto env = service_env(service);
     if (c.shorter_timeouts) env["KORVANI_TEST_TIMEOUT_SCALE"] = "0.1";
@@ -130,11 +131,8 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
 
 TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless) {
   FakeService service;
-  service.script("POST", "/login/application", Answer{.body = ann_answer()});
-  service.otherwise([](const RecordedRequest& request) {
-    const std::string prefix = "/actualshifts/past/";
-    if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
-    const std::string date = request.path.substr(prefix.size());
+  answer_sign_in(service, Answer{.body = ann_answer()});
+  service.otherwise(by_chunk_date([](const std::string& date) {
     const auto day = std::chrono::local_days{*parse_date_text(date)};
     const std::string day_before =
         date_text(std::chrono::year_month_day{day - std::chrono::days(1)});
@@ -142,7 +140,7 @@ TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless
                           R"("\u001b[2J\u001b]8;;x\u0007evil\u009b\u0000"},)" + R"({"Date":")" +
                           day_before + R"(","ActualShiftHours":1,"ActivityName":)" +
                           nested(400, "1") + "}]"};
-  });
+  }));
   const ProgramResult result = run_against_hostile(service_env(service), "1\n2\n3\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.out, HasSubstr(R"(\x1b[2J\x1b]8;;x\x07evil\u009b\x00)"));
@@ -233,12 +231,9 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
     service.script("GET", "/actualshifts/past/2024-01-31", c.first);
     service.script("GET", "/shifts/period/2024-01-01/2024-03-31", Answer{.body = ids("p")});
     RecordingReporter reporter;
-    HttpSettings http = c.http;
-    http.ca_file = service.ca_file();
     std::vector<std::string> kept;
     {
-      KorvaniClient client({service.base_url(), http, c.limits}, reporter,
-                           {.session_token = kToken});
+      KorvaniClient client = https_signed_in_client(service, reporter, kToken, c.http, c.limits);
       const auto records =
           client.get_employee_actual_shifts(make_local(std::chrono::year{2024} / 1 / 1),
                                             make_local(std::chrono::year{2024} / 3 / 31));

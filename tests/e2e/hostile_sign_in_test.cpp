@@ -12,6 +12,7 @@
 #include "support/end_to_end.h"
 #include "support/hostile_run.h"
 #include "support/matchers.h"
+#include "support/service_fixtures.h"
 #include "support/silent_server.h"
 
 namespace korvani {
@@ -52,7 +53,7 @@ TEST(HostileSignIn, AnswersThatGiveNoSessionEndInAFailedSignIn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeService service;
-    service.otherwise([&c](const RecordedRequest&) { return c.answer; });
+    service.otherwise(always(c.answer));
     const ProgramResult result = run_against_hostile(service_env(service), "");
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, HasSubstr(debug_line(service.base_url(), "/login/", c.debug)));
@@ -98,7 +99,7 @@ TEST(HostileProfile, TerminalControlsAndDeepNestingAreShownHarmless) {
   FakeService service;
   const std::string controls = R"(,"Title":"\u001b]0;owned\u0007\u001b[2J","Rank":"\u009b31m")";
   const std::string deep = R"(,"Deep":)" + nested(500, R"("bottom")");  // the deepest it reads
-  service.script("POST", "/login/application", Answer{.body = ann_answer(controls + deep)});
+  answer_sign_in(service, Answer{.body = ann_answer(controls + deep)});
   const ProgramResult result = run_against_hostile(service_env(service), "2\n3\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.out, HasSubstr(R"("Title": "\u001b]0;owned\u0007\u001b[2J")"));
@@ -108,7 +109,7 @@ TEST(HostileProfile, TerminalControlsAndDeepNestingAreShownHarmless) {
 
 TEST(HostileProfile, TextThatIsNotUtf8IsShownWithReplacementCharacters) {
   FakeService service;
-  service.script("POST", "/login/application", Answer{.body = kToken});  // a bare token
+  answer_sign_in(service, Answer{.body = kToken});  // a bare token
   auto env = service_env(service);
   env["KORVANI_EMAIL"] = "ann\xFF\xC3@example.test";
   const ProgramResult result = run_against_hostile(env, "2\n3\n");

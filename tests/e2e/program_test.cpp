@@ -1,17 +1,17 @@
 // End-to-end runs of the real program in line mode against the local fake service.
 
-#include "app/app.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "app/app.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
+#include "support/service_fixtures.h"
 
 namespace korvani {
 namespace {
@@ -20,10 +20,7 @@ using namespace test;
 
 class AppTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    service.script("POST", "/login/application",
-                   Answer{.body = token_answer(R"(,"EmployeeId":7,"FirstName":"Ann")")});
-  }
+  void SetUp() override { accept_sign_in(service, R"(,"EmployeeId":7,"FirstName":"Ann")"); }
 
   std::map<std::string, std::string> env(bool with_credentials = true) const {
     return service_env(service, with_credentials);
@@ -91,7 +88,7 @@ TEST_F(AppTest, EnvFileSuppliesCredentialsAndSetVariablesWin) {
 
 TEST_F(AppTest, AFailedSignInPrintsThreeLinesAndEndsWithStatusOne) {
   // Refused credentials are not offered to the other addresses.
-  service.script("POST", "/login/application", Answer{.status = 401});
+  answer_sign_in(service, Answer{.status = 401});
   const auto result = run(env(), "");
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, HasSubstr("Welcome to Korvani CLI\n"
@@ -121,7 +118,8 @@ TEST(AppTrust, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
   EXPECT_THAT(result.out, Not(HasSubstr("Welcome")));
 }
 
-// One report in line mode ("Last 30 days") for each way a report can end.
+// One report in line mode ("Last 30 days") for each way a report can end, all of it on
+// standard output. The notes are worded in work_days_view_test.cpp.
 TEST_F(AppTest, ReportOutcomesInLineMode) {
   struct Case {
     const char* name;
@@ -132,39 +130,33 @@ TEST_F(AppTest, ReportOutcomesInLineMode) {
       {.name = "table",
        .past = {.body = R"([{"Date":"TODAY","ActualShiftHours":7.5}])"},
        .expected = " - Total Hours: 7.50\n"},
-      {.name = "nothing fetched",
-       .past = {.status = 500},
-       .expected = "Could not retrieve any shift data for this period.\n"},
+      {.name = "nothing fetched", .past = {.status = 500}, .expected = "Could not retrieve"},
       {.name = "nothing counted",
        .past = {.body = R"([{"Date":"2001-01-01","ActualShiftHours":8}])"},
-       .expected = "No work records found for this period.\n"},
+       .expected = "No work records"},
       {.name = "chunk failure", .past = {.drop = true}, .expected = "Failed to fetch chunk at "},
   };
   for (const auto& c : cases) {
     service.clear_requests();
-    service.otherwise([&c](const RecordedRequest& request) {
-      if (request.path.rfind("/actualshifts/past/", 0) != 0) return Answer{.status = 404};
-      Answer answer = c.past;
-      const auto at = answer.body.find("TODAY");
-      if (at != std::string::npos) answer.body.replace(at, 5, request.path.substr(19));
-      return answer;
-    });
+    service.otherwise(by_chunk_date(
+        [&c](const std::string& date) {
+          Answer answer = c.past;
+          const auto at = answer.body.find("TODAY");
+          if (at != std::string::npos) answer.body.replace(at, 5, date);
+          return answer;
+        },
+        Answer{.status = 404}));
     const auto result = run(env(), "1\n2\n3\n");
     EXPECT_EQ(result.status, 0) << c.name;
     EXPECT_THAT(result.out, HasSubstr(c.expected)) << c.name;
+    EXPECT_EQ(result.err, "") << c.name;
   }
 }
 
 // The main path in a real terminal: arrow keys to "Last 30 days", the table, back to the
 // menu, "Logout and Exit".
 TEST_F(AppTest, MainPathInATerminal) {
-  service.otherwise([](const RecordedRequest& request) {
-    const std::string prefix = "/actualshifts/past/";
-    if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
-    const std::string date = request.path.substr(prefix.size());
-    return Answer{.body = R"([{"Date":")" + date + R"(T08:00:00","ActualShiftHours":7.5,)" +
-                          R"("ActualShiftText":"Front desk"}])"};
-  });
+  service.otherwise(a_front_desk_day_per_chunk());
   auto e = env();
   e["TERM"] = "xterm";
   PtySession session({KORVANI_BINARY}, e);

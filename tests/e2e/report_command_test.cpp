@@ -9,12 +9,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "util/calendar.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
+#include "support/service_fixtures.h"
 #include "support/silent_server.h"
+#include "util/calendar.h"
 #include "util/version.h"
 
 namespace korvani {
@@ -25,12 +26,21 @@ using namespace test;
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-03-15"};
 
+// The lines of `text`, without their line ends.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The messages are worded where they are made; here only their status and their stream.
 class ReportModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    service.script("POST", "/login/application", Answer{.body = token_answer()});
+    accept_sign_in(service);
     // Calls that a test does not script deliver no records, without failing.
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+    service.otherwise(always(no_records()));
   }
 
   std::map<std::string, std::string> env() const { return service_env(service); }
@@ -51,31 +61,30 @@ class ReportModeTest : public ::testing::Test {
   const std::string folder = fresh_folder("report-mode");
 };
 
+// Worded in command_line_test.cpp: the message, then the hint, in two lines.
 TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
   struct Case {
     std::vector<std::string> args;
-    std::string first_line;
+    std::string part;  // of the message, telling which it is
   };
   const Case cases[] = {
-      {.args = {"--period", "last-30"},
-       .first_line = "korvani: --period is an option of the report: korvani report --period ..."},
-      {.args = {"report"},
-       .first_line = "korvani: The report needs a period: --period, --month, or --from with --to."},
+      {.args = {"--period", "last-30"}, .part = "--period is an option of the report"},
+      {.args = {"report"}, .part = "needs a period"},
       {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
-       .first_line = "korvani: Give one period: --period, --month, or --from with --to."},
-      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"},
-       .first_line = "korvani: Invalid format. Please use YYYY-MM-DD."},
-      {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"},
-       .first_line = "korvani: Start date must be before end date!"},
-      {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"},
-       .first_line = "korvani: A period may span at most 50 years."},
-      {.args = {"report", "--period", "last-30", "--format", "xml"},
-       .first_line = "korvani: Unknown format \"xml\" (use table, csv or json)."},
+       .part = "Give one period"},
+      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"}, .part = "YYYY-MM-DD"},
+      {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"}, .part = "before end date"},
+      {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"}, .part = "50 years"},
+      {.args = {"report", "--period", "last-30", "--format", "xml"}, .part = "\"xml\""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
     const ProgramResult result = run(c.args, env());
-    EXPECT_EQ(result.status, 2) << c.first_line;
-    EXPECT_EQ(result.err, c.first_line + "\nTry 'korvani --help'.\n");
+    EXPECT_EQ(result.status, 2);
+    const auto lines = lines_of(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_THAT(lines[0], AllOf(StartsWith("korvani: "), HasSubstr(c.part)));
+    EXPECT_THAT(lines[1], HasSubstr("--help"));
     EXPECT_EQ(result.out, "");
   }
   EXPECT_TRUE(service.requests().empty());
@@ -89,12 +98,14 @@ TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(run({"-h"}, env()).out, help.out);
   // The sections a user looks for, every variable a user may set, lines for 80 columns.
-  for (const char* text :
-       {"\nENVIRONMENT:\n", "\nEXIT STATUS:\n", "\nEXAMPLES:\n", "KORVANI_EMAIL",
-        "KORVANI_PASSWORD\n", "KORVANI_PASSWORD_COMMAND", "KORVANI_BASE_URL", "SSL_CERT_FILE",
-        "https_proxy", "NO_COLOR", "TERM", "LC_ALL", "LANG", "\n  TZ ", "\n  4    "}) {
+  for (const char* text : {"\nENVIRONMENT:\n", "\nEXIT STATUS:\n", "\nEXAMPLES:\n", "KORVANI_EMAIL",
+                           "KORVANI_PASSWORD\n", "KORVANI_PASSWORD_COMMAND", "KORVANI_BASE_URL",
+                           "SSL_CERT_FILE", "https_proxy", "NO_COLOR", "TERM", "LC_ALL", "LANG"}) {
     EXPECT_THAT(help.out, HasSubstr(text));
   }
+  // TZ and the status of a report with a gap each have an entry: the name, then what it means.
+  EXPECT_THAT(lines_of(help.out), Contains(MatchesRegex(" +TZ +[^ ].*")));
+  EXPECT_THAT(lines_of(help.out), Contains(MatchesRegex(" +4 +[^ ].*")));
   std::istringstream lines(help.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 
@@ -149,31 +160,23 @@ TEST_F(ReportModeTest, JsonByMonthIsOneObjectOnStandardOutput) {
   EXPECT_EQ(result.err, "");
 }
 
+// Why a chunk failed is worded in the client's tests, the line that says it in
+// console_reporter_test.cpp.
 TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
   struct Case {
     const char* name;
     std::vector<Answer> answers;  // of the chunk at 2026-01-14
-    std::string line;             // on standard error; "" for none
-    int status;
+    int status;                   // 4: one line on standard error says so
   };
   const Answer unauthorized{.status = 401};
   const std::vector<Case> cases = {
-      {.name = "records", .answers = {Answer{.body = "[]"}}, .line = "", .status = 0},
-      {.name = "429", .answers = {Answer{.status = 429}}, .line = "HTTP 429", .status = 4},
-      {.name = "503", .answers = {Answer{.status = 503}}, .line = "HTTP 503", .status = 4},
-      {.name = "401 twice",
-       .answers = {unauthorized, unauthorized},
-       .line = "HTTP 401 after the token retry",
-       .status = 4},
-      {.name = "401, then 500",
-       .answers = {unauthorized, Answer{.status = 500}},
-       .line = "HTTP 500 after the token retry",
-       .status = 4},
-      {.name = "a JSON object",
-       .answers = {Answer{.body = R"({"error":"busy"})"}},
-       .line = "answer is not a list",
-       .status = 4},
-      {.name = "no answer", .answers = {Answer{.drop = true}}, .line = "(transport)", .status = 4},
+      {.name = "records", .answers = {no_records()}, .status = 0},
+      {.name = "429", .answers = {Answer{.status = 429}}, .status = 4},
+      {.name = "503", .answers = {Answer{.status = 503}}, .status = 4},
+      {.name = "401 twice", .answers = {unauthorized, unauthorized}, .status = 4},
+      {.name = "401, then 500", .answers = {unauthorized, Answer{.status = 500}}, .status = 4},
+      {.name = "a JSON object", .answers = {Answer{.body = R"({"error":"busy"})"}}, .status = 4},
+      {.name = "no answer", .answers = {Answer{.drop = true}}, .status = 4},
   };
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}])"});
@@ -185,16 +188,12 @@ TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
     const ProgramResult result = report(csv);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "date,hours,details\n2026-03-10,7.50,Worked\n");
-    const std::string prefix = "Failed to fetch chunk at 2026-01-14: ";
-    // The chunk answers for 2025-11-16 to 2026-01-14; the period starts on 2026-01-01.
-    const std::string days = " (2026-01-01 to 2026-01-14 may be missing)\n";
-    if (c.line.empty()) {
+    if (c.status == 0) {
       EXPECT_EQ(result.err, "");
-    } else if (c.line == "(transport)") {
-      EXPECT_THAT(result.err, StartsWith(prefix));
-      EXPECT_THAT(result.err, EndsWith(days));
     } else {
-      EXPECT_EQ(result.err, prefix + c.line + days);
+      const auto lines = lines_of(result.err);
+      ASSERT_EQ(lines.size(), 1u) << result.err;
+      EXPECT_THAT(lines[0], StartsWith("Failed to fetch chunk at 2026-01-14: "));
     }
   }
   // Every chunk failed and the period call gave nothing: nothing retrieved, status 3.
@@ -228,19 +227,23 @@ TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
 
 TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReached) {
   // Refused: a 401 ends the sign-in, even after a 500 at the first address.
-  service.otherwise([](const RecordedRequest&) { return Answer{.status = 404}; });
+  service.otherwise(always(Answer{.status = 404}));
   service.script("POST", "/login/application", Answer{.status = 500});
   service.script("POST", "/Login", Answer{.status = 401});
   ProgramResult result = report(kRange);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "korvani: sign-in refused (401)\n");
+  EXPECT_THAT(lines_of(result.err),
+              ElementsAre(AllOf(StartsWith("korvani: "), HasSubstr("(401)"))));
   EXPECT_EQ(service.targets(), (std::vector<std::string>{"/login/application", "/Login"}));
 
   // 404 at every address: this deployment takes no sign-in where it was looked for.
   service.script("POST", "/login/application", Answer{.status = 404});
   service.script("POST", "/Login", Answer{.status = 404});
-  EXPECT_EQ(report(kRange).err, "korvani: sign-in refused (404)\n");
+  result = report(kRange);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(lines_of(result.err),
+              ElementsAre(AllOf(StartsWith("korvani: "), HasSubstr("(404)"))));
 
   // Not reached: nothing listens, or the certificate cannot be trusted.
   std::string closed;
@@ -257,20 +260,22 @@ TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReac
     args.insert(args.end(), kRange.begin(), kRange.end());
     result = run(args, environment);
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, StartsWith("korvani: could not reach " + address + ": "));
-    EXPECT_GT(result.err.size(), ("korvani: could not reach " + address + ": \n").size());
-    EXPECT_THAT(result.err, Not(HasSubstr("Login failed")));
+    EXPECT_EQ(result.out, "");
+    // The address, then why it gave no answer.
+    EXPECT_THAT(lines_of(result.err),
+                ElementsAre(AllOf(StartsWith("korvani: "), HasSubstr("reach " + address + ": "),
+                                  Not(EndsWith(": ")))));
   }
 }
 
 TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero) {
-  const std::string no_work = "No work records found for this period.\n";
+  const std::string no_work = "No work records";
   struct Case {
     const char* name;
     std::string records;  // the chunk at 2026-03-15 answers them; "" for a 503
     int status;
     std::string csv;
-    std::string err;
+    std::string err;  // a part of the last line on standard error
   };
   const Case cases[] = {
       // The service answered every call: there was just no work.
@@ -289,7 +294,7 @@ TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero
        .records = "",
        .status = 3,
        .csv = "",
-       .err = "Could not retrieve any shift data for this period.\n"},
+       .err = "Could not retrieve"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,7 +309,9 @@ TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero
       options.insert(options.end(), {"--format", format});
       const ProgramResult result = report(options);
       EXPECT_EQ(result.status, c.status);
-      EXPECT_THAT(result.err, EndsWith(c.err));
+      ASSERT_FALSE(lines_of(result.err).empty());
+      EXPECT_THAT(lines_of(result.err).back(), HasSubstr(c.err));
+      EXPECT_THAT(result.out, Not(HasSubstr(c.err)));
       const std::string_view kind = format;
       if (kind == "csv") {
         EXPECT_EQ(result.out, c.csv);
@@ -331,8 +338,9 @@ TEST_F(ReportModeTest, ATzNamingNoZoneIsSaidAndTheReportNamesUtc) {
   const auto json = parse_json(result.out).value;
   ASSERT_TRUE(json.has_value()) << result.out;
   EXPECT_EQ(json->at("period")["zone"], "UTC");
-  EXPECT_THAT(result.err, HasSubstr("korvani: TZ=America/New_Yrok names no time zone known here; "
-                                    "days and times are read in UTC\n"));
+  // Worded in time_zone_test.cpp.
+  EXPECT_THAT(lines_of(result.err),
+              Contains(AllOf(StartsWith("korvani: "), HasSubstr("TZ=America/New_Yrok"))));
 }
 
 TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
@@ -352,13 +360,15 @@ TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
   EXPECT_EQ(json->at("failed")[0]["date"], "2026-01-14");
   EXPECT_EQ(json->at("failed")[0]["reason"], "HTTP 503");
   EXPECT_EQ(json->at("undated"), 1);
-  EXPECT_EQ(result.err,
-            "Failed to fetch chunk at 2026-01-14: HTTP 503 (2026-01-01 to 2026-01-14 may be "
-            "missing)\n1 record without a readable date was left out\n");
+  EXPECT_THAT(lines_of(result.err), ElementsAre(StartsWith("Failed to fetch chunk at 2026-01-14: "),
+                                                StartsWith("1 record ")));
   // The table says it under its statistics.
   args[2] = "table";
-  EXPECT_THAT(run(args, environment).out,
-              EndsWith(" - Incomplete: 1 of 3 calls failed; the totals may be short.\n"));
+  const ProgramResult table = run(args, environment);
+  EXPECT_EQ(table.status, 4);
+  ASSERT_FALSE(lines_of(table.out).empty());
+  EXPECT_THAT(lines_of(table.out).back(), HasSubstr("1 of 3 calls failed"));
+  EXPECT_THAT(lines_of(table.err), Not(Contains(HasSubstr("calls failed"))));
 }
 
 TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {

@@ -18,6 +18,7 @@
 #include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
+#include "support/service_fixtures.h"
 
 namespace korvani {
 namespace {
@@ -34,14 +35,14 @@ ProgramResult run(const FakeService& service, std::string input, bool short_time
 // first is refused and its retry answers, the second is refused and its retry dropped,
 // the third cut short, the fourth dropped; the rest answer. The period call is refused.
 Answer chunk_answer(const RecordedRequest& request, std::vector<std::string>& dates) {
-  const std::string prefix = "/actualshifts/past/";
-  if (request.path.rfind(prefix, 0) != 0) return Answer{.status = 401};
-  const std::string date = request.path.substr(prefix.size());
+  const auto chunk = chunk_date(request);
+  if (!chunk) return Answer{.status = 401};
+  const std::string& date = *chunk;
   auto at = std::find(dates.begin(), dates.end(), date);
   if (at == dates.end()) at = dates.insert(at, date);
   const auto index = at - dates.begin();
   const bool retry = !request.query.empty();
-  const Answer records{.body = R"([{"Date":")" + date + R"(","ActualShiftHours":2}])"};
+  const Answer records{.body = one_record_on(date, R"("ActualShiftHours":2)")};
   switch (index) {
     case 0:
       return retry ? records : Answer{.status = 401};
@@ -60,9 +61,8 @@ TEST(Secrets, NeverShowWhicheverMemberCarriedTheTokenThroughRetriesAndFailedChun
   for (const char* member : {"SessionToken", "securitytoken", "Token"}) {
     SCOPED_TRACE(member);
     FakeService service;
-    service.script("POST", "/login/application",
-                   Answer{.body = std::string(R"({")") + member + R"(":")" + kToken +
-                                  R"(","FirstName":"Ann","EmployeeId":7})"});
+    answer_sign_in(service, Answer{.body = std::string(R"({")") + member + R"(":")" + kToken +
+                                           R"(","FirstName":"Ann","EmployeeId":7})"});
     auto dates = std::make_shared<std::vector<std::string>>();
     auto mutex = std::make_shared<std::mutex>();
     service.otherwise([dates, mutex](const RecordedRequest& request) {
@@ -109,7 +109,7 @@ TEST(Secrets, NeverShowInTheDebugLineWhenTheAnswersEchoThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.debug);
     FakeService service;
-    service.otherwise([&c](const RecordedRequest&) { return c.answer; });
+    service.otherwise(always(c.answer));
     const ProgramResult result = run(service, "", c.answer.delay.count() > 0);
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out,
@@ -121,10 +121,10 @@ TEST(Secrets, NeverShowAsMemberNamesOrInsideTheServicesTexts) {
   const std::string token = kToken;
   const std::string password = kPassword;
   FakeService service;
-  service.script("POST", "/login/application",
-                 Answer{.body = R"({"SessionToken":")" + token + R"(","FirstName":"Ann",")" +
-                                token + R"(":{"Kept":1},")" + password + R"(":"x","Note":"a )" +
-                                token + R"( b","Echo":")" + password + R"("})"});
+  answer_sign_in(
+      service, Answer{.body = R"({"SessionToken":")" + token + R"(","FirstName":"Ann",")" + token +
+                              R"(":{"Kept":1},")" + password + R"(":"x","Note":"a )" + token +
+                              R"( b","Echo":")" + password + R"("})"});
   // Three days of the last week, from every call.
   const auto day = [](int back) { return date_text(local_now() - std::chrono::days(back)); };
   const std::string shifts = R"([{"Date":")" + day(1) + R"(","Hours":1,"ActualShiftText":"a )" +
@@ -132,7 +132,7 @@ TEST(Secrets, NeverShowAsMemberNamesOrInsideTheServicesTexts) {
                              R"(","Hours":1,"ActivityName":")" + password + R"("},{"Date":")" +
                              day(3) + R"(","Hours":1,"ActualShiftText":{")" + token + R"(":1,")" +
                              password + R"(":2}}])";
-  service.otherwise([shifts](const RecordedRequest&) { return Answer{.body = shifts}; });
+  service.otherwise(always(Answer{.body = shifts}));
   // A year's report, the profile, exit; run_korvani finds any secret that shows.
   const ProgramResult menu = run(service, "1\n1\n2\n3\n");
   EXPECT_EQ(menu.status, 0);
@@ -140,7 +140,7 @@ TEST(Secrets, NeverShowAsMemberNamesOrInsideTheServicesTexts) {
   EXPECT_THAT(menu.out, HasSubstr("\"FirstName\": \"Ann\""));
   // Both members stay, with their values: the password's was renamed at sign-in, the token's
   // when shown.
-  EXPECT_THAT(menu.out, HasSubstr("\"[hidden] 2\": {\n    \"Kept\": 1\n  },\n"));
+  EXPECT_THAT(menu.out, ::testing::ContainsRegex(R"("\[hidden\] 2": \{\s*"Kept": 1\s*\})"));
   EXPECT_THAT(menu.out, HasSubstr("\"[hidden]\": \"x\""));
   EXPECT_THAT(menu.out, HasSubstr(R"({"[hidden]":1,"[hidden] 2":2})"));
   for (const char* format : {"table", "csv", "json"}) {
@@ -155,7 +155,7 @@ TEST(Secrets, NeverShowAsMemberNamesOrInsideTheServicesTexts) {
 
 TEST(Secrets, APasswordTypedInATerminalNeverShows) {
   FakeService service;
-  service.script("POST", "/login/application",
+  answer_sign_in(service,
                  Answer{.body = std::string(R"({"Token":")") + kToken + R"(","FirstName":"Ann"})"});
   auto env = service_env(service);
   env.erase("KORVANI_PASSWORD");

@@ -21,6 +21,7 @@
 #include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
+#include "support/service_fixtures.h"
 #include "support/terminal_modes.h"
 
 namespace korvani {
@@ -81,9 +82,8 @@ TEST(Signals, InterruptTerminateHangUpOrQuitLeaveTheTerminalAsItWas) {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
       SCOPED_TRACE(std::string(moment.name) + ", " + strsignal(sig));
       FakeService service;
-      service.script("POST", "/login/application", moment.sign_in);
-      service.otherwise(
-          [](const RecordedRequest&) { return Answer{.body = "[]", .delay = kSlowAnswer}; });
+      answer_sign_in(service, moment.sign_in);
+      service.otherwise(always(Answer{.body = "[]", .delay = kSlowAnswer}));
       auto env = service_env(service);
       env["TERM"] = "xterm";
       if (!moment.with_password) env.erase("KORVANI_PASSWORD");
@@ -118,13 +118,8 @@ TEST(Signals, OutputIntoAPipeNobodyReadsEndsTheProgramQuietly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     FakeService service;
-    service.script("POST", "/login/application", Answer{.body = token_answer()});
-    service.otherwise([](const RecordedRequest& request) {
-      const std::string prefix = "/actualshifts/past/";
-      if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]"};
-      return Answer{.body = R"([{"Date":")" + request.path.substr(prefix.size()) +
-                            R"(","ActualShiftHours":2}])"};
-    });
+    accept_sign_in(service);
+    service.otherwise(one_record_per_chunk(R"("ActualShiftHours":2)"));
     const auto result = run_korvani({.args = c.args,
                                      .env = service_env(service),
                                      .input = "1\n2\n3\n",
@@ -172,11 +167,11 @@ TEST(BrokenStandardError, NeitherStopsTheReportNorChangesItsStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeService service;
-    service.script("POST", "/login/application", Answer{.body = token_answer()});
+    accept_sign_in(service);
     service.script("GET", "/actualshifts/past/2026-03-15",
                    Answer{.body = R"([{"Date":"2026-03-10T08:00:00","ActualShiftHours":7.5}])"});
     service.script("GET", "/actualshifts/past/2026-01-14", c.chunk);
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+    service.otherwise(always(no_records()));
     std::ofstream{out_file, std::ios::trunc};
     const ProgramResult result = run_korvani({.args = c.args,
                                               .env = service_env(service),

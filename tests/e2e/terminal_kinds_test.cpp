@@ -9,6 +9,7 @@
 
 #include "support/end_to_end.h"
 #include "support/pty_session.h"
+#include "support/service_fixtures.h"
 #include "support/tmux_session.h"
 
 namespace korvani {
@@ -21,15 +22,11 @@ using ::testing::Not;
 class TerminalKindsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    service.script("POST", "/login/application",
-                   Answer{.body = token_answer(R"(,"EmployeeId":7,"FirstName":"Ann")")});
-    service.otherwise([this](const RecordedRequest& request) {
-      const std::string prefix = "/actualshifts/past/";
-      if (request.path.rfind(prefix, 0) != 0) return Answer{.body = "[]", .delay = chunk_delay};
-      const std::string date = request.path.substr(prefix.size());
-      return Answer{.body = R"([{"Date":")" + date + R"(T08:00:00","ActualShiftHours":7.5,)" +
-                            R"("ActualShiftText":"Front desk"}])",
-                    .delay = chunk_delay};
+    accept_sign_in(service, R"(,"EmployeeId":7,"FirstName":"Ann")");
+    service.otherwise([this, day = a_front_desk_day_per_chunk()](const RecordedRequest& request) {
+      Answer answer = day(request);
+      answer.delay = chunk_delay;
+      return answer;
     });
   }
 
@@ -120,9 +117,8 @@ TEST_F(TerminalKindsTest, EachKindOfTerminalGetsOnlyWhatItCanShow) {
 // follows: an Enter during the sign-in picks nothing, and text typed during a retrieval leaves
 // no trace. The retrieval's status line counts the calls done.
 TEST_F(TerminalKindsTest, TypeAheadWhileWaitingIsNotEchoedAndPicksNothing) {
-  service.script(
-      "POST", "/login/application",
-      Answer{.body = token_answer(R"(,"EmployeeId":7)"), .delay = std::chrono::milliseconds(800)});
+  answer_sign_in(service, Answer{.body = token_answer(R"(,"EmployeeId":7)"),
+                                 .delay = std::chrono::milliseconds(800)});
   chunk_delay = std::chrono::milliseconds(800);
   auto env = service_env(service);
   env["TERM"] = "xterm";
@@ -172,7 +168,9 @@ TEST_F(TerminalKindsTest, AResizeRedrawsTheMenuInPlace) {
   ASSERT_TRUE(session.wait_for("Logout and Exit"));
   session.send("\x1b[B\x1b[B\r");
   EXPECT_EQ(session.wait_exit(), 0);
-  EXPECT_THAT(session.output(), HasSubstr("What would you like to do?\x1b[0m\x1b[36m Logout"));
+  // The question answered, the answer in a style apart from it.
+  EXPECT_THAT(session.output(),
+              ::testing::ContainsRegex("What would you like to do\\?(\x1b\\[[0-9;]*m)+ Logout"));
 }
 
 // A storm of resizes while the status line runs, on a terminal that rewraps its lines as it

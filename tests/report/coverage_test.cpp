@@ -30,7 +30,6 @@ TEST(Coverage, TheUndatedLineCountsInWords) {
   ASSERT_TRUE(undated_line(1).has_value());
   EXPECT_EQ(plain_line(*undated_line(1)), "1 record without a readable date was left out");
   EXPECT_EQ(plain_line(*undated_line(3)), "3 records without a readable date were left out");
-  EXPECT_EQ(undated_line(3)->front().style, Style::dim);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "report/coverage.h"
 #include "support/span_text.h"
 
 namespace korvani {
@@ -52,7 +55,16 @@ TEST(ReportTable, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
   EXPECT_EQ(lines[4][1].style, Style::bold_green);
 }
 
-TEST(ReportTable, AReportWithAGapEndsItsStatisticsWithAYellowLine) {
+// The styles that appear in `lines`, plain included.
+std::set<Style> styles_in(const std::vector<std::vector<Span>>& lines) {
+  std::set<Style> styles;
+  for (const auto& line : lines) {
+    for (const Span& span : line) styles.insert(span.style);
+  }
+  return styles;
+}
+
+TEST(ReportTable, AReportWithAGapEndsItsStatisticsWithTheIncompleteLine) {
   const WorkDays days = {{"2026-03-02", {7.5, "Desk"}}};
   const Period period = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
   const FailedChunk chunk{.date = "2026-01-14", .reason = "HTTP 503", .first_day = "2026-01-01"};
@@ -63,21 +75,42 @@ TEST(ReportTable, AReportWithAGapEndsItsStatisticsWithAYellowLine) {
   const Case cases[] = {
       {.coverage = {.calls = 3, .failed = {}, .undated = 2}, .last_line = " - Total Hours: 7.50"},
       {.coverage = {.calls = 3, .failed = {chunk}, .undated = 0},
-       .last_line = " - Incomplete: 1 of 3 calls failed; the totals may be short."},
+       .last_line = "1 of 3 calls failed"},
       {.coverage = {.calls = 8, .failed = {chunk, chunk}, .undated = 0},
-       .last_line = " - Incomplete: 2 of 8 calls failed; the totals may be short."},
+       .last_line = "2 of 8 calls failed"},
   };
   for (const Case& c : cases) {
     for (Grouping by : {Grouping::day, Grouping::month}) {
       const auto lines = table_report(days, by, period, c.coverage, {.max_width = 80});
       ASSERT_FALSE(lines.empty());
-      EXPECT_EQ(plain_line(lines.back()), c.last_line);
-      if (!c.coverage.complete()) {
-        EXPECT_EQ(plain_line(lines[lines.size() - 2]), " - Total Hours: 7.50");
-        EXPECT_EQ(lines.back().back().style, Style::yellow);
+      if (c.coverage.complete()) {
+        EXPECT_EQ(plain_line(lines.back()), c.last_line);
+        continue;
       }
+      // The line itself is worded in coverage_test.cpp.
+      EXPECT_EQ(plain_line(lines.back()), plain_line(*incomplete_line(c.coverage)));
+      EXPECT_NE(plain_line(lines.back()).find(c.last_line), std::string::npos);
+      EXPECT_EQ(plain_line(lines[lines.size() - 2]), " - Total Hours: 7.50");
+      // The warning stands out from every statistic above it.
+      const auto statistics = statistics_lines(days, period);
+      EXPECT_EQ(styles_in(statistics).count(lines.back().back().style), 0u);
     }
   }
+}
+
+// The notes under a report are neither plain text nor dressed as its results, and the gap
+// warning differs from the note on undated records.
+TEST(ReportTable, TheNotesUnderAReportStandApartFromItsStatistics) {
+  const WorkDays days = {{"2026-03-02", {7.5, "Desk"}}};
+  const Period period = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
+  const FailedChunk chunk{.date = "2026-01-14", .reason = "HTTP 503", .first_day = "2026-01-01"};
+  const Style incomplete = incomplete_line({.calls = 3, .failed = {chunk}})->back().style;
+  const Style undated = undated_line(3)->front().style;
+  std::set<Style> results = styles_in(statistics_lines(days, period));
+  results.insert(Style::plain);
+  EXPECT_EQ(results.count(incomplete), 0u);
+  EXPECT_EQ(results.count(undated), 0u);
+  EXPECT_NE(incomplete, undated);
 }
 
 TEST(ReportTable, TheGroupedTableShowsLabelsHoursAndDays) {

@@ -13,6 +13,7 @@
 #include "support/fake_service.h"
 #include "support/no_secrets.h"
 #include "support/run_program.h"
+#include "support/service_fixtures.h"
 
 namespace korvani::test {
 
@@ -25,6 +26,11 @@ inline constexpr const char* kToken = "tok+/=0123456789abcdefghijklmnopqrstuv";
 // A sign-in answer holding kToken, with further `members` (",\"Name\":1" and so on).
 inline std::string token_answer(const std::string& members = "") {
   return std::string(R"({"SessionToken":")") + kToken + "\"" + members + "}";
+}
+
+// The first sign-in address accepts the credentials: token_answer(members).
+inline void accept_sign_in(FakeService& service, const std::string& members = "") {
+  answer_sign_in(service, Answer{.body = token_answer(members)});
 }
 
 // KORVANI_BASE_URL and SSL_CERT_FILE for `service`, PATH, and unless told otherwise the

@@ -248,8 +248,9 @@ TEST(InteractivePrompt, ACharacterTypedIsWrittenWithWhatFollowsItAndNoMore) {
       [](Prompter& p) { return p.text("Email:"); },
       {{"Email: ", "a"}, {"a", "b"}, {"b", "\x1b[D"}, {"\x1b[1D", "X"}, {"Xb\x1b[1D", "\r"}});
   EXPECT_EQ(run.report, "same-mode|answer:aXb");
-  EXPECT_NE(run.output.find("? Email: ab\x1b[1DXb\x1b[1D\r\x1b[2K? Email: aXb"), std::string::npos)
-      << run.output;
+  const auto typed = run.output.find("Email: ab\x1b[1DXb\x1b[1D\r\x1b[2K");
+  ASSERT_NE(typed, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Email: aXb", typed + 1), std::string::npos) << run.output;
 }
 
 // 130,000 characters pasted, past the line's limit many times over.
@@ -291,8 +292,12 @@ TEST(InteractivePrompt, CtrlCBehindAHugePasteCancels) {
         run_prompt([&](Prompter& p) { return secret ? p.password("Secret:") : p.text("Secret:"); },
                    {{"Secret:", paste + "\x03" + "more typed after\r"}});
     EXPECT_EQ(run.report, "same-mode|cancelled");
-    // The question is left without an answer.
-    EXPECT_NE(run.output.rfind("\r\x1b[2K? Secret:\r\n"), std::string::npos);
+    // The question is left without an answer: the last line drawn ends with it.
+    const auto last = run.output.rfind("\r\x1b[2K");
+    ASSERT_NE(last, std::string::npos);
+    const auto end = run.output.find("\r\n", last);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_TRUE(run.output.substr(0, end).ends_with("Secret:")) << run.output.substr(last);
   }
 }
 

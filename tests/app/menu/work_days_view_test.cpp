@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "report/coverage.h"
 #include "support/captured_console.h"
 #include "support/fake_service.h"
 #include "support/matchers.h"
+#include "support/service_fixtures.h"
+#include "support/span_text.h"
 
 namespace korvani {
 namespace {
@@ -22,13 +25,19 @@ constexpr const char* kToken = "token-abc";
 constexpr const char* kPassword = "pw-Secret-42";
 // A custom range with two chunks, at 2026-03-15 and 2026-01-14, then the period call.
 constexpr const char* kTwoChunks = "5\n2026-01-01\n2026-03-15\n";
+// The notes for a period with nothing to show, in the one test that words them.
+constexpr const char* kNothingCame = "Could not retrieve any shift data for this period.\n";
+constexpr const char* kNothingCounted = "No work records found for this period.\n";
+
+// A note's line as the report layer words it, with its line end.
+std::string line_of(const std::optional<std::vector<Span>>& note) {
+  return note ? plain_line(*note) + "\n" : "";
+}
 
 class MenuReportTest : public ::testing::Test {
  protected:
   // Calls that a test does not script deliver no records, without failing.
-  MenuReportTest() {
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
-  }
+  MenuReportTest() { service.otherwise(always(no_records())); }
 
   // Runs the command once with `input` as the user's answers; gives what it printed.
   std::string run(const std::string& input) {
@@ -38,8 +47,7 @@ class MenuReportTest : public ::testing::Test {
     close(fds[1]);
     CapturedConsole out;
     ConsoleReporter reporter(out.console());
-    KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
-                         reporter, {.session_token = kToken});
+    KorvaniClient client = https_signed_in_client(service, reporter, kToken);
     Prompter prompter(fds[0], out.console(), false);
     Ui ui{out.console(), prompter};
     calculate_checkins(
@@ -80,11 +88,11 @@ TEST_F(MenuReportTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
 }
 
 TEST_F(MenuReportTest, SaysSoWhenNothingArrivesOrNothingCounts) {
-  EXPECT_THAT(run("2\n"), HasSubstr("Could not retrieve any shift data for this period.\n"));
+  EXPECT_THAT(run("2\n"), HasSubstr(kNothingCame));
   serve_past("2026-03-15", R"([{"Date": "2026-01-01T08:00:00", "ActualShiftHours": 8},
                                {"Date": "2026-03-16T08:00:00", "ActualShiftHours": 8}])");
   const std::string out = run("2\n");
-  EXPECT_THAT(out, HasSubstr("No work records found for this period.\n"));
+  EXPECT_THAT(out, HasSubstr(kNothingCounted));
   EXPECT_THAT(out, Not(HasSubstr("Worked Days in Period")));
 }
 
@@ -113,7 +121,7 @@ TEST_F(MenuReportTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
 
 TEST_F(MenuReportTest, EmptyAnswersTakeTheDefaults) {
   const std::string out = run("5\n\n\n");
-  EXPECT_THAT(out, HasSubstr("Could not retrieve any shift data"));
+  EXPECT_THAT(out, HasSubstr(kNothingCame));
   EXPECT_EQ(service.targets().back(), "/shifts/period/2026-02-13/2026-03-15");
 }
 
@@ -136,30 +144,28 @@ TEST_F(MenuReportTest, AReportWithAGapSaysSoUnderItsStatistics) {
   serve_past("2026-03-15", R"([{"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.5}])");
   service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
   const std::string out = run(kTwoChunks);
-  EXPECT_THAT(out, HasSubstr("Failed to fetch chunk at 2026-01-14: HTTP 503 "
-                             "(2026-01-01 to 2026-01-14 may be missing)\n"));
-  EXPECT_THAT(out, HasSubstr(" - Total Hours: 7.50\n"
-                             " - Incomplete: 1 of 3 calls failed; the totals may be short.\n"));
+  EXPECT_THAT(out, HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+  const ReportCoverage one_of_three{.calls = 3, .failed = {FailedChunk{}}};
+  EXPECT_THAT(out, HasSubstr(" - Total Hours: 7.50\n" + line_of(incomplete_line(one_of_three))));
   // Whole, it does not.
   service.script("GET", "/actualshifts/past/2026-01-14", Answer{.body = "[]"});
-  EXPECT_THAT(run(kTwoChunks), Not(HasSubstr("Incomplete")));
+  EXPECT_THAT(run(kTwoChunks), EndsWith(" - Total Hours: 7.50\n"));
 }
 
 TEST_F(MenuReportTest, RecordsLeftOutUndatedAreCountedUnderTheTableOrTheNote) {
   struct Case {
     const char* name;
     const char* records;
-    const char* ending;  // the end of what the command printed
+    std::string ending;  // the end of what the command printed
   };
   const Case cases[] = {
       {.name = "under the table",
        .records = R"([{"Date": "2026-03-02", "Hours": 1}, {"Date": "/Date(-86400000)/", "Hours": 8},
                       {"Date": "2026-03-03T24:00:00", "Hours": 8}])",
-       .ending = " - Total Hours: 1.00\n2 records without a readable date were left out\n"},
+       .ending = " - Total Hours: 1.00\n" + line_of(undated_line(2))},
       {.name = "under the note",
        .records = R"([{"StartTime": "2026-03-02T08:00:00z"}])",
-       .ending = "No work records found for this period.\n"
-                 "1 record without a readable date was left out\n"},
+       .ending = kNothingCounted + line_of(undated_line(1))},
       {.name = "none",
        .records = R"([{"Date": "2026-03-02", "Hours": 1}])",
        .ending = " - Total Hours: 1.00\n"},

@@ -11,12 +11,14 @@
 #include <thread>
 
 #include "support/end_to_end.h"
+#include "support/service_fixtures.h"
 
 namespace korvani {
 namespace {
 
 using namespace test;
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using ::testing::Not;
 
 TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
@@ -67,8 +69,8 @@ TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithWhatItStarted) {
 class PasswordCommandProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    service.script("POST", "/login/application", Answer{.body = token_answer()});
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
+    accept_sign_in(service);
+    service.otherwise(always(no_records()));
   }
 
   // The service's environment with the email, and the password only from `command`.
@@ -93,24 +95,27 @@ TEST_F(PasswordCommandProgram, TheReportSignsInWithItsPasswordAndNeverShowsIt) {
   EXPECT_THAT(service.requests().front().body, HasSubstr(kPassword));
 }
 
+// Worded in the tests above: here the one line on standard error that says it.
 TEST_F(PasswordCommandProgram, ItsFailureIsOneLineAndStatusTwoForTheReport) {
   struct Case {
     std::string command;
-    std::string line;
+    std::string part;  // of the line, telling which failure it is
   };
   const Case cases[] = {
-      {"exit 4", "korvani: KORVANI_PASSWORD_COMMAND failed: exit status 4\n"},
-      {"true", "korvani: KORVANI_PASSWORD_COMMAND failed: no password in its output\n"},
+      {"exit 4", "exit status 4"},
+      {"true", "no password"},
       // Its 5 s limit, scaled down as every time-out of a test run is.
-      {"sleep 30", "korvani: KORVANI_PASSWORD_COMMAND failed: no answer within 0.25 s\n"},
+      {"sleep 30", "0.25 s"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
     auto e = env(c.command);
     e["KORVANI_TEST_TIMEOUT_SCALE"] = "0.05";
     const ProgramResult result = run_korvani({.args = report, .env = e, .cwd = folder});
-    EXPECT_EQ(result.status, 2) << c.command;
-    EXPECT_EQ(result.err, c.line) << c.command;
-    EXPECT_EQ(result.out, "") << c.command;
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, MatchesRegex("korvani: KORVANI_PASSWORD_COMMAND [^\n]*\n"));
+    EXPECT_THAT(result.err, HasSubstr(c.part));
+    EXPECT_EQ(result.out, "");
   }
   EXPECT_TRUE(service.requests().empty());
 }
@@ -119,7 +124,12 @@ TEST_F(PasswordCommandProgram, TheMenuShowsItsFailureThenAsksForThePassword) {
   const ProgramResult result =
       run_korvani({.env = env("exit 4"), .input = std::string(kPassword) + "\n3\n", .cwd = folder});
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.out, HasSubstr("KORVANI_PASSWORD_COMMAND failed: exit status 4\n? Password:"));
+  // Its failure, then the password's prompt on the next line.
+  const auto failure = result.out.find("exit status 4\n");
+  ASSERT_NE(failure, std::string::npos) << result.out;
+  const auto prompt = result.out.find("Password:", failure);
+  ASSERT_NE(prompt, std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find('\n', failure), result.out.rfind('\n', prompt)) << result.out;
   EXPECT_THAT(result.out, HasSubstr("Login successful!"));
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/end_to_end.h"
+#include "support/scoped_time_zone.h"
 
 namespace korvani {
 namespace {
@@ -57,6 +58,17 @@ TEST(ZoneName, FollowsTzThenTheSystemsLinkThenItsFile) {
     EXPECT_EQ(zone_name(c.tz, c.localtime, c.timezone), c.name)
         << c.tz.value_or("(unset)") << " " << c.localtime;
   }
+}
+
+TEST(UnknownTzNote, NamesTheTzThatNamesNoZoneAndTheZoneThenUsed) {
+  {
+    const test::ScopedTimeZone zone("America/New_Yrok");
+    EXPECT_EQ(unknown_tz_note(),
+              "korvani: TZ=America/New_Yrok names no time zone known here; days and times are "
+              "read in UTC");
+  }
+  const test::ScopedTimeZone zone("Europe/Berlin");
+  EXPECT_EQ(unknown_tz_note(), std::nullopt);
 }
 
 }  // namespace

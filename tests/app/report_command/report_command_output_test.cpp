@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "report/coverage.h"
 #include "support/captured_console.h"
 #include "support/fake_service.h"
 #include "support/matchers.h"
+#include "support/service_fixtures.h"
+#include "support/span_text.h"
 
 namespace korvani {
 namespace {
@@ -26,12 +29,22 @@ constexpr const char* kRecords = R"([
   {"Date": "2025-12-31T08:00:00", "ActualShiftHours": 8}
 ])";
 
+// The messages are worded where they are made (console_reporter_test.cpp, work_days_view_test.cpp,
+// coverage_test.cpp); here each line is told by how it starts.
+constexpr const char* kNothingCame = "Could not retrieve";
+constexpr const char* kNothingCounted = "No work records";
+
+// Each of `lines` starts with its entry of `starts`, and there are as many of both.
+void expect_lines_starting(const std::vector<std::string>& lines,
+                           const std::vector<std::string>& starts) {
+  ASSERT_EQ(lines.size(), starts.size()) << ::testing::PrintToString(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_THAT(lines[i], StartsWith(starts[i]));
+}
+
 class ReportOutputTest : public ::testing::Test {
  protected:
   // Calls that a test does not script deliver no records, without failing.
-  ReportOutputTest() {
-    service.otherwise([](const RecordedRequest&) { return Answer{.body = "[]"}; });
-  }
+  ReportOutputTest() { service.otherwise(always(no_records())); }
 
   ExitStatus run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
     return run_noting(output, messages.console(), format, by);
@@ -41,8 +54,7 @@ class ReportOutputTest : public ::testing::Test {
   ExitStatus run_noting(Console& output, Console& notes, ReportFormat format,
                         Grouping by = Grouping::day) {
     ConsoleReporter reporter(notes);
-    KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
-                         reporter, {.session_token = "token-abc"});
+    KorvaniClient client = https_signed_in_client(service, reporter, "token-abc");
     return print_report_command_output(client, reporter, {kPeriod, format, by, "Europe/Berlin"}, kSecret, notes,
                         output);
   }
@@ -136,47 +148,40 @@ TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyR
     ExitStatus status;
     std::string csv;
     std::string json_rows;  // "" for no JSON at all
-    std::string messages;
+    std::vector<std::string> messages;  // how each starts; none for not checked
   };
-  const std::string nothing = "Could not retrieve any shift data for this period.\n";
   const Case cases[] = {
       {.name = "empty lists",
        .chunks = Answer{.body = "[]"},
        .status = ExitStatus::ok,
        .csv = "date,hours,details\n",
        .json_rows = "[]",
-       .messages = "No work records found for this period.\n"},
+       .messages = {kNothingCounted}},
       {.name = "503 everywhere",
        .chunks = Answer{.status = 503},
        .status = ExitStatus::nothing_retrieved,
        .csv = "",
        .json_rows = "",
-       .messages = "Failed to fetch chunk at 2026-03-15: HTTP 503 (2026-01-15 to 2026-03-15 may be "
-                   "missing)\nFailed to fetch chunk at 2026-01-14: HTTP 503 (2026-01-01 to "
-                   "2026-01-14 may be missing)\n" +
-                   nothing},
+       .messages = {"Failed to fetch chunk at 2026-03-15: ",
+                    "Failed to fetch chunk at 2026-01-14: ", kNothingCame}},
       {.name = "objects, not lists",
        .chunks = Answer{.body = "{}"},
        .status = ExitStatus::nothing_retrieved,
        .csv = "",
        .json_rows = "",
-       .messages = ""},
+       .messages = {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    service.otherwise([&c](const RecordedRequest& request) {
-      return request.path.starts_with("/shifts/period/") ? Answer{.body = "[]"} : c.chunks;
-    });
+    service.otherwise(by_chunk_date([&c](const std::string&) { return c.chunks; }));
     for (ReportFormat format : {ReportFormat::csv, ReportFormat::json, ReportFormat::table}) {
       CapturedConsole out;
       CapturedConsole notes;
       EXPECT_EQ(run_noting(out.console(), notes.console(), format), c.status);
-      if (!c.messages.empty()) {
-        EXPECT_EQ(notes.text(), c.messages);
-      }
-      EXPECT_THAT(notes.text(),
-                  EndsWith(c.status == ExitStatus::ok ? "No work records found for this period.\n"
-                                                      : nothing));
+      if (!c.messages.empty()) expect_lines_starting(notes.lines(), c.messages);
+      ASSERT_FALSE(notes.lines().empty());
+      EXPECT_THAT(notes.lines().back(),
+                  StartsWith(c.status == ExitStatus::ok ? kNothingCounted : kNothingCame));
       if (format == ReportFormat::csv) {
         EXPECT_EQ(out.text(), c.csv);
       } else if (format == ReportFormat::table || c.json_rows.empty()) {
@@ -228,15 +233,14 @@ TEST_F(ReportOutputTest, AGapShowsInEveryFormatAndInTheStatus) {
                            .value);
     EXPECT_EQ(report->at("rows").size(), 2u);
     EXPECT_EQ(report->at("period")["zone"], "Europe/Berlin");
-    const std::string gap = " - Incomplete: 1 of 3 calls failed; the totals may be short.\n";
+    const std::string gap =
+        plain_line(*incomplete_line({.calls = 3, .failed = {FailedChunk{}}})) + "\n";
     if (whole) {
       EXPECT_THAT(table.text(), EndsWith(" - Total Hours: 14.62\n"));
       EXPECT_EQ(notes.text(), "");
     } else {
       EXPECT_THAT(table.text(), EndsWith(" - Total Hours: 14.62\n" + gap));
-      EXPECT_EQ(notes.text(),
-                "Failed to fetch chunk at 2026-01-14: HTTP 503 "
-                "(2026-01-01 to 2026-01-14 may be missing)\n");
+      expect_lines_starting(notes.lines(), {"Failed to fetch chunk at 2026-01-14: "});
     }
   }
 }
@@ -249,7 +253,7 @@ TEST_F(ReportOutputTest, RecordsLeftOutUndatedAreCountedAmongTheMessages) {
     CapturedConsole out;
     CapturedConsole notes;
     EXPECT_EQ(run_noting(out.console(), notes.console(), format), ExitStatus::ok);
-    EXPECT_EQ(notes.text(), "3 records without a readable date were left out\n");
+    EXPECT_EQ(notes.text(), plain_line(*undated_line(3)) + "\n");
     EXPECT_THAT(out.text(), Not(HasSubstr("readable")));
     if (format == ReportFormat::json) {
       EXPECT_EQ(parse_json(out.text()).value->at("undated"), 3);
@@ -276,7 +280,7 @@ TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
                  Answer{.body = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"});
   EXPECT_EQ(run(output.console(), ReportFormat::csv, Grouping::week), ExitStatus::ok);
   EXPECT_EQ(output.text(), "week,from,to,hours,days\n");
-  EXPECT_EQ(messages.text(), "No work records found for this period.\n");
+  expect_lines_starting(messages.lines(), {kNothingCounted});
   CapturedConsole table;
   EXPECT_EQ(run(table.console(), ReportFormat::table), ExitStatus::ok);
   EXPECT_EQ(table.text(), "");
