@@ -1,6 +1,7 @@
 #pragma once
 // The session with the Korvani service: sign-in, shift history and the employee id.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,9 +9,10 @@
 
 #include "client/calendar.h"
 #include "client/client_reporter.h"
-#include "client/http.h"
+#include "client/curl_transport.h"
 #include "client/json.h"
 #include "client/shift_history.h"
+#include "client/transport.h"
 
 namespace korvani {
 
@@ -18,7 +20,7 @@ inline constexpr std::string_view BASE_URL = "https://api.korvani.com";
 
 struct ClientSettings {
   std::string base_url{BASE_URL};
-  HttpSettings http{};
+  HttpSettings http{};  // for the client's own CurlTransport
   RetrievalLimits limits{};
 };
 
@@ -34,8 +36,14 @@ class KorvaniClient {
   using Session = ClientSession;
 
   // Failures are told to `reporter`. `session` is where the client starts: empty for the
-  // program, signed in already for a test.
+  // program, signed in already for a test. The requests go over a CurlTransport of
+  // `settings.http`, which opens libcurl only when the first one is sent.
   KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session = {});
+  // The same over `transport`, which must outlive the client; `settings.http` is unused.
+  KorvaniClient(Transport& transport, ClientSettings settings, ClientReporter& reporter,
+                Session session = {});
+  KorvaniClient(const KorvaniClient&) = delete;
+  KorvaniClient& operator=(const KorvaniClient&) = delete;
 
   const std::optional<std::string>& session_token() const { return session_.session_token; }
   const std::optional<Json>& user_info() const { return session_.user_info; }
@@ -67,7 +75,8 @@ class KorvaniClient {
   ClientSettings settings_;
   ClientReporter& reporter_;
   Session session_;
-  Http http_;
+  std::unique_ptr<Transport> own_transport_;  // none when the caller gave one
+  Transport& transport_;
 };
 
 }  // namespace korvani

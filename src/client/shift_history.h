@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/calendar.h"
-#include "client/http.h"
+#include "client/transport.h"
 #include "client/json.h"
 
 namespace korvani {

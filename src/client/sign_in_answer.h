@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "client/http.h"
+#include "client/transport.h"
 #include "client/json.h"
 
 namespace korvani {
