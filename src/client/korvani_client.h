@@ -57,9 +57,10 @@ class KorvaniClient {
   bool login(const std::string& email, const std::string& password);
 
   // Every shift record of the period: the past-shifts chunks walking back from the end
-  // date, then the period call. No value (and no request) without a token. A chunk that
-  // delivers no records is told to the reporter as it happens, and listed in the result;
-  // the period call is silent.
+  // date, then the period call. No value (and no request, nor anything told) without a
+  // token. The reporter hears the start with the calls planned, each call's end, and the
+  // end. A chunk that delivers no records is told to the reporter as it happens, and listed
+  // in the result; the period call is silent.
   std::optional<ShiftRetrieval> get_employee_actual_shifts(LocalDateTime start_date_dt,
                                                            LocalDateTime end_date_dt);
 
