@@ -207,8 +207,8 @@ CurlTransport::CurlTransport(HttpSettings settings) : settings_(std::move(settin
 
 CurlTransport::~CurlTransport() = default;
 
-HttpResult CurlTransport::post(const std::string& url, const Headers& headers, const std::string& body,
-                      std::chrono::seconds timeout) {
+HttpResult CurlTransport::post(const std::string& url, const Headers& headers,
+                               const std::string& body, std::chrono::seconds timeout) {
   return perform(url, headers, &body, timeout);
 }
 

@@ -21,8 +21,8 @@ struct HttpSettings {
 
 // Verification of certificates and host names is always on; redirects are never
 // followed; a plain-http address is never reached through a proxy; compressed answers are
-// accepted. Nothing is initialised before the first request. Calls are strictly one after another and share one kept-alive connection
-// while the server allows it.
+// accepted. Nothing is initialised before the first request. Calls are strictly one after another
+// and share one kept-alive connection while the server allows it.
 //
 // A request carries `headers` and, beyond them, only Host, User-Agent, Accept-Encoding
 // and (for post) Content-Length: no default Accept. A header holding a line break is

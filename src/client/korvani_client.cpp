@@ -149,8 +149,8 @@ std::string KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedS
   if (retried) {
     // Some deployments refuse the token headers but take the token in the query, with no
     // headers of the client's own.
-    outcome =
-        shifts.take(transport_.get(url + "?securitytoken=" + percent_encode(token), {}, kCallTimeout));
+    outcome = shifts.take(
+        transport_.get(url + "?securitytoken=" + percent_encode(token), {}, kCallTimeout));
   }
   return failure_text(outcome, retried);
 }
@@ -164,7 +164,8 @@ std::optional<Json> KorvaniClient::get_employee_id() {
   }
   if (!has_token()) return std::nullopt;
   const std::string url = settings_.base_url + "/shifts/myoverview";
-  const HttpResult result = transport_.get(url, token_headers(*session_.session_token), kCallTimeout);
+  const HttpResult result =
+      transport_.get(url, token_headers(*session_.session_token), kCallTimeout);
   if (!result.response || result.response->status != 200) return std::nullopt;
   const std::optional<Json> json =
       parse_json(result.response->body, settings_.limits.answer_values).value;

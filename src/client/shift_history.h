@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "client/calendar.h"
-#include "client/transport.h"
 #include "client/json.h"
+#include "client/transport.h"
 
 namespace korvani {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "client/transport.h"
 #include "client/json.h"
+#include "client/transport.h"
 
 namespace korvani {
 

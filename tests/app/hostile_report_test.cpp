@@ -200,8 +200,7 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
     http.ca_file = service.ca_file();
     std::vector<std::string> kept;
     {
-      KorvaniClient client({service.base_url(), http}, reporter,
-                           {.session_token = kToken});
+      KorvaniClient client({service.base_url(), http}, reporter, {.session_token = kToken});
       const auto records =
           client.get_employee_actual_shifts(make_local(std::chrono::year{2024} / 1 / 1),
                                             make_local(std::chrono::year{2024} / 3 / 31));

@@ -1,10 +1,9 @@
-#include "client/curl_transport.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "client/curl_transport.h"
 #include "support/fake_service.h"
 #include "support/matchers.h"
 #include "util/version.h"

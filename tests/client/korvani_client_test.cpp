@@ -55,7 +55,7 @@ std::vector<std::string> posted_paths(const ScriptedTransport& transport) {
 struct SignInCase {
   const char* name;
   std::vector<std::pair<std::string, HttpResult>> answers;  // other paths answer 404
-  std::optional<std::string> token;                     // no value: sign-in fails
+  std::optional<std::string> token;                         // no value: sign-in fails
   std::size_t posts;
   std::string debug;  // the debug line's text after "{base}", or its start for Error forms
 };
@@ -188,7 +188,7 @@ TEST(SignIn, StopsAtRefusedCredentialsAndAtAHostThatDoesNotAnswer) {
   const std::string unreachable = "Failed to connect to korvani.test port 443";
   struct Case {
     const char* name;
-    std::vector<HttpResult> answers;  // of the addresses in order; the rest answer 404
+    std::vector<HttpResult> answers;  // of the calls in order; the rest answer 404
     std::size_t attempts;
     std::string ended;  // the reported attempt, after "URL: {base}"
     std::optional<long> refused_with;
@@ -217,22 +217,23 @@ TEST(SignIn, StopsAtRefusedCredentialsAndAtAHostThatDoesNotAnswer) {
       {"an HTML page everywhere",
        std::vector(5, reply_ok("<html><body>Scheduled maintenance</body></html>")), 5,
        "/login/, Status: 200", 200},
-      {"an answer that failed once begun is an answer",
-       std::vector(5, no_response(cut, true)), 5, "/login/, Error: " + cut, std::nullopt},
+      {"an answer that failed once begun is an answer", std::vector(5, no_response(cut, true)), 5,
+       "/login/, Error: " + cut, std::nullopt},
       {"no answer at the first address",
        {no_response(unreachable)},
        1,
        "/login/application, Error: " + unreachable,
        std::nullopt},
-      {"404, then no answer", {reply(404), no_response(unreachable)}, 2,
-       "/Login, Error: " + unreachable, std::nullopt},
+      {"404, then no answer",
+       {reply(404), no_response(unreachable)},
+       2,
+       "/Login, Error: " + unreachable,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedClient fake;
-    for (std::size_t i = 0; i < c.answers.size(); ++i) {
-      fake.transport.script("POST", kSignInPaths[i], c.answers[i]);
-    }
+    for (const HttpResult& answer : c.answers) fake.transport.queue(answer);
     EXPECT_EQ(fake.client.login(kEmail, kPassword), c.token.has_value());
     EXPECT_EQ(fake.client.session_token(), c.token);
     EXPECT_EQ(posted_paths(fake.transport),
@@ -281,8 +282,7 @@ TEST(SignInOverHttps, StopsAtAHostThatDoesNotAnswer) {
       {"nothing listening", {}, 1, first_error, std::nullopt, Host::nothing_listening},
       {"a server that never answers", {}, 1, first_error, std::nullopt, Host::silent},
       {"a redirect is not followed",
-       {Answer{.status = 500}, Answer{.status = 404}, Answer{.status = 404},
-        Answer{.status = 404},
+       {Answer{.status = 500}, Answer{.status = 404}, Answer{.status = 404}, Answer{.status = 404},
         Answer{.status = 302, .headers = {{"Location", "/login/application"}}}},
        5,
        "/login/, Status: 302",

@@ -43,8 +43,7 @@ TEST(PastShiftDates, WalkBackFromTheEndInStepsOfSixtyDaysWithinThePeriod) {
       {"a day after the end", kEnd + days(1), {}},
       {"23 hours", kEnd - 23h, {"2024-03-15"}},
       {"59 days and 23 hours", kEnd - days(60) + 1h, {"2024-03-15"}},
-      {"60 days: the next chunk falls on the start", kEnd - days(60),
-       {"2024-03-15", "2024-01-15"}},
+      {"60 days: the next chunk falls on the start", kEnd - days(60), {"2024-03-15", "2024-01-15"}},
       // Times of day count: the start's day is the same, but not 60 whole days before.
       {"60 days less a minute", kEnd - days(60) + 1min, {"2024-03-15"}},
       {"119 days and 23 hours", kEnd - days(120) + 1h, {"2024-03-15", "2024-01-15"}},
@@ -178,17 +177,12 @@ TEST_F(ShiftHistoryTest, TellsTheStartWithTheCallsPlannedThenEachCallThenTheEnd)
     return request.path() == "/actualshifts/past/2024-01-15" ? reply(503) : reply_ok("[]");
   });
   ASSERT_TRUE(fetch(kEnd - days(120)));
-  EXPECT_EQ(reporter.timeline, (std::vector<std::string>{"started 4",
-                                                         "sent /actualshifts/past/2024-03-15",
-                                                         "done 1/4",
-                                                         "sent /actualshifts/past/2024-01-15",
-                                                         "failed 2024-01-15",
-                                                         "done 2/4",
-                                                         "sent /actualshifts/past/2023-11-16",
-                                                         "done 3/4",
-                                                         "sent /shifts/period/2023-11-16/2024-03-15",
-                                                         "done 4/4",
-                                                         "ended"}));
+  EXPECT_EQ(
+      reporter.timeline,
+      (std::vector<std::string>{"started 4", "sent /actualshifts/past/2024-03-15", "done 1/4",
+                                "sent /actualshifts/past/2024-01-15", "failed 2024-01-15",
+                                "done 2/4", "sent /actualshifts/past/2023-11-16", "done 3/4",
+                                "sent /shifts/period/2023-11-16/2024-03-15", "done 4/4", "ended"}));
 }
 
 TEST_F(ShiftHistoryTest, SendsTheTokenHeadersOnEveryCallWithinThirtySeconds) {

@@ -51,8 +51,7 @@ class ScriptedTransport : public Transport {
   void queue(HttpResult result);
   // Calls of `method` to `path` (without the query) get `results` in turn, the last one for
   // every later call.
-  void script(const std::string& method, const std::string& path,
-              std::vector<HttpResult> results);
+  void script(const std::string& method, const std::string& path, std::vector<HttpResult> results);
   void script(const std::string& method, const std::string& path, HttpResult result);
   // Answers every call that nothing above answers; unset, such a call gets a 404.
   void otherwise(Handler handler);
