@@ -34,8 +34,14 @@ class ClientReporter {
   // A chunk of the shift history delivered no records.
   virtual void chunk_failed(const FailedChunk& chunk) = 0;
 
+  // A retrieval of the shift history begins; it will make `planned_calls` calls.
+  virtual void retrieval_started(std::size_t /*planned_calls*/) {}
+
   // `done` of the `planned` calls of a retrieval have ended, successful or not.
   virtual void calls_done(std::size_t /*done*/, std::size_t /*planned*/) {}
+
+  // The retrieval begun last has made all its calls.
+  virtual void retrieval_ended() {}
 };
 
 }  // namespace korvani

@@ -71,7 +71,15 @@ KorvaniClient::KorvaniClient(ClientSettings settings, ClientReporter& reporter, 
     : settings_(std::move(settings)),
       reporter_(reporter),
       session_(std::move(session)),
-      http_(settings_.http) {}
+      own_transport_(std::make_unique<CurlTransport>(settings_.http)),
+      transport_(*own_transport_) {}
+
+KorvaniClient::KorvaniClient(Transport& transport, ClientSettings settings,
+                             ClientReporter& reporter, Session session)
+    : settings_(std::move(settings)),
+      reporter_(reporter),
+      session_(std::move(session)),
+      transport_(transport) {}
 
 bool KorvaniClient::has_token() const {
   return session_.session_token && !session_.session_token->empty();
@@ -83,7 +91,7 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
   SignInFailure failure{.address = settings_.base_url};
   for (std::string_view path : kSignInPaths) {
     const std::string url = settings_.base_url + std::string(path);
-    const HttpResult result = http_.post(url, headers, body, kSignInTimeout);
+    const HttpResult result = transport_.post(url, headers, body, kSignInTimeout);
     SignInAnswer attempt = read_sign_in_answer(result, url);
     if (!attempt.token) {
       if (ends_sign_in(failure, result, std::move(attempt.failure))) break;
@@ -113,6 +121,7 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   const std::vector<std::string> dates = past_shift_dates(start_date_dt, end_date_dt);
   retrieval.chunks = dates.size();
   const std::size_t planned = dates.size() + 1;
+  reporter_.retrieval_started(planned);
   for (std::size_t i = 0; i < dates.size(); ++i) {
     // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
     if (std::string why = fetch_past_shifts(dates[i], shifts); !why.empty()) {
@@ -125,8 +134,9 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   // The period call is silent whatever happens: its records repeat those of the chunks.
   const std::string period_url = settings_.base_url + "/shifts/period/" + date_text(start_date_dt) +
                                  "/" + date_text(end_date_dt);
-  shifts.take(http_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
+  shifts.take(transport_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
   reporter_.calls_done(planned, planned);
+  reporter_.retrieval_ended();
   retrieval.records = shifts.release();
   return retrieval;
 }
@@ -134,13 +144,13 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
 std::string KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedShifts& shifts) {
   const std::string url = settings_.base_url + "/actualshifts/past/" + date;
   const std::string& token = *session_.session_token;
-  CallOutcome outcome = shifts.take(http_.get(url, token_headers(token), kCallTimeout));
+  CallOutcome outcome = shifts.take(transport_.get(url, token_headers(token), kCallTimeout));
   const bool retried = outcome.status == 401;
   if (retried) {
     // Some deployments refuse the token headers but take the token in the query, with no
     // headers of the client's own.
-    outcome =
-        shifts.take(http_.get(url + "?securitytoken=" + percent_encode(token), {}, kCallTimeout));
+    outcome = shifts.take(
+        transport_.get(url + "?securitytoken=" + percent_encode(token), {}, kCallTimeout));
   }
   return failure_text(outcome, retried);
 }
@@ -154,7 +164,8 @@ std::optional<Json> KorvaniClient::get_employee_id() {
   }
   if (!has_token()) return std::nullopt;
   const std::string url = settings_.base_url + "/shifts/myoverview";
-  const HttpResult result = http_.get(url, token_headers(*session_.session_token), kCallTimeout);
+  const HttpResult result =
+      transport_.get(url, token_headers(*session_.session_token), kCallTimeout);
   if (!result.response || result.response->status != 200) return std::nullopt;
   const std::optional<Json> json =
       parse_json(result.response->body, settings_.limits.answer_values).value;

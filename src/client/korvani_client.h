@@ -1,6 +1,7 @@
 #pragma once
 // The session with the Korvani service: sign-in, shift history and the employee id.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,9 +9,10 @@
 
 #include "util/calendar.h"
 #include "client/client_reporter.h"
-#include "client/http.h"
+#include "client/curl_transport.h"
 #include "util/json.h"
 #include "client/shift_history.h"
+#include "client/transport.h"
 
 namespace korvani {
 
@@ -18,7 +20,7 @@ inline constexpr std::string_view BASE_URL = "https://api.korvani.com";
 
 struct ClientSettings {
   std::string base_url{BASE_URL};
-  HttpSettings http{};
+  HttpSettings http{};  // for the client's own CurlTransport
   RetrievalLimits limits{};
 };
 
@@ -34,8 +36,14 @@ class KorvaniClient {
   using Session = ClientSession;
 
   // Failures are told to `reporter`. `session` is where the client starts: empty for the
-  // program, signed in already for a test.
+  // program, signed in already for a test. The requests go over a CurlTransport of
+  // `settings.http`, which opens libcurl only when the first one is sent.
   KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session = {});
+  // The same over `transport`, which must outlive the client; `settings.http` is unused.
+  KorvaniClient(Transport& transport, ClientSettings settings, ClientReporter& reporter,
+                Session session = {});
+  KorvaniClient(const KorvaniClient&) = delete;
+  KorvaniClient& operator=(const KorvaniClient&) = delete;
 
   const std::optional<std::string>& session_token() const { return session_.session_token; }
   const std::optional<Json>& user_info() const { return session_.user_info; }
@@ -49,9 +57,10 @@ class KorvaniClient {
   bool login(const std::string& email, const std::string& password);
 
   // Every shift record of the period: the past-shifts chunks walking back from the end
-  // date, then the period call. No value (and no request) without a token. A chunk that
-  // delivers no records is told to the reporter as it happens, and listed in the result;
-  // the period call is silent.
+  // date, then the period call. No value (and no request, nor anything told) without a
+  // token. The reporter hears the start with the calls planned, each call's end, and the
+  // end. A chunk that delivers no records is told to the reporter as it happens, and listed
+  // in the result; the period call is silent.
   std::optional<ShiftRetrieval> get_employee_actual_shifts(LocalDateTime start_date_dt,
                                                            LocalDateTime end_date_dt);
 
@@ -67,7 +76,8 @@ class KorvaniClient {
   ClientSettings settings_;
   ClientReporter& reporter_;
   Session session_;
-  Http http_;
+  std::unique_ptr<Transport> own_transport_;  // none when the caller gave one
+  Transport& transport_;
 };
 
 }  // namespace korvani

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "util/calendar.h"
-#include "client/http.h"
 #include "util/json.h"
+#include "client/transport.h"
 
 namespace korvani {
 

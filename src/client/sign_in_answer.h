@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "client/http.h"
 #include "util/json.h"
+#include "client/transport.h"
 
 namespace korvani {
 

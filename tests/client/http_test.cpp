@@ -1,10 +1,9 @@
-#include "client/http.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "client/curl_transport.h"
 #include "support/fake_service.h"
 #include "support/matchers.h"
 #include "util/version.h"
@@ -26,7 +25,7 @@ class HttpTest : public ::testing::Test {
 
 TEST_F(HttpTest, SendsOnlyTheCallersHeadersBesidesTheUsualOnes) {
   service.script("GET", "/a", Answer{.status = 404, .body = "not here"});
-  Http http(settings());
+  CurlTransport http(settings());
   const HttpResult result = http.get(url("/a?x=1"), {{"X-One", "1"}}, kTimeout);
 
   ASSERT_TRUE(result.response) << result.error;
@@ -47,7 +46,7 @@ TEST_F(HttpTest, SendsOnlyTheCallersHeadersBesidesTheUsualOnes) {
 TEST_F(HttpTest, PostThenGetOnOneConnectionLeavesNothingOfThePostBehind) {
   service.script("POST", "/p", Answer{.body = "posted"});
   service.script("GET", "/g", Answer{.body = "got"});
-  Http http(settings());
+  CurlTransport http(settings());
   const auto post =
       http.post(url("/p"), {{"Content-Type", "application/json"}}, R"({"a":1})", kTimeout);
   const auto get = http.get(url("/g"), {}, kTimeout);
@@ -69,7 +68,7 @@ TEST_F(HttpTest, PostThenGetOnOneConnectionLeavesNothingOfThePostBehind) {
 TEST_F(HttpTest, WithoutReuseEveryCallOpensItsOwnConnection) {
   HttpSettings no_reuse = settings();
   no_reuse.reuse_connections = false;
-  Http http(no_reuse);
+  CurlTransport http(no_reuse);
   http.get(url("/1"), {}, kTimeout);
   http.get(url("/2"), {}, kTimeout);
   const auto requests = service.requests();
@@ -80,7 +79,7 @@ TEST_F(HttpTest, WithoutReuseEveryCallOpensItsOwnConnection) {
 TEST_F(HttpTest, AcceptsCompressedAnswers) {
   const std::string body = "[" + std::string(5000, ' ') + "\"compressible\"]";
   service.script("GET", "/big", Answer{.body = body});
-  Http http(settings());
+  CurlTransport http(settings());
   const HttpResult result = http.get(url("/big"), {}, kTimeout);
   ASSERT_TRUE(result.response) << result.error;
   EXPECT_EQ(result.response->body, body);
@@ -89,7 +88,7 @@ TEST_F(HttpTest, AcceptsCompressedAnswers) {
 
 TEST_F(HttpTest, DoesNotFollowRedirects) {
   service.script("GET", "/old", Answer{.status = 302, .headers = {{"Location", "/new"}}});
-  Http http(settings());
+  CurlTransport http(settings());
   const HttpResult result = http.get(url("/old"), {}, kTimeout);
   ASSERT_TRUE(result.response);
   EXPECT_EQ(result.response->status, 302);
@@ -100,7 +99,7 @@ TEST_F(HttpTest, RefusesABodyLargerThanTheLimit) {
   service.script("GET", "/huge", Answer{.body = std::string(3u << 20, 'x'), .content_type = "x/y"});
   HttpSettings limited = settings();
   limited.max_body = 1u << 20;
-  Http http(limited);
+  CurlTransport http(limited);
   const HttpResult result = http.get(url("/huge"), {}, kTimeout);
   EXPECT_FALSE(result.response);
   EXPECT_EQ(result.error, "response larger than 1 MiB");
@@ -110,7 +109,7 @@ TEST_F(HttpTest, TimesOutScaledBySettings) {
   service.script("GET", "/slow", Answer{.delay = std::chrono::milliseconds(600)});
   HttpSettings quick = settings();
   quick.timeout_scale = 0.01;  // 10 s become 100 ms
-  Http http(quick);
+  CurlTransport http(quick);
   const HttpResult result = http.get(url("/slow"), {}, kTimeout);
   EXPECT_FALSE(result.response);
   EXPECT_THAT(result.error, ::testing::ContainsRegex("timed out|timeout"));
@@ -136,7 +135,7 @@ TEST_F(HttpTest, TellsWhetherTheServerBeganAnAnswer) {
   quick.max_body = 1024;
   quick.timeout_scale = 0.05;  // 10 s become 500 ms
   quick.reuse_connections = false;
-  Http http(quick);
+  CurlTransport http(quick);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     service.script("GET", "/a", c.answer);
@@ -148,7 +147,7 @@ TEST_F(HttpTest, TellsWhetherTheServerBeganAnAnswer) {
 
 TEST_F(HttpTest, FailureTextsNeverHoldTheQueryOrHeaderValues) {
   service.script("GET", "/drop", Answer{.drop = true});
-  Http http(settings());
+  CurlTransport http(settings());
   const std::string secret = "s3cr3t-T0ken";
   const HttpResult dropped =
       http.get(url("/drop?securitytoken=" + secret), {{"x-korvani-token", secret}}, kTimeout);
@@ -162,7 +161,7 @@ TEST_F(HttpTest, FailureTextsNeverHoldTheQueryOrHeaderValues) {
 }
 
 TEST_F(HttpTest, RefusesHeaderValuesWithLineBreaksWithoutSending) {
-  Http http(settings());
+  CurlTransport http(settings());
   const HttpResult result = http.get(url("/x"), {{"x-korvani-token", "a\r\nX-Evil: 1"}}, kTimeout);
   EXPECT_FALSE(result.response);
   EXPECT_THAT(result.error, Not(HasSubstr("Evil")));
@@ -172,7 +171,7 @@ TEST_F(HttpTest, RefusesHeaderValuesWithLineBreaksWithoutSending) {
 TEST_F(HttpTest, OpensANewConnectionWhenTheServerClosedTheOldOne) {
   service.script("GET", "/first", Answer{.body = "1", .close_after_answer = true});
   service.script("GET", "/second", Answer{.body = "2"});
-  Http http(settings());
+  CurlTransport http(settings());
   const auto first = http.get(url("/first"), {}, kTimeout);
   const auto second = http.get(url("/second"), {}, kTimeout);
   ASSERT_TRUE(first.response && second.response) << second.error;
@@ -185,7 +184,7 @@ TEST_F(HttpTest, OpensANewConnectionWhenTheServerClosedTheOldOne) {
 TEST(HttpCertificates, RefusesServersItCannotVerifyBeforeSendingAnything) {
   for (const auto& [kind, reason] : kRefusedCertificates) {
     FakeService service(FakeService::Options{.cert = kind});
-    Http http(HttpSettings{.ca_file = service.ca_file()});
+    CurlTransport http(HttpSettings{.ca_file = service.ca_file()});
     const HttpResult result = http.post(service.base_url() + "/login", {}, "secret", kTimeout);
     EXPECT_FALSE(result.response) << reason;
     EXPECT_THAT(result.error, HasSubstr(reason));
@@ -196,7 +195,7 @@ TEST(HttpCertificates, RefusesServersItCannotVerifyBeforeSendingAnything) {
 TEST(HttpCertificates, TrustsOnlyTheGivenAuthority) {
   FakeService service;
   FakeService other;
-  Http http(HttpSettings{.ca_file = other.ca_file()});
+  CurlTransport http(HttpSettings{.ca_file = other.ca_file()});
   const HttpResult result = http.get(service.base_url() + "/", {}, kTimeout);
   EXPECT_FALSE(result.response);
   EXPECT_THAT(result.error, StartsWith("SSL certificate problem"));

@@ -149,13 +149,13 @@ TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless
   EXPECT_THAT(result.out, HasSubstr(" - Total Hours: 3.00\n"));
 }
 
-// In-process, with small bounds: each bound fails only the call that passes it, with a
-// description of its own, and the records of the other calls stay.
+// In-process, with small bounds: each bound of the HTTP layer fails only the call that passes
+// it, with a description of its own, and the records of the other calls stay. (The bounds of
+// a retrieval itself are tested in the client's tests.)
 TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
   struct Case {
     const char* name;
     HttpSettings http;
-    RetrievalLimits limits;
     Answer last;   // the chunk of 2024-03-31
     Answer first;  // the chunk of 2024-01-31
     std::string failure;
@@ -164,16 +164,10 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
   const auto ids = [](std::string id, std::size_t padding = 0) {
     return R"([{"id":")" + id + R"("})" + std::string(padding, ' ') + "]";
   };
-  const std::string values_30 = [] {
-    std::string text = "[";
-    for (int i = 0; i < 30; ++i) text += std::string(i ? "," : "") + R"({"x":1})";
-    return text + "]";
-  }();
   const Headers long_headers(10, {"X-Long", std::string(1000, 'h')});
   const Case cases[] = {
       {.name = "an answer past the byte bound, streamed",
        .http = {.max_body = 1u << 20},
-       .limits = {},
        .last = {.body = "[" + std::string(2u << 20, ' ') + "]",
                 .content_type = "application/octet-stream",
                 .chunked = true},
@@ -182,46 +176,15 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
        .kept = {"b", "p"}},
       {.name = "header lines past their bound",
        .http = {.max_headers = 4u << 10},
-       .limits = {},
        .last = {.body = ids("a"), .headers = long_headers},
        .first = {.body = ids("b")},
        .failure = "2024-03-31: header lines larger than 4 KiB",
        .kept = {"b", "p"}},
       {.name = "trailer lines without end",
        .http = {.max_headers = 4u << 10},
-       .limits = {},
        .last = {.body = ids("a"), .endless_trailers = true},
        .first = {.body = ids("b")},
        .failure = "2024-03-31: header lines larger than 4 KiB",
-       .kept = {"b", "p"}},
-      {.name = "more values than one answer may hold",
-       .http = {},
-       .limits = {.answer_values = 50},
-       .last = {.body = values_30},  // 91 values
-       .first = {.body = ids("b")},
-       .failure = "2024-03-31: answer holds more than 50 values",
-       .kept = {"b", "p"}},
-      {.name = "more values than the report may keep",
-       .http = {},
-       .limits = {.report_values = 10},
-       .last = {.body = ids("a")},                        // 4 values
-       .first = {.body = R"([{"id":"b","n":[1,2,3]}])"},  // 9 values: one too many
-       .failure = "2024-01-31: the answers of this report hold more than 10 values",
-       .kept = {"a", "p"}},
-      {.name = "more text than the report may keep",
-       .http = {},
-       .limits = {.report_bytes = 1u << 20},
-       .last = {.body = ids("a", 700'000)},
-       .first = {.body = ids("b", 700'000)},
-       .failure = "2024-01-31: the answers of this report pass 1 MiB",
-       .kept = {"a", "p"}},
-      // 400 KB of bytes that are not UTF-8 read as 1.2 MB of U+FFFD: counted as read.
-      {.name = "text that repairs make larger than the report may keep",
-       .http = {},
-       .limits = {.report_bytes = 1u << 20},
-       .last = {.body = R"([{"id":"a","t":")" + std::string(400'000, '\xff') + "\"}]"},
-       .first = {.body = ids("b")},
-       .failure = "2024-03-31: the answers of this report pass 1 MiB",
        .kept = {"b", "p"}},
   };
   for (const Case& c : cases) {
@@ -233,7 +196,7 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
     RecordingReporter reporter;
     std::vector<std::string> kept;
     {
-      KorvaniClient client = https_signed_in_client(service, reporter, kToken, c.http, c.limits);
+      KorvaniClient client = https_signed_in_client(service, reporter, kToken, c.http);
       const auto records =
           client.get_employee_actual_shifts(make_local(std::chrono::year{2024} / 1 / 1),
                                             make_local(std::chrono::year{2024} / 3 / 31));

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/http.h"
+#include "client/transport.h"
 #include "support/test_certificates.h"
 
 namespace korvani::test {

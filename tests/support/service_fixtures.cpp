@@ -16,13 +16,7 @@ FakeService::Handler always(Answer answer) {
 }
 
 std::optional<std::string> chunk_date(const RecordedRequest& request) {
-  constexpr std::string_view prefix = "/actualshifts/past/";
-  if (!request.path.starts_with(prefix)) return std::nullopt;
-  return request.path.substr(prefix.size());
-}
-
-std::string one_record_on(const std::string& date, const std::string& members) {
-  return R"([{"Date":")" + date + "\"," + members + "}]";
+  return chunk_date(std::string_view(request.path));
 }
 
 FakeService::Handler by_chunk_date(std::function<Answer(const std::string& date)> chunk,

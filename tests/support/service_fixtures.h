@@ -8,6 +8,7 @@
 
 #include "client/korvani_client.h"
 #include "support/fake_service.h"
+#include "support/shift_answers.h"
 
 namespace korvani::test {
 
@@ -23,9 +24,6 @@ FakeService::Handler always(Answer answer);
 // The date a past-shifts chunk asks for ("/actualshifts/past/<date>"); no value for any other
 // call.
 std::optional<std::string> chunk_date(const RecordedRequest& request);
-
-// A list of one record, {"Date":"<date>",<members>}.
-std::string one_record_on(const std::string& date, const std::string& members);
 
 // A handler under which each past-shifts chunk answers what `chunk` gives for its date, and
 // every other call `others`.

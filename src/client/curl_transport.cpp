@@ -1,6 +1,5 @@
-#include "client/http.h"
+#include "client/curl_transport.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "client/curl_library.h"
 #include "util/text.h"
 #include "util/version.h"
 
@@ -52,17 +52,20 @@ std::size_t count_header(char*, std::size_t size, std::size_t count, void* user)
 // Frees curl's header list however the call ends.
 class HeaderList {
  public:
-  HeaderList() = default;
+  explicit HeaderList(const CurlLibrary& curl) : curl_(curl) {}
   HeaderList(const HeaderList&) = delete;
   HeaderList& operator=(const HeaderList&) = delete;
-  ~HeaderList() { curl_slist_free_all(list_); }
+  ~HeaderList() {
+    if (list_ != nullptr) curl_.slist_free_all(list_);
+  }
 
   void add(const std::string& line) {
-    if (curl_slist* next = curl_slist_append(list_, line.c_str())) list_ = next;
+    if (curl_slist* next = curl_.slist_append(list_, line.c_str())) list_ = next;
   }
   curl_slist* get() const { return list_; }
 
  private:
+  const CurlLibrary& curl_;
   curl_slist* list_ = nullptr;
 };
 
@@ -107,69 +110,70 @@ bool reveals(std::string_view text, const std::string& url, const Headers& heade
                      [&](const auto& header) { return holds(header.second); });
 }
 
-void init_curl_once() {
+void init_curl_once(const CurlLibrary& curl) {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [&curl] { curl.global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
 
-struct Http::Impl {
+struct CurlTransport::Impl {
+  const CurlLibrary& lib;
   CURL* curl = nullptr;
   char error[CURL_ERROR_SIZE] = {};
   Transfer transfer;
 
-  Impl() = default;
+  explicit Impl(const CurlLibrary& library) : lib(library) {}
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() {
-    if (curl != nullptr) curl_easy_cleanup(curl);
+    if (curl != nullptr) lib.easy_cleanup(curl);
   }
 
   // The options that hold for every call of this handle.
   void configure(const HttpSettings& settings) {
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.set_long(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.set_pointer(curl, CURLOPT_ERRORBUFFER, error);
+    lib.set_pointer(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.set_long(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.set_long(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.set_long(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.ca_file.empty()) {
-      curl_easy_setopt(curl, CURLOPT_CAINFO, settings.ca_file.c_str());
-      curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);  // the bundle replaces the system store
+      lib.set_pointer(curl, CURLOPT_CAINFO, settings.ca_file.c_str());
+      lib.set_pointer(curl, CURLOPT_CAPATH, nullptr);  // the bundle replaces the system store
     }
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    lib.set_pointer(curl, CURLOPT_ACCEPT_ENCODING, "");
     // libcurl copies the text.
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, ("korvani/" + std::string(version())).c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, count_header);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body));
+    lib.set_pointer(curl, CURLOPT_USERAGENT, ("korvani/" + std::string(version())).c_str());
+    lib.set_long(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    lib.set_callback(curl, CURLOPT_WRITEFUNCTION, take_body);
+    lib.set_pointer(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.set_callback(curl, CURLOPT_HEADERFUNCTION, count_header);
+    lib.set_pointer(curl, CURLOPT_HEADERDATA, &transfer);
+    lib.set_offset(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body));
     transfer.max_body = settings.max_body;
     transfer.max_headers = settings.max_headers;
     if (!settings.reuse_connections) {
-      curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-      curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+      lib.set_long(curl, CURLOPT_FORBID_REUSE, 1L);
+      lib.set_long(curl, CURLOPT_FRESH_CONNECT, 1L);
     }
   }
 
   // The options of one call; every one of them is set again for the next.
   void prepare(const std::string& url, curl_slist* headers, const std::string* body,
                long timeout_ms) {
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib.set_pointer(curl, CURLOPT_URL, url.c_str());
     // Plain http only ever goes to a loopback service; through a proxy the password would
     // travel in the clear. "" turns off the proxy variables too; null restores them.
     const bool plain = iequals(std::string_view(url).substr(0, 7), "http://");
-    curl_easy_setopt(curl, CURLOPT_PROXY, plain ? "" : nullptr);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+    lib.set_pointer(curl, CURLOPT_PROXY, plain ? "" : nullptr);
+    lib.set_pointer(curl, CURLOPT_HTTPHEADER, headers);
+    lib.set_long(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
     if (body != nullptr) {
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
+      lib.set_offset(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+      lib.set_pointer(curl, CURLOPT_POSTFIELDS, body->c_str());
     } else {
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      lib.set_long(curl, CURLOPT_HTTPGET, 1L);
     }
     error[0] = '\0';
     transfer.body.clear();
@@ -182,7 +186,7 @@ struct Http::Impl {
   HttpResult finish(CURLcode code, const std::string& url, const Headers& headers,
                     const std::string& body) {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);  // a long, as libcurl writes it
     if (code == CURLE_OK) return {HttpResponse{status, std::move(transfer.body)}, {}, true};
     transfer.body.clear();
     const bool answered = status != 0 && code != CURLE_OPERATION_TIMEDOUT;
@@ -193,47 +197,51 @@ struct Http::Impl {
       return {std::nullopt, "header lines larger than " + size_text(transfer.max_headers),
               answered};
     }
-    std::string text = error[0] != '\0' ? error : curl_easy_strerror(code);
-    if (reveals(text, url, headers, body)) text = curl_easy_strerror(code);
+    std::string text = error[0] != '\0' ? error : lib.easy_strerror(code);
+    if (reveals(text, url, headers, body)) text = lib.easy_strerror(code);
     return {std::nullopt, std::move(text), answered};
   }
 };
 
-Http::Http(HttpSettings settings) : settings_(std::move(settings)) {}
+CurlTransport::CurlTransport(HttpSettings settings) : settings_(std::move(settings)) {}
 
-Http::~Http() = default;
+CurlTransport::~CurlTransport() = default;
 
-HttpResult Http::post(const std::string& url, const Headers& headers, const std::string& body,
-                      std::chrono::seconds timeout) {
+HttpResult CurlTransport::post(const std::string& url, const Headers& headers,
+                               const std::string& body, std::chrono::seconds timeout) {
   return perform(url, headers, &body, timeout);
 }
 
-HttpResult Http::get(const std::string& url, const Headers& headers, std::chrono::seconds timeout) {
+HttpResult CurlTransport::get(const std::string& url, const Headers& headers,
+                              std::chrono::seconds timeout) {
   return perform(url, headers, nullptr, timeout);
 }
 
-bool Http::ready() {
+bool CurlTransport::ready() {
   if (impl_) return true;
-  init_curl_once();
-  auto impl = std::make_unique<Impl>();
-  impl->curl = curl_easy_init();
+  const CurlLibrary* lib = curl_library();
+  if (lib == nullptr) return false;
+  init_curl_once(*lib);
+  auto impl = std::make_unique<Impl>(*lib);
+  impl->curl = lib->easy_init();
   if (impl->curl == nullptr) return false;
   impl->configure(settings_);
   impl_ = std::move(impl);
   return true;
 }
 
-HttpResult Http::perform(const std::string& url, const Headers& headers, const std::string* body,
-                         std::chrono::seconds timeout) {
+HttpResult CurlTransport::perform(const std::string& url, const Headers& headers,
+                                  const std::string* body, std::chrono::seconds timeout) {
   if (breaks_line(headers)) return {std::nullopt, "a request header holds a line break"};
   if (!ready()) return {std::nullopt, "the HTTP library could not start"};
-  HeaderList list;
+  const CurlLibrary& lib = impl_->lib;
+  HeaderList list(lib);
   fill_headers(list, headers, body != nullptr);
   const double ms =
       std::ceil(static_cast<double>(timeout.count()) * 1000 * settings_.timeout_scale);
   impl_->prepare(url, list.get(), body, std::max(1L, static_cast<long>(ms)));
-  const CURLcode code = curl_easy_perform(impl_->curl);
-  curl_easy_setopt(impl_->curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
+  const CURLcode code = lib.easy_perform(impl_->curl);
+  lib.set_pointer(impl_->curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
   return impl_->finish(code, url, headers, body != nullptr ? *body : std::string());
 }
 

@@ -1,32 +1,14 @@
 #pragma once
-// The one seam to the network: HTTPS requests over libcurl, one kept-alive connection.
+// The program's transport: HTTPS requests over libcurl, one kept-alive connection.
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "client/transport.h"
 
 namespace korvani {
-
-using Headers = std::vector<std::pair<std::string, std::string>>;
-
-struct HttpResponse {
-  long status = 0;
-  std::string body;
-};
-
-// Either a response (any status) or a short description of why none arrived. The
-// description never holds the URL's query, a header value or the request body.
-struct HttpResult {
-  std::optional<HttpResponse> response;
-  std::string error;
-  // The server began an answer (its status line came), even when the call then failed: the
-  // answer was cut short or passed a bound. False when nothing came or the time ran out.
-  bool answered = false;
-};
 
 struct HttpSettings {
   std::string ca_file{};          // PEM bundle used instead of the system store; "" = system
@@ -39,29 +21,31 @@ struct HttpSettings {
 
 // Verification of certificates and host names is always on; redirects are never
 // followed; a plain-http address is never reached through a proxy; compressed answers are
-// accepted. Nothing is initialised before the first
-// request. Calls are strictly one after another and share one kept-alive connection
-// while the server allows it.
+// accepted. Nothing is initialised before the first request. Calls are strictly one after another
+// and share one kept-alive connection while the server allows it.
 //
 // A request carries `headers` and, beyond them, only Host, User-Agent, Accept-Encoding
 // and (for post) Content-Length: no default Accept. A header holding a line break is
 // refused without sending anything. Time-outs cover the whole call and are multiplied
 // by `timeout_scale`. A body past `max_body` (after decompression), or header and trailer
-// lines past `max_headers`, end the call with an error.
-class Http {
+// lines past `max_headers`, end the call with an error. Without libcurl (it is opened by the
+// first request) every call fails with "the HTTP library could not start".
+class CurlTransport : public Transport {
  public:
-  explicit Http(HttpSettings settings);
-  ~Http();
-  Http(const Http&) = delete;
-  Http& operator=(const Http&) = delete;
+  explicit CurlTransport(HttpSettings settings);
+  ~CurlTransport() override;
+  CurlTransport(const CurlTransport&) = delete;
+  CurlTransport& operator=(const CurlTransport&) = delete;
 
   HttpResult post(const std::string& url, const Headers& headers, const std::string& body,
-                  std::chrono::seconds timeout);
-  HttpResult get(const std::string& url, const Headers& headers, std::chrono::seconds timeout);
+                  std::chrono::seconds timeout) override;
+  HttpResult get(const std::string& url, const Headers& headers,
+                 std::chrono::seconds timeout) override;
 
  private:
   struct Impl;
-  // Creates the handle on first use, so start-up pays nothing for the network.
+  // Opens libcurl and creates the handle on first use, so start-up pays nothing for the
+  // network. False when libcurl cannot be loaded or started.
   bool ready();
   // `body` null: a GET.
   HttpResult perform(const std::string& url, const Headers& headers, const std::string* body,
