@@ -116,8 +116,8 @@ ExitStatus usage_error(const std::string& message) {
 }
 
 ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& streams) {
-  if (!parsed.command) return usage_error(parsed.error);
-  switch (parsed.command->mode) {
+  if (!parsed) return usage_error(parsed.error());
+  switch (parsed->mode) {
     case Mode::help:
       return print_text(usage_text());
     case Mode::report_help:
@@ -125,7 +125,7 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& stre
     case Mode::version:
       return print_text("korvani " + std::string(version()) + "\n");
     case Mode::report:
-      return run_report(parsed.command->report, streams);
+      return run_report(parsed->report, streams);
     case Mode::interactive:
       break;
   }
