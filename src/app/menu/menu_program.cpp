@@ -19,9 +19,13 @@ std::optional<std::string> credential(const std::optional<std::string>& given, A
 // The password at hand, else the password command's, if it gives one.
 std::optional<std::string> password_at_hand(const GivenCredentials& given, Console& console) {
   if (given.password || !given.password_command) return given.password;
-  CommandPassword result = run_password_command(*given.password_command, password_command_limit());
-  if (!result.password) console.print({{result.error, Style::red}});
-  return result.password;
+  Result<std::string> result =
+      run_password_command(*given.password_command, password_command_limit());
+  if (!result) {
+    console.print({{result.error(), Style::red}});
+    return std::nullopt;
+  }
+  return std::move(*result);
 }
 
 }  // namespace
