@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -36,8 +37,27 @@
 namespace korvani {
 namespace {
 
-// Output that could not be written ends the program with this status (see Console).
-constexpr int kWriteFailed = static_cast<int>(ExitStatus::write_failed);
+// "korvani: cannot write the report: {reason}", for output that cannot be written.
+std::string cannot_write(int error) {
+  return "korvani: cannot write the report: " + std::string(std::strerror(error));
+}
+
+// How the program ends when its output cannot be written. A reader that has gone (a closed
+// pipe): nothing more can be shown, so it ends quietly rather than go on asking questions no
+// one sees. A full disk or a broken device: a report that was not written must not pass for
+// one.
+ExitStatus failed_output_status(int error) {
+  return error == EPIPE ? ExitStatus::ok : ExitStatus::write_failed;
+}
+
+// Ends the program for output that could not be written, the terminal put back as it was.
+[[noreturn]] void end_for_failed_output(int error) {
+  if (error != EPIPE) {
+    const std::string message = cannot_write(error) + "\n";
+    [[maybe_unused]] const auto ignored = write(STDERR_FILENO, message.data(), message.size());
+  }
+  exit_restoring_terminal(static_cast<int>(failed_output_status(error)));
+}
 
 // The credentials of the environment and of .env, with the notes about .env on `messages`.
 GivenCredentials read_credentials(Console& messages) {
@@ -65,7 +85,7 @@ ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
           .cursor_control = tty && caps.cursor_control,
           .unicode = caps.unicode,
           .input_fd = caps.stdin_tty ? STDIN_FILENO : -1,
-          .failed_write_status = output ? std::optional<int>(kWriteFailed) : std::nullopt};
+          .on_failed_write = output ? end_for_failed_output : std::function<void(int)>{}};
 }
 
 ExitStatus run_interactive() {
@@ -91,9 +111,8 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
   Console messages(stderr, console_options(caps, Stream::messages));
   if (streams.stdout_closed) {
     // Nowhere to write the report: say so before anything is sent.
-    messages.print(
-        {{"korvani: cannot write the report: " + std::string(std::strerror(EBADF)), Style::red}});
-    return ExitStatus::write_failed;
+    messages.print({{cannot_write(EBADF), Style::red}});
+    return failed_output_status(EBADF);
   }
   note_unknown_tz(messages);
   const GivenCredentials given = read_credentials(messages);
@@ -105,7 +124,7 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
 }
 
 ExitStatus print_text(const std::string& text) {
-  Console(stdout, {.failed_write_status = kWriteFailed}).write_raw(text);
+  Console(stdout, {.on_failed_write = end_for_failed_output}).write_raw(text);
   return ExitStatus::ok;
 }
 

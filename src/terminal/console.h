@@ -3,9 +3,9 @@
 // status indicator can be cleared and redrawn around it (no torn lines).
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +21,11 @@ struct ConsoleOptions {
   bool cursor_control = false;  // the cursor may move: the status line animates in place
   bool unicode = true;          // the program's own marks may go beyond ASCII
   int input_fd = -1;            // the terminal typed on, whose echo a status line turns off
-  // Whether a failed write ends the program, and with which status. Only the output the
-  // program exists to write has one: a pipe whose reader has gone then ends it quietly with
-  // status 0, any other failure with this status after "korvani: cannot write the report:
-  // {reason}" on standard error. Without one, text that cannot be written is dropped and
-  // the work goes on: messages must neither stop the work they describe nor decide its
-  // status.
-  std::optional<int> failed_write_status{};
+  // Told of each write that failed, with its errno (EIO when the C library gave none), while
+  // the console is locked: it must not write to this console. The console itself only drops
+  // what it could not write; its owner decides what a failure means (the output the program
+  // exists to write ends the program, messages that cannot be written must not).
+  std::function<void(int error)> on_failed_write{};
 };
 
 class Console {

@@ -5,8 +5,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/captured_console.h"
 
@@ -90,6 +92,20 @@ TEST(Console, AStatusLineIsDrawnAgainForANarrowerWidth) {
             "\\\r"
             "|\r"  // wider again: still cut to the narrowest width it has met
             "\r\x1b[J\x1b[?25h");
+}
+
+// The console decides nothing about a write that failed: it tells its owner, and goes on.
+TEST(Console, AFailedWriteIsToldToItsOwnerWithItsReason) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::vector<int> told;
+  Console console(full, {.on_failed_write = [&](int error) { told.push_back(error); }});
+  console.print({{"a line"}});
+  console.write_raw("more");
+  EXPECT_EQ(told, (std::vector<int>{ENOSPC, ENOSPC}));
+  Console unheard(full, ConsoleOptions{});
+  unheard.print({{"dropped"}});  // nobody to tell: the text is dropped and the work goes on
+  std::fclose(full);
 }
 
 TEST(Console, NothingOfAStatusLineWithoutATerminal) {
