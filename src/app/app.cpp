@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/console_reporter.h"
 #include "app/process/credentials.h"
 #include "app/process/env_file.h"
 #include "app/process/environment.h"
@@ -24,6 +23,7 @@
 #include "app/menu/menu_program.h"
 #include "app/process/process_setup.h"
 #include "app/report_command/report_command.h"
+#include "app/service_session.h"
 #include "app/service_settings.h"
 #include "app/process/time_zone.h"
 #include "client/korvani_client.h"
@@ -96,13 +96,12 @@ ExitStatus run_interactive() {
   Console console(stdout, console_options(caps, Stream::output));
   auto settings = service_settings(console);
   if (!settings) return ExitStatus::usage;
-  ConsoleReporter reporter(console);
-  KorvaniClient client(std::move(*settings), reporter);
+  ServiceSession service(std::move(*settings), console);
   // Keys one by one, with the cursor moved, only where the terminal can take it.
   Prompter prompter(STDIN_FILENO, console,
                     caps.stdin_tty && caps.stdout_tty && caps.cursor_control);
   Ui ui{console, prompter};
-  return run_menu_program(client, reporter, ui, given, local_now);
+  return run_menu_program(service, ui, given, local_now);
 }
 
 // The report alone on standard output; everything else, the sign-in included, on standard error.

@@ -34,8 +34,14 @@ class ClientReporter {
   // A chunk of the shift history delivered no records.
   virtual void chunk_failed(const FailedChunk& chunk) = 0;
 
+  // A shift history retrieval begins, with `planned_calls` calls before it ends.
+  virtual void retrieval_started(std::size_t /*planned_calls*/) {}
+
   // `done` of the `planned` calls of a retrieval have ended, successful or not.
   virtual void calls_done(std::size_t /*done*/, std::size_t /*planned*/) {}
+
+  // The retrieval's last call has ended.
+  virtual void retrieval_ended() {}
 };
 
 }  // namespace korvani

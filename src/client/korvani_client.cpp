@@ -113,6 +113,7 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   const std::vector<std::string> dates = past_shift_dates(start_date_dt, end_date_dt);
   retrieval.chunks = dates.size();
   const std::size_t planned = dates.size() + 1;
+  reporter_.retrieval_started(planned);
   for (std::size_t i = 0; i < dates.size(); ++i) {
     // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
     if (std::string why = fetch_past_shifts(dates[i], shifts); !why.empty()) {
@@ -127,6 +128,7 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
                                  "/" + date_text(end_date_dt);
   shifts.take(http_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
   reporter_.calls_done(planned, planned);
+  reporter_.retrieval_ended();
   retrieval.records = shifts.release();
   return retrieval;
 }

@@ -30,20 +30,20 @@ std::optional<std::string> password_at_hand(const GivenCredentials& given, Conso
 
 }  // namespace
 
-ExitStatus run_menu_program(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui,
-                            const GivenCredentials& given, const Clock& now) {
+ExitStatus run_menu_program(ServiceSession& service, Ui& ui, const GivenCredentials& given,
+                            const Clock& now) {
   ui.console.print({{"Welcome to Korvani CLI", Style::bold_blue}});
   // Both are asked for before either is checked, as a user expects of a sign-in form.
   auto email = credential(given.email, [&] { return ui.prompter.text("Email:"); });
   auto password = credential(password_at_hand(given, ui.console),
                              [&] { return ui.prompter.password("Password:"); });
   if (!email || !password) return ExitStatus::ok;
-  if (!sign_in(client, *email, *password, ui.console)) {
+  if (!sign_in(service.client(), *email, *password, ui.console)) {
     ui.console.print({{"Login failed. Please check your credentials.", Style::bold_red}});
     return ExitStatus::login_failed;
   }
   ui.console.print({{"Login successful!", Style::bold_green}});
-  menu(client, reporter, ui, now, *password);
+  menu(service, ui, now, *password);
   return ExitStatus::ok;
 }
 

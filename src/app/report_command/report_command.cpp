@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/console_reporter.h"
 #include "app/process/password_command.h"
 #include "app/report_command/report_command_output.h"
 #include "app/sign_in.h"
@@ -108,14 +107,14 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
     return ExitStatus::usage;
   }
   const Credentials& credentials = *result;
-  ConsoleReporter reporter(io.messages, ConsoleReporter::SignInWords::report);
-  KorvaniClient client(std::move(settings), reporter);
-  if (!sign_in(client, credentials.email, credentials.password, io.messages)) {
+  ServiceSession service(std::move(settings), io.messages, ConsoleReporter::SignInWords::report);
+  if (!sign_in(service.client(), credentials.email, credentials.password, io.messages)) {
     return ExitStatus::login_failed;
   }
   const ReportCommandRequest report{resolve_period(options.period, now()), options.format, options.by,
                            local_zone_name()};
-  return print_report_command_output(client, reporter, report, credentials.password, io.messages, io.output);
+  return print_report_command_output(service, report, credentials.password, io.messages,
+                                     io.output);
 }
 
 }  // namespace korvani

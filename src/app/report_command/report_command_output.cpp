@@ -49,10 +49,11 @@ void write_report(Console& output, const WorkDaysOutcome& outcome, const ReportC
 
 }  // namespace
 
-ExitStatus print_report_command_output(KorvaniClient& client, ConsoleReporter& reporter, const ReportCommandRequest& report,
-                        std::string_view password, Console& messages, Console& output) {
-  const WorkDaysOutcome outcome = fetch_work_days(client, reporter, messages, report.period, password,
-                                                EmptyAnswers::empty_report);
+ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
+                                      std::string_view password, Console& messages,
+                                      Console& output) {
+  const WorkDaysOutcome outcome =
+      fetch_work_days(service, messages, report.period, password, EmptyAnswers::empty_report);
   if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved) return ExitStatus::nothing_retrieved;
   write_report(output, outcome, report);
   print_undated_note(messages, outcome);

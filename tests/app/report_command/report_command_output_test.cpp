@@ -40,11 +40,11 @@ class ReportOutputTest : public ::testing::Test {
   // With the messages going to `notes`.
   ExitStatus run_noting(Console& output, Console& notes, ReportFormat format,
                         Grouping by = Grouping::day) {
-    ConsoleReporter reporter(notes);
-    KorvaniClient client({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
-                         reporter, {.session_token = "token-abc"});
-    return print_report_command_output(client, reporter, {kPeriod, format, by, "Europe/Berlin"}, kSecret, notes,
-                        output);
+    ServiceSession session({.base_url = service.base_url(), .http = {.ca_file = service.ca_file()}},
+                           notes, ConsoleReporter::SignInWords::menu,
+                           {.session_token = "token-abc"});
+    return print_report_command_output(session, {kPeriod, format, by, "Europe/Berlin"}, kSecret,
+                                       notes, output);
   }
 
   FakeService service;
