@@ -94,8 +94,11 @@ ExitStatus run_interactive() {
   note_unknown_tz(errors);
   const GivenCredentials given = read_credentials(errors);
   Console console(stdout, console_options(caps, Stream::output));
-  auto settings = service_settings(console);
-  if (!settings) return ExitStatus::usage;
+  auto settings = service_settings();
+  if (!settings) {
+    console.print({{settings.error(), Style::red}});
+    return ExitStatus::usage;
+  }
   ServiceSession service(std::move(*settings), console);
   // Keys one by one, with the cursor moved, only where the terminal can take it.
   Prompter prompter(STDIN_FILENO, console,
@@ -116,8 +119,11 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
   note_unknown_tz(messages);
   const GivenCredentials given = read_credentials(messages);
   Console output(stdout, console_options(caps, Stream::output));
-  auto settings = service_settings(messages);
-  if (!settings) return ExitStatus::usage;
+  auto settings = service_settings();
+  if (!settings) {
+    messages.print({{settings.error(), Style::red}});
+    return ExitStatus::usage;
+  }
   const ReportStreams io{messages, output, std::cin, caps.stdin_tty};
   return run_report_command(options, given, std::move(*settings), io, local_now);
 }
