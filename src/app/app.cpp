@@ -53,6 +53,7 @@ ExitStatus failed_output_status(int error) {
 // Ends the program for output that could not be written, the terminal put back as it was.
 [[noreturn]] void end_for_failed_output(int error) {
   if (error != EPIPE) {
+    // Written directly: this may run on the status line's thread, with a console locked.
     const std::string message = cannot_write(error) + "\n";
     [[maybe_unused]] const auto ignored = write(STDERR_FILENO, message.data(), message.size());
   }
