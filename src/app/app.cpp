@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -42,22 +41,20 @@ std::string cannot_write(int error) {
   return "korvani: cannot write the report: " + std::string(std::strerror(error));
 }
 
-// How the program ends when its output cannot be written. A reader that has gone (a closed
-// pipe): nothing more can be shown, so it ends quietly rather than go on asking questions no
-// one sees. A full disk or a broken device: a report that was not written must not pass for
-// one.
+// How the program ends when its output could not be written. A reader that has gone (a
+// closed pipe): nothing more could be shown, so it ends quietly. A full disk or a broken
+// device: a report that was not written must not pass for one.
 ExitStatus failed_output_status(int error) {
   return error == EPIPE ? ExitStatus::ok : ExitStatus::write_failed;
 }
 
-// Ends the program for output that could not be written, the terminal put back as it was.
-[[noreturn]] void end_for_failed_output(int error) {
-  if (error != EPIPE) {
-    // Written directly: this may run on the status line's thread, with a console locked.
-    const std::string message = cannot_write(error) + "\n";
-    [[maybe_unused]] const auto ignored = write(STDERR_FILENO, message.data(), message.size());
-  }
-  exit_restoring_terminal(static_cast<int>(failed_output_status(error)));
+// The program's status once a run that wrote to `output` has ended: the run's own, unless a
+// write to `output` failed, which then decides it (and is said on standard error, plainly).
+ExitStatus final_status(ExitStatus run, const Console& output) {
+  const int error = output.write_error();
+  if (error == 0) return run;
+  if (error != EPIPE) Console(stderr, ConsoleOptions{}).write_raw(cannot_write(error) + "\n");
+  return failed_output_status(error);
 }
 
 // The credentials of the environment and of .env, with the notes about .env on `messages`.
@@ -73,8 +70,9 @@ void note_unknown_tz(Console& messages) {
 }
 
 // The two consoles: the program's output on standard output, whose failed writes end the
-// program, and its messages on standard error, which are dropped when they cannot be
-// written (a log reader that died must not lose the report or change its status).
+// work and decide the status, and its messages on standard error, which are dropped when
+// they cannot be written (a log reader that died must not lose the report or change its
+// status).
 enum class Stream { output, messages };
 
 // What a console on `stream` may do, from the terminal's abilities.
@@ -85,8 +83,7 @@ ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
           .terminal = tty,
           .cursor_control = tty && caps.cursor_control,
           .unicode = caps.unicode,
-          .input_fd = caps.stdin_tty ? STDIN_FILENO : -1,
-          .on_failed_write = output ? end_for_failed_output : std::function<void(int)>{}};
+          .input_fd = caps.stdin_tty ? STDIN_FILENO : -1};
 }
 
 ExitStatus run_interactive() {
@@ -105,7 +102,7 @@ ExitStatus run_interactive() {
   Prompter prompter(STDIN_FILENO, console,
                     caps.stdin_tty && caps.stdout_tty && caps.cursor_control);
   Ui ui{console, prompter};
-  return run_menu_program(service, ui, given, local_now);
+  return final_status(run_menu_program(service, ui, given, local_now), console);
 }
 
 // The report alone on standard output; everything else, the sign-in included, on standard error.
@@ -126,12 +123,14 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
     return ExitStatus::usage;
   }
   const ReportStreams io{messages, output, std::cin, caps.stdin_tty};
-  return run_report_command(options, given, std::move(*settings), io, local_now);
+  return final_status(run_report_command(options, given, std::move(*settings), io, local_now),
+                      output);
 }
 
 ExitStatus print_text(const std::string& text) {
-  Console(stdout, {.on_failed_write = end_for_failed_output}).write_raw(text);
-  return ExitStatus::ok;
+  Console output(stdout, ConsoleOptions{});
+  output.write_raw(text);
+  return final_status(ExitStatus::ok, output);
 }
 
 ExitStatus usage_error(const std::string& message) {

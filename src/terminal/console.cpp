@@ -153,7 +153,7 @@ void Console::emit_locked(const std::string& out) {
   if (written && std::fflush(out_) == 0) return;
   const int error = errno != 0 ? errno : EIO;
   std::clearerr(out_);
-  if (options_.on_failed_write) options_.on_failed_write(error);
+  if (write_error_.load() == 0) write_error_.store(error);
 }
 
 }  // namespace korvani

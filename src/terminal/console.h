@@ -2,8 +2,8 @@
 // The program's one styled-output object. Every line goes through it so that a running
 // status indicator can be cleared and redrawn around it (no torn lines).
 
+#include <atomic>
 #include <cstdio>
-#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -21,11 +21,6 @@ struct ConsoleOptions {
   bool cursor_control = false;  // the cursor may move: the status line animates in place
   bool unicode = true;          // the program's own marks may go beyond ASCII
   int input_fd = -1;            // the terminal typed on, whose echo a status line turns off
-  // Told of each write that failed, with its errno (EIO when the C library gave none), while
-  // the console is locked: it must not write to this console. The console itself only drops
-  // what it could not write; its owner decides what a failure means (the output the program
-  // exists to write ends the program, messages that cannot be written must not).
-  std::function<void(int error)> on_failed_write{};
 };
 
 class Console {
@@ -54,6 +49,11 @@ class Console {
   bool unicode() const { return options_.unicode; }
   int input_fd() const { return options_.input_fd; }
   std::FILE* stream() const { return out_; }
+  // The errno of the first write that failed (EIO when the C library gave none), 0 while none
+  // has. A failed write ends nothing: its text is lost and later writes are still tried; the
+  // console's owner decides what the failure means.
+  int write_error() const { return write_error_.load(); }
+  bool writable() const { return write_error() == 0; }
   // Columns of the terminal, or 0 when unknown / not a terminal.
   int width() const;
 
@@ -82,6 +82,7 @@ class Console {
   std::vector<Span> drawn_status_;  // as shown
   int narrowest_ = 0;               // the terminal's least width while it shows; 0 unknown
   bool cursor_hidden_ = false;
+  std::atomic<int> write_error_{0};  // written under mutex_, read without it
 };
 
 }  // namespace korvani

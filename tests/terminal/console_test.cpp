@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "support/captured_console.h"
 
@@ -94,17 +93,22 @@ TEST(Console, AStatusLineIsDrawnAgainForANarrowerWidth) {
             "\r\x1b[J\x1b[?25h");
 }
 
-// The console decides nothing about a write that failed: it tells its owner, and goes on.
-TEST(Console, AFailedWriteIsToldToItsOwnerWithItsReason) {
+// The console decides nothing about a write that failed: it keeps the reason for its owner,
+// and goes on.
+TEST(Console, AFailedWriteIsKeptWithItsReasonForItsOwner) {
+  CapturedConsole fine;
+  fine.console().print({{"a line"}});
+  EXPECT_TRUE(fine.console().writable());
+  EXPECT_EQ(fine.console().write_error(), 0);
+
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
-  std::vector<int> told;
-  Console console(full, {.on_failed_write = [&](int error) { told.push_back(error); }});
+  Console console(full, ConsoleOptions{});
   console.print({{"a line"}});
-  console.write_raw("more");
-  EXPECT_EQ(told, (std::vector<int>{ENOSPC, ENOSPC}));
-  Console unheard(full, ConsoleOptions{});
-  unheard.print({{"dropped"}});  // nobody to tell: the text is dropped and the work goes on
+  EXPECT_FALSE(console.writable());
+  EXPECT_EQ(console.write_error(), ENOSPC);
+  console.write_raw("more");  // still tried, and the first reason kept
+  EXPECT_EQ(console.write_error(), ENOSPC);
   std::fclose(full);
 }
 

@@ -33,6 +33,8 @@ std::optional<std::string> password_at_hand(const GivenCredentials& given, Conso
 ExitStatus run_menu_program(ServiceSession& service, Ui& ui, const GivenCredentials& given,
                             const Clock& now) {
   ui.console.print({{"Welcome to Korvani CLI", Style::bold_blue}});
+  // No one sees what follows: nothing is asked, run or sent.
+  if (!ui.console.writable()) return ExitStatus::write_failed;
   // Both are asked for before either is checked, as a user expects of a sign-in form.
   auto email = credential(given.email, [&] { return ui.prompter.text("Email:"); });
   auto password = credential(password_at_hand(given, ui.console),

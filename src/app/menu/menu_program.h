@@ -10,8 +10,10 @@
 
 namespace korvani {
 
-// ok (the menu left, or credentials not given) or login_failed. A password command that
-// fails shows its red line, and the password is asked for instead.
+// ok (the menu left, or credentials not given) or login_failed; write_failed, before anything
+// is asked, when the greeting cannot be written. A password command that fails shows its red
+// line, and the password is asked for instead. The menu's questions end it, as a cancel does,
+// once the console cannot be written.
 ExitStatus run_menu_program(ServiceSession& service, Ui& ui, const GivenCredentials& given,
                             const Clock& now);
 

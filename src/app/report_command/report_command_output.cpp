@@ -56,6 +56,7 @@ ExitStatus print_report_command_output(ServiceSession& service, const ReportComm
       fetch_work_days(service, messages, report.period, password, EmptyAnswers::empty_report);
   if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved) return ExitStatus::nothing_retrieved;
   write_report(output, outcome, report);
+  if (!output.writable()) return ExitStatus::write_failed;
   print_undated_note(messages, outcome);
   // A payroll check must be able to tell a report with gaps from a whole one.
   return outcome.coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;
