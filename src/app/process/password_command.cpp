@@ -73,7 +73,8 @@ std::optional<int> collect(pid_t pid, int fd, SteadyClock::time_point deadline, 
 
 }  // namespace
 
-Result<std::string> run_password_command(const std::string& command, std::chrono::milliseconds limit) {
+Result<std::string> run_password_command(const std::string& command,
+                                         std::chrono::milliseconds limit) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return failed("cannot start it");
   posix_spawn_file_actions_t actions;

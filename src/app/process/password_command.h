@@ -14,7 +14,8 @@ namespace korvani {
 // with another status than 0, prints no line, or runs past `limit` (then it is killed, with
 // whatever it started), with "KORVANI_PASSWORD_COMMAND failed: {why}". What it prints is
 // shown nowhere.
-Result<std::string> run_password_command(const std::string& command, std::chrono::milliseconds limit);
+Result<std::string> run_password_command(const std::string& command,
+                                         std::chrono::milliseconds limit);
 
 // The time a password command is given: 5 s, scaled like the other time-outs.
 std::chrono::milliseconds password_command_limit();
