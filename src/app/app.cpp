@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/console_reporter.h"
 #include "app/process/credentials.h"
 #include "app/process/env_file.h"
 #include "app/process/environment.h"
@@ -23,6 +22,7 @@
 #include "app/menu/menu_program.h"
 #include "app/process/process_setup.h"
 #include "app/report_command/report_command.h"
+#include "app/service_session.h"
 #include "app/service_settings.h"
 #include "app/process/time_zone.h"
 #include "client/korvani_client.h"
@@ -36,8 +36,26 @@
 namespace korvani {
 namespace {
 
-// Output that could not be written ends the program with this status (see Console).
-constexpr int kWriteFailed = static_cast<int>(ExitStatus::write_failed);
+// "korvani: cannot write the report: {reason}", for output that cannot be written.
+std::string cannot_write(int error) {
+  return "korvani: cannot write the report: " + std::string(std::strerror(error));
+}
+
+// How the program ends when its output could not be written. A reader that has gone (a
+// closed pipe): nothing more could be shown, so it ends quietly. A full disk or a broken
+// device: a report that was not written must not pass for one.
+ExitStatus failed_output_status(int error) {
+  return error == EPIPE ? ExitStatus::ok : ExitStatus::write_failed;
+}
+
+// The program's status once a run that wrote to `output` has ended: the run's own, unless a
+// write to `output` failed, which then decides it (and is said on standard error, plainly).
+ExitStatus final_status(ExitStatus run, const Console& output) {
+  const int error = output.write_error();
+  if (error == 0) return run;
+  if (error != EPIPE) Console(stderr, ConsoleOptions{}).write_raw(cannot_write(error) + "\n");
+  return failed_output_status(error);
+}
 
 // The credentials of the environment and of .env, with the notes about .env on `messages`.
 GivenCredentials read_credentials(Console& messages) {
@@ -52,8 +70,9 @@ void note_unknown_tz(Console& messages) {
 }
 
 // The two consoles: the program's output on standard output, whose failed writes end the
-// program, and its messages on standard error, which are dropped when they cannot be
-// written (a log reader that died must not lose the report or change its status).
+// work and decide the status, and its messages on standard error, which are dropped when
+// they cannot be written (a log reader that died must not lose the report or change its
+// status).
 enum class Stream { output, messages };
 
 // What a console on `stream` may do, from the terminal's abilities.
@@ -64,8 +83,7 @@ ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
           .terminal = tty,
           .cursor_control = tty && caps.cursor_control,
           .unicode = caps.unicode,
-          .input_fd = caps.stdin_tty ? STDIN_FILENO : -1,
-          .failed_write_status = output ? std::optional<int>(kWriteFailed) : std::nullopt};
+          .input_fd = caps.stdin_tty ? STDIN_FILENO : -1};
 }
 
 ExitStatus run_interactive() {
@@ -74,15 +92,17 @@ ExitStatus run_interactive() {
   note_unknown_tz(errors);
   const GivenCredentials given = read_credentials(errors);
   Console console(stdout, console_options(caps, Stream::output));
-  auto settings = service_settings(console);
-  if (!settings) return ExitStatus::usage;
-  ConsoleReporter reporter(console);
-  KorvaniClient client(std::move(*settings), reporter);
+  auto settings = service_settings();
+  if (!settings) {
+    console.print({{settings.error(), Style::red}});
+    return ExitStatus::usage;
+  }
+  ServiceSession service(std::move(*settings), console);
   // Keys one by one, with the cursor moved, only where the terminal can take it.
   Prompter prompter(STDIN_FILENO, console,
                     caps.stdin_tty && caps.stdout_tty && caps.cursor_control);
   Ui ui{console, prompter};
-  return run_menu_program(client, reporter, ui, given, local_now);
+  return final_status(run_menu_program(service, ui, given, local_now), console);
 }
 
 // The report alone on standard output; everything else, the sign-in included, on standard error.
@@ -91,22 +111,26 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
   Console messages(stderr, console_options(caps, Stream::messages));
   if (streams.stdout_closed) {
     // Nowhere to write the report: say so before anything is sent.
-    messages.print(
-        {{"korvani: cannot write the report: " + std::string(std::strerror(EBADF)), Style::red}});
-    return ExitStatus::write_failed;
+    messages.print({{cannot_write(EBADF), Style::red}});
+    return failed_output_status(EBADF);
   }
   note_unknown_tz(messages);
   const GivenCredentials given = read_credentials(messages);
   Console output(stdout, console_options(caps, Stream::output));
-  auto settings = service_settings(messages);
-  if (!settings) return ExitStatus::usage;
+  auto settings = service_settings();
+  if (!settings) {
+    messages.print({{settings.error(), Style::red}});
+    return ExitStatus::usage;
+  }
   const ReportStreams io{messages, output, std::cin, caps.stdin_tty};
-  return run_report_command(options, given, std::move(*settings), io, local_now);
+  return final_status(run_report_command(options, given, std::move(*settings), io, local_now),
+                      output);
 }
 
 ExitStatus print_text(const std::string& text) {
-  Console(stdout, {.failed_write_status = kWriteFailed}).write_raw(text);
-  return ExitStatus::ok;
+  Console output(stdout, ConsoleOptions{});
+  output.write_raw(text);
+  return final_status(ExitStatus::ok, output);
 }
 
 ExitStatus usage_error(const std::string& message) {
@@ -116,8 +140,8 @@ ExitStatus usage_error(const std::string& message) {
 }
 
 ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& streams) {
-  if (!parsed.command) return usage_error(parsed.error);
-  switch (parsed.command->mode) {
+  if (!parsed) return usage_error(parsed.error());
+  switch (parsed->mode) {
     case Mode::help:
       return print_text(usage_text());
     case Mode::report_help:
@@ -125,7 +149,7 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& stre
     case Mode::version:
       return print_text("korvani " + std::string(version()) + "\n");
     case Mode::report:
-      return run_report(parsed.command->report, streams);
+      return run_report(parsed->report, streams);
     case Mode::interactive:
       break;
   }

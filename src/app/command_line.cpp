@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "util/text.h"
@@ -107,20 +108,18 @@ struct RawOptions {
   }
 };
 
-ParsedCommandLine failure(std::string message) { return {std::nullopt, std::move(message)}; }
-
-// Takes one argument (and the value after it) into `raw`; "" or what is wrong.
-std::string take_option(std::span<const std::string_view> args, std::size_t& i, RawOptions& raw) {
+// Takes one argument (and the value after it) into `raw`, or says what is wrong.
+Result<void> take_option(std::span<const std::string_view> args, std::size_t& i, RawOptions& raw) {
   const std::string_view arg = args[i];
-  if (!arg.starts_with('-')) return "Unexpected argument: " + std::string(arg);
+  if (!arg.starts_with('-')) return failure("Unexpected argument: " + std::string(arg));
   const auto equals = arg.find('=');
   const std::string name(arg.substr(0, equals));
   const ReportOption* option = report_option(name);
   // Never the value of an unknown option in the message: it might be a secret typed there.
-  if (option == nullptr) return unknown("option", name, names(kReportOptions));
+  if (option == nullptr) return failure(unknown("option", name, names(kReportOptions)));
   if (!option->takes_value) {
-    if (equals != std::string_view::npos) return name + " takes no value.";
-    if (raw.password_stdin) return name + " is given twice.";
+    if (equals != std::string_view::npos) return failure(name + " takes no value.");
+    if (raw.password_stdin) return failure(name + " is given twice.");
     raw.password_stdin = true;
     return {};
   }
@@ -130,61 +129,52 @@ std::string take_option(std::span<const std::string_view> args, std::size_t& i, 
   } else if (i + 1 < args.size()) {
     value = args[++i];
   } else {
-    return name + " needs a value.";
+    return failure(name + " needs a value.");
   }
-  if (!raw.values.emplace(name, value).second) return name + " is given twice.";
+  if (!raw.values.emplace(name, value).second) return failure(name + " is given twice.");
   return {};
 }
 
-// "YYYY-MM" with a real month.
-std::optional<std::chrono::year_month> parse_month(std::string_view text) {
-  text = trim(text);
-  if (text.size() != 7 || text[4] != '-') return std::nullopt;
-  const auto date = parse_date_text(std::string(text) + "-01");
-  if (!date) return std::nullopt;
-  return date->year() / date->month();
-}
-
-// The preset, the month or the custom range; "" or what is wrong.
-std::string read_period(const RawOptions& raw, ReportCommandOptions& report) {
+// The preset, the month or the custom range, or what is wrong.
+Result<void> read_period(const RawOptions& raw, ReportCommandOptions& report) {
   const std::string* preset = raw.value("--period");
   const std::string* month = raw.value("--month");
   const std::string* from = raw.value("--from");
   const std::string* to = raw.value("--to");
   const int given = (preset != nullptr) + (month != nullptr) + (from != nullptr || to != nullptr);
-  if (given > 1) return "Give one period: --period, --month, or --from with --to.";
-  if (given == 0) return "The report needs a period: --period, --month, or --from with --to.";
+  if (given > 1) return failure("Give one period: --period, --month, or --from with --to.");
+  if (given == 0) {
+    return failure("The report needs a period: --period, --month, or --from with --to.");
+  }
   if (preset) {
     const auto choice = named(kPeriods, *preset);
-    if (!choice) return unknown_value("period", *preset, names(kPeriods));
+    if (!choice) return failure(unknown_value("period", *preset, names(kPeriods)));
     report.period = *choice;
     return {};
   }
   if (month) {
     const auto parsed = parse_month(*month);
-    if (!parsed) return "Invalid month. Please use YYYY-MM.";
+    if (!parsed) return failure(parsed.error());
     report.period = *parsed;
     return {};
   }
-  if (!from || !to) return "A custom range needs both --from and --to.";
-  const auto start = parse_date_text(trim(*from));
-  const auto end = parse_date_text(trim(*to));
-  if (!start || !end) return "Invalid format. Please use YYYY-MM-DD.";
-  if (std::string error = custom_range_error(*start, *end); !error.empty()) return error;
-  report.period = custom_period(*start, *end);
+  if (!from || !to) return failure("A custom range needs both --from and --to.");
+  const auto range = custom_range(*from, *to);
+  if (!range) return failure(range.error());
+  report.period = *range;
   return {};
 }
 
-// --format and --by; "" or what is wrong.
-std::string read_output(const RawOptions& raw, ReportCommandOptions& report) {
+// --format and --by, or what is wrong.
+Result<void> read_output(const RawOptions& raw, ReportCommandOptions& report) {
   if (const std::string* format = raw.value("--format")) {
     const auto chosen = named(kFormats, *format);
-    if (!chosen) return unknown_value("format", *format, names(kFormats));
+    if (!chosen) return failure(unknown_value("format", *format, names(kFormats)));
     report.format = *chosen;
   }
   if (const std::string* by = raw.value("--by")) {
     const auto chosen = named(kGroupings, *by);
-    if (!chosen) return unknown_value("grouping", *by, names(kGroupings));
+    if (!chosen) return failure(unknown_value("grouping", *by, names(kGroupings)));
     report.by = *chosen;
   }
   return {};
@@ -192,20 +182,20 @@ std::string read_output(const RawOptions& raw, ReportCommandOptions& report) {
 
 ParsedCommandLine parse_report(std::span<const std::string_view> args) {
   if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
-    return {CommandLine{.mode = Mode::report_help, .report = {}}, {}};
+    return CommandLine{.mode = Mode::report_help, .report = {}};
   }
   if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kVersion); })) {
-    return {CommandLine{.mode = Mode::version, .report = {}}, {}};
+    return CommandLine{.mode = Mode::version, .report = {}};
   }
   RawOptions raw;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (std::string error = take_option(args, i, raw); !error.empty()) return failure(error);
+    if (auto taken = take_option(args, i, raw); !taken) return failure(taken.error());
   }
   CommandLine line{.mode = Mode::report, .report = {}};
   line.report.password_stdin = raw.password_stdin;
-  if (std::string error = read_period(raw, line.report); !error.empty()) return failure(error);
-  if (std::string error = read_output(raw, line.report); !error.empty()) return failure(error);
-  return {line, {}};
+  if (auto read = read_period(raw, line.report); !read) return failure(read.error());
+  if (auto read = read_output(raw, line.report); !read) return failure(read.error());
+  return line;
 }
 
 // An option or command that is not `report`'s first word.
@@ -226,25 +216,16 @@ ParsedCommandLine misplaced(std::string_view first) {
 }  // namespace
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args) {
-  if (args.empty()) return {CommandLine{}, {}};
+  if (args.empty()) return CommandLine{};
   if (args[0] == "report") return parse_report(std::span(args).subspan(1));
   if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
-    return {CommandLine{.mode = Mode::help, .report = {}}, {}};
+    return CommandLine{.mode = Mode::help, .report = {}};
   }
   if (is_one_of(args[0], kVersion)) {
     if (args.size() > 1) return failure("Unexpected argument: " + std::string(args[1]));
-    return {CommandLine{.mode = Mode::version, .report = {}}, {}};
+    return CommandLine{.mode = Mode::version, .report = {}};
   }
   return misplaced(args[0]);
-}
-
-Period resolve_period(const std::variant<PeriodChoice, std::chrono::year_month, Period>& period,
-                      LocalDateTime now) {
-  if (const auto* choice = std::get_if<PeriodChoice>(&period)) return preset_period(*choice, now);
-  if (const auto* month = std::get_if<std::chrono::year_month>(&period)) {
-    return month_period(*month, now);
-  }
-  return std::get<Period>(period);
 }
 
 std::vector<std::vector<Span>> usage_error_lines(std::string_view message) {

@@ -2,24 +2,22 @@
 // Reading the command line: the interactive program, help, version, or `report` with its
 // options. Pure: nothing is printed and nothing is read but the arguments.
 
-#include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "report/grouping.h"
 #include "report/period.h"
 #include "report/report_formats.h"
 #include "terminal/style.h"
+#include "util/result.h"
 
 namespace korvani {
 
 struct ReportCommandOptions {
   // A preset or calendar period, fixed against the clock when the report runs; a month; or a
   // range of two dates.
-  std::variant<PeriodChoice, std::chrono::year_month, Period> period = PeriodChoice::last_30_days;
+  PeriodSpec period = PeriodChoice::last_30_days;
   ReportFormat format = ReportFormat::table;
   Grouping by = Grouping::day;
   bool password_stdin = false;
@@ -33,20 +31,13 @@ struct CommandLine {
 };
 
 // The command line, or a one-line message saying what is wrong with it.
-struct ParsedCommandLine {
-  std::optional<CommandLine> command;
-  std::string error;
-};
+using ParsedCommandLine = Result<CommandLine>;
 
 // `args` are the arguments after the program's name. None: the interactive program.
 // "--help"/"-h" anywhere wins ("korvani report … --help" is the report's own help), then
 // "--version"/"-V"; options take "--opt value" or "--opt=value". A mistyped command or option
 // close to a known one is answered with the one meant.
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args);
-
-// The report's period: a preset ends at `now`, and so does the month of `now`.
-Period resolve_period(const std::variant<PeriodChoice, std::chrono::year_month, Period>& period,
-                      LocalDateTime now);
 
 // "korvani: {message}" in red and the hint "Try 'korvani --help'.".
 std::vector<std::vector<Span>> usage_error_lines(std::string_view message);

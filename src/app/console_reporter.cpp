@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <utility>
 
 namespace korvani {
 
@@ -28,14 +27,19 @@ void ConsoleReporter::chunk_failed(const FailedChunk& chunk) {
                    Style::dim}});
 }
 
-void ConsoleReporter::calls_done(std::size_t done, std::size_t planned) {
-  if (status_ != nullptr)
-    status_->set_message(fmt::format("{} {}/{}", progress_message_, done, planned));
+void ConsoleReporter::next_retrieval(const Period& period) {
+  retrieval_message_ = fmt::format("Fetching work history from {} to {}...",
+                                   date_text(period.start), date_text(period.end));
 }
 
-void ConsoleReporter::show_progress(StatusIndicator* status, std::string message) {
-  status_ = status;
-  progress_message_ = std::move(message);
+void ConsoleReporter::retrieval_started(std::size_t /*planned_calls*/) {
+  status_.emplace(console_, retrieval_message_, Style::bold_green);
 }
+
+void ConsoleReporter::calls_done(std::size_t done, std::size_t planned) {
+  if (status_) status_->set_message(fmt::format("{} {}/{}", retrieval_message_, done, planned));
+}
+
+void ConsoleReporter::retrieval_ended() { status_.reset(); }
 
 }  // namespace korvani

@@ -2,9 +2,11 @@
 // The client's reports shown on a console, as the user sees them.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "client/client_reporter.h"
+#include "report/period.h"
 #include "terminal/console.h"
 #include "terminal/status_indicator.h"
 
@@ -14,7 +16,9 @@ namespace korvani {
 // missing)" in dim; a failed sign-in, in the menu's words, "Login failed." in red and "Debug:
 // {last_error}" in dim, or in the report's, one red line that says whether the service could
 // not be reached or refused. Both appear above a running status line, at the moment the client
-// reports them.
+// reports them. A retrieval shows the status line "Fetching work history from {start} to
+// {end}..." from its start to its end, followed by the calls done of those planned once one
+// has ended: a long report is seen to move.
 class ConsoleReporter : public ClientReporter {
  public:
   enum class SignInWords { menu, report };
@@ -24,16 +28,18 @@ class ConsoleReporter : public ClientReporter {
 
   void sign_in_failed(const SignInFailure& failure) override;
   void chunk_failed(const FailedChunk& chunk) override;
+  void retrieval_started(std::size_t planned_calls) override;
   void calls_done(std::size_t done, std::size_t planned) override;
+  void retrieval_ended() override;
 
-  // Until called again with null: progress shows on `status`, as "{message} {done}/{planned}".
-  void show_progress(StatusIndicator* status, std::string message = {});
+  // The period the next retrieval is for, named on its status line.
+  void next_retrieval(const Period& period);
 
  private:
   Console& console_;
   SignInWords words_;
-  StatusIndicator* status_ = nullptr;
-  std::string progress_message_;
+  std::string retrieval_message_;
+  std::optional<StatusIndicator> status_;  // while a retrieval runs
 };
 
 }  // namespace korvani

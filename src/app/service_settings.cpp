@@ -8,22 +8,18 @@
 
 namespace korvani {
 
-std::optional<ClientSettings> service_settings(Console& console) {
+Result<ClientSettings> service_settings() {
   ClientSettings settings;
   if (auto url = filled_env("KORVANI_BASE_URL")) {
-    CheckedBaseUrl checked = check_base_url(*url);
-    if (!checked.url) {
-      console.print({{"KORVANI_BASE_URL: " + checked.error, Style::red}});
-      return std::nullopt;
-    }
-    settings.base_url = std::move(*checked.url);
+    Result<std::string> checked = check_base_url(*url);
+    if (!checked) return failure("KORVANI_BASE_URL: " + checked.error());
+    settings.base_url = std::move(*checked);
   }
   if (auto ca = filled_env("SSL_CERT_FILE")) {
     // Checked here: libcurl would wait on a FIFO for ever, and a missing file would read as
     // a failed sign-in.
-    if (const std::string problem = regular_file_problem(ca->c_str()); !problem.empty()) {
-      console.print({{"SSL_CERT_FILE: cannot use " + *ca + ": " + problem, Style::red}});
-      return std::nullopt;
+    if (const Result<void> usable = check_regular_file(ca->c_str()); !usable) {
+      return failure("SSL_CERT_FILE: cannot use " + *ca + ": " + usable.error());
     }
     settings.http.ca_file = *ca;
   }

@@ -1,15 +1,13 @@
 #pragma once
 // Where the service is and whom to trust, from the environment.
 
-#include <optional>
-
 #include "client/korvani_client.h"
-#include "terminal/console.h"
+#include "util/result.h"
 
 namespace korvani {
 
-// KORVANI_BASE_URL, SSL_CERT_FILE and the test knobs; no value, after a red line on `console`
-// naming the variable and what is wrong, when one of them cannot be used.
-std::optional<ClientSettings> service_settings(Console& console);
+// KORVANI_BASE_URL, SSL_CERT_FILE and the test knobs; when one of them cannot be used, a
+// line that names the variable and what is wrong.
+Result<ClientSettings> service_settings();
 
 }  // namespace korvani

@@ -1,24 +1,9 @@
 #include "app/work_days_retrieval.h"
 
-#include <fmt/format.h>
-
 #include "client/secret_masking.h"
-#include "terminal/status_indicator.h"
 
 namespace korvani {
 namespace {
-
-std::optional<ShiftRetrieval> retrieve(KorvaniClient& client, ConsoleReporter& reporter,
-                                       Console& messages, const Period& period) {
-  const std::string message = fmt::format("Fetching work history from {} to {}...",
-                                          date_text(period.start), date_text(period.end));
-  StatusIndicator status(messages, message, Style::bold_green);
-  // Calls done of calls planned, after the message: a long report is seen to move.
-  reporter.show_progress(&status, message);
-  auto retrieval = client.get_employee_actual_shifts(period.start, period.end);
-  reporter.show_progress(nullptr);
-  return retrieval;
-}
 
 // The service may echo a secret into a shift's text or a member's name; no output shows it.
 void hide_secrets_in(std::vector<Json>& records, std::string_view token,
@@ -28,10 +13,9 @@ void hide_secrets_in(std::vector<Json>& records, std::string_view token,
 
 }  // namespace
 
-WorkDaysOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, Console& messages,
-                              const Period& period, std::string_view password,
-                              EmptyAnswers empty_answers) {
-  std::optional<ShiftRetrieval> retrieval = retrieve(client, reporter, messages, period);
+WorkDaysOutcome fetch_work_days(ServiceSession& service, Console& messages, const Period& period,
+                                std::string_view password, EmptyAnswers empty_answers) {
+  std::optional<ShiftRetrieval> retrieval = service.retrieve(period);
   WorkDaysOutcome outcome;
   if (retrieval) outcome.coverage = coverage_of(*retrieval);
   const bool delivered =
@@ -41,7 +25,7 @@ WorkDaysOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter
     messages.print({{"Could not retrieve any shift data for this period.", Style::yellow}});
     return outcome;
   }
-  hide_secrets_in(retrieval->records, client.session_token().value_or(""), password);
+  hide_secrets_in(retrieval->records, service.client().session_token().value_or(""), password);
   outcome.days = build_work_days(retrieval->records, calendar_date(period.start),
                                  calendar_date(period.end), &outcome.coverage.undated);
   if (outcome.days.empty()) {

@@ -4,8 +4,7 @@
 
 #include <string_view>
 
-#include "app/console_reporter.h"
-#include "client/korvani_client.h"
+#include "app/service_session.h"
 #include "report/coverage.h"
 #include "report/period.h"
 #include "report/work_days.h"
@@ -28,15 +27,12 @@ struct WorkDaysOutcome {
 // it, or an empty report, which is what a script wants to hear when there was no work.
 enum class EmptyAnswers { nothing_retrieved, empty_report };
 
-// Fetches the period's records under the status indicator "Fetching work history from
-// {start} to {end}..." on `messages`, followed by the calls done of those planned (the chunks'
-// failure lines appear above it, through `reporter`, the client's), hides the session token
-// and `password` in them, builds the worked days, and prints the yellow note on `messages`
-// when there is nothing to show. A period where no call delivered, or (menu) where nothing
-// came, is nothing_retrieved.
-WorkDaysOutcome fetch_work_days(KorvaniClient& client, ConsoleReporter& reporter, Console& messages,
-                              const Period& period, std::string_view password,
-                              EmptyAnswers empty_answers);
+// Fetches the period's records through `service` (whose reporter shows the status line and
+// the chunks' failure lines), hides the session token and `password` in them, builds the
+// worked days, and prints the yellow note on `messages` when there is nothing to show. A
+// period where no call delivered, or (menu) where nothing came, is nothing_retrieved.
+WorkDaysOutcome fetch_work_days(ServiceSession& service, Console& messages, const Period& period,
+                                std::string_view password, EmptyAnswers empty_answers);
 
 // The dim line that counts the records left out undated, when there are any.
 void print_undated_note(Console& console, const WorkDaysOutcome& outcome);

@@ -56,23 +56,23 @@ bool valid_port(std::string_view port) {
 
 }  // namespace
 
-CheckedBaseUrl check_base_url(std::string_view url) {
+Result<std::string> check_base_url(std::string_view url) {
   const std::string text = ascii_lower(url);
   const bool https = text.starts_with("https://");
   if (!https && !text.starts_with("http://")) {
-    return {std::nullopt, "the address must start with https://"};
+    return failure("the address must start with https://");
   }
   std::string_view rest = url.substr(https ? 8 : 7);
   if (rest.ends_with('/')) rest.remove_suffix(1);
   const auto [host, port] = split_authority(rest);
   if (!valid_host(host) || !valid_port(port)) {
-    return {std::nullopt,
-            "the address must be a scheme, a host name and a port only, without a path or query"};
+    return failure(
+        "the address must be a scheme, a host name and a port only, without a path or query");
   }
   if (!https && !is_loopback(ascii_lower(host))) {
-    return {std::nullopt, "plain http is only allowed to a loopback host; use https://"};
+    return failure("plain http is only allowed to a loopback host; use https://");
   }
-  return {std::string(url.substr(0, (https ? 8 : 7) + rest.size())), {}};
+  return std::string(url.substr(0, (https ? 8 : 7) + rest.size()));
 }
 
 }  // namespace korvani

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
+#include "util/text.h"
+
 namespace korvani {
 
 using namespace std::chrono;
@@ -42,13 +46,20 @@ Period custom_period(year_month_day start, year_month_day end) {
   return {local_days{start}, local_days{end}};
 }
 
-std::string custom_range_error(year_month_day start, year_month_day end) {
-  if (sys_days{start} > sys_days{end}) return "Start date must be before end date!";
+Result<Period> custom_range(year_month_day start, year_month_day end) {
+  if (sys_days{start} > sys_days{end}) return failure("Start date must be before end date!");
   // A 29 February that the earlier year lacks rolls over to 1 March in sys_days.
   if (sys_days{start} < sys_days{end - years{kMaxPeriodYears}}) {
-    return fmt::format("A period may span at most {} years.", kMaxPeriodYears);
+    return failure(fmt::format("A period may span at most {} years.", kMaxPeriodYears));
   }
-  return {};
+  return custom_period(start, end);
+}
+
+Result<Period> custom_range(std::string_view start, std::string_view end) {
+  const auto first = parse_date_text(trim(start));
+  const auto last = parse_date_text(trim(end));
+  if (!first || !last) return failure("Invalid format. Please use YYYY-MM-DD.");
+  return custom_range(*first, *last);
 }
 
 Period month_period(year_month month, LocalDateTime now) {
@@ -56,6 +67,21 @@ Period month_period(year_month month, LocalDateTime now) {
   const year_month_day end =
       month == today.year() / today.month() ? today : year_month_day{month / std::chrono::last};
   return custom_period(month / 1, end);
+}
+
+Result<year_month> parse_month(std::string_view text) {
+  text = trim(text);
+  const auto date = text.size() == 7 && text[4] == '-'
+                        ? parse_date_text(std::string(text) + "-01")
+                        : std::nullopt;
+  if (!date) return failure("Invalid month. Please use YYYY-MM.");
+  return date->year() / date->month();
+}
+
+Period resolve_period(const PeriodSpec& spec, LocalDateTime now) {
+  if (const auto* choice = std::get_if<PeriodChoice>(&spec)) return preset_period(*choice, now);
+  if (const auto* month = std::get_if<year_month>(&spec)) return month_period(*month, now);
+  return std::get<Period>(spec);
 }
 
 }  // namespace korvani

@@ -2,9 +2,11 @@
 // The period a report covers, computed from the user's choice and the current time.
 
 #include <chrono>
-#include <string>
+#include <string_view>
+#include <variant>
 
 #include "util/calendar.h"
+#include "util/result.h"
 
 namespace korvani {
 
@@ -34,11 +36,23 @@ Period custom_period(std::chrono::year_month_day start, std::chrono::year_month_
 // range typed by mistake (0001-01-01 to 9999-12-31) would be sixty thousand of them.
 inline constexpr int kMaxPeriodYears = 50;
 
-// Why `start` to `end` cannot be a custom period, "" when it can: a start after the end, or a
-// start earlier than the end's date kMaxPeriodYears years before (1 March for an end on
-// 29 February whose year then has none).
-std::string custom_range_error(std::chrono::year_month_day start, std::chrono::year_month_day end);
+// The custom period from `start` to `end`, or why there is none: a start after the end ("Start
+// date must be before end date!"), or a start earlier than the end's date kMaxPeriodYears
+// years before (1 March for an end on 29 February whose year then has none).
+Result<Period> custom_range(std::chrono::year_month_day start, std::chrono::year_month_day end);
+// The same from two dates as typed ("YYYY-MM-DD", blanks around them allowed); "Invalid
+// format. Please use YYYY-MM-DD." when either is no date.
+Result<Period> custom_range(std::string_view start, std::string_view end);
+
 // The calendar month `month` in whole days; when it is the month of `now`, up to today.
 Period month_period(std::chrono::year_month month, LocalDateTime now);
+// The month typed as "YYYY-MM" (blanks around it allowed), or "Invalid month. Please use YYYY-MM.".
+Result<std::chrono::year_month> parse_month(std::string_view text);
+
+// A period as chosen before the clock is read: a preset or calendar period, a month, or a
+// custom range.
+using PeriodSpec = std::variant<PeriodChoice, std::chrono::year_month, Period>;
+// The period of `spec` at `now`: a preset ends at `now`, and so does the month of `now`.
+Period resolve_period(const PeriodSpec& spec, LocalDateTime now);
 
 }  // namespace korvani

@@ -1,11 +1,9 @@
 #include "terminal/console.h"
 
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "terminal/cell_width.h"
@@ -153,18 +151,9 @@ void Console::emit_locked(const std::string& out) {
   errno = 0;
   const bool written = std::fwrite(out.data(), 1, out.size(), out_) == out.size();
   if (written && std::fflush(out_) == 0) return;
-  const int error = errno;
+  const int error = errno != 0 ? errno : EIO;
   std::clearerr(out_);
-  if (!options_.failed_write_status) return;
-  // The reader has gone (a closed pipe): nothing more can be shown, so end quietly rather
-  // than go on asking questions no one sees.
-  if (error == EPIPE) exit_restoring_terminal(0);
-  // A full disk or a broken device: a report that was not written must not pass for one.
-  const std::string message =
-      "korvani: cannot write the report: " + std::string(std::strerror(error != 0 ? error : EIO)) +
-      "\n";
-  [[maybe_unused]] const auto ignored = write(STDERR_FILENO, message.data(), message.size());
-  exit_restoring_terminal(*options_.failed_write_status);
+  if (write_error_.load() == 0) write_error_.store(error);
 }
 
 }  // namespace korvani

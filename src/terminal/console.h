@@ -2,10 +2,10 @@
 // The program's one styled-output object. Every line goes through it so that a running
 // status indicator can be cleared and redrawn around it (no torn lines).
 
+#include <atomic>
 #include <cstdio>
 #include <initializer_list>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +21,6 @@ struct ConsoleOptions {
   bool cursor_control = false;  // the cursor may move: the status line animates in place
   bool unicode = true;          // the program's own marks may go beyond ASCII
   int input_fd = -1;            // the terminal typed on, whose echo a status line turns off
-  // Whether a failed write ends the program, and with which status. Only the output the
-  // program exists to write has one: a pipe whose reader has gone then ends it quietly with
-  // status 0, any other failure with this status after "korvani: cannot write the report:
-  // {reason}" on standard error. Without one, text that cannot be written is dropped and
-  // the work goes on: messages must neither stop the work they describe nor decide its
-  // status.
-  std::optional<int> failed_write_status{};
 };
 
 class Console {
@@ -56,6 +49,11 @@ class Console {
   bool unicode() const { return options_.unicode; }
   int input_fd() const { return options_.input_fd; }
   std::FILE* stream() const { return out_; }
+  // The errno of the first write that failed (EIO when the C library gave none), 0 while none
+  // has. A failed write ends nothing: its text is lost and later writes are still tried; the
+  // console's owner decides what the failure means.
+  int write_error() const { return write_error_.load(); }
+  bool writable() const { return write_error() == 0; }
   // Columns of the terminal, or 0 when unknown / not a terminal.
   int width() const;
 
@@ -84,6 +82,7 @@ class Console {
   std::vector<Span> drawn_status_;  // as shown
   int narrowest_ = 0;               // the terminal's least width while it shows; 0 unknown
   bool cursor_hidden_ = false;
+  std::atomic<int> write_error_{0};  // written under mutex_, read without it
 };
 
 }  // namespace korvani

@@ -99,9 +99,4 @@ void forget_terminal_mode() { g_mode_fd.store(-1); }
 
 void set_status_line_visible(int out_fd, bool visible) { g_status_fd.store(visible ? out_fd : -1); }
 
-void exit_restoring_terminal(int status) {
-  restore_terminal();
-  _exit(status);
-}
-
 }  // namespace korvani

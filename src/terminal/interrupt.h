@@ -21,8 +21,4 @@ void remember_terminal_mode(int fd);
 void forget_terminal_mode();
 void set_status_line_visible(int out_fd, bool visible);
 
-// Ends the program at once with `status`, the terminal put back as the signal handlers put
-// it. For output that can no longer be written: nothing is flushed.
-[[noreturn]] void exit_restoring_terminal(int status);
-
 }  // namespace korvani

@@ -31,7 +31,7 @@ Prompter::Prompter(int in_fd, Console& console, bool interactive)
 
 std::optional<std::string> Prompter::select(std::string_view question,
                                             const std::vector<std::string>& choices) {
-  if (choices.empty()) return std::nullopt;
+  if (choices.empty() || !console_.writable()) return std::nullopt;
   // Keys typed while something else ran must not choose what the user has not yet seen.
   if (isatty(in_fd_)) tcflush(in_fd_, TCIFLUSH);
   keys_.discard();
@@ -45,6 +45,7 @@ std::optional<std::string> Prompter::select(std::string_view question,
 
 std::optional<std::string> Prompter::text(std::string_view question,
                                           std::string_view default_value) {
+  if (!console_.writable()) return std::nullopt;
   if (interactive_) {
     bool used_raw = false;
     auto answer = edit_raw(question, default_value, false, used_raw);
@@ -54,6 +55,7 @@ std::optional<std::string> Prompter::text(std::string_view question,
 }
 
 std::optional<std::string> Prompter::password(std::string_view question) {
+  if (!console_.writable()) return std::nullopt;
   if (interactive_) {
     bool used_raw = false;
     auto answer = edit_raw(question, {}, true, used_raw);
@@ -105,6 +107,7 @@ std::optional<std::string> Prompter::select_lines(std::string_view question,
   const std::string ask = "Enter a number from 1 to " + std::to_string(choices.size()) + ":";
   for (;;) {
     console_.print({{ask, Style::bold}});
+    if (!console_.writable()) return std::nullopt;
     const auto line = read_line();
     if (!line) return std::nullopt;
     for (const auto& choice : choices) {
@@ -125,6 +128,7 @@ std::optional<std::string> Prompter::text_lines(std::string_view question,
   if (!default_value.empty())
     spans.push_back({" (" + std::string(default_value) + ")", Style::dim});
   console_.print(spans);
+  if (!console_.writable()) return std::nullopt;
   auto line = read_line();
   if (!line) return std::nullopt;
   if (line->empty() && !secret) return std::string(default_value);

@@ -1,6 +1,7 @@
 #pragma once
 // The three kinds of terminal question. Each returns the answer, or no value when the
-// user cancels (Ctrl-C or Esc on a terminal, end of input in line mode).
+// user cancels (Ctrl-C or Esc on a terminal, end of input in line mode) or when the question
+// cannot be written (no one would see it).
 
 #include <optional>
 #include <string>

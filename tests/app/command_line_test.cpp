@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/captured_console.h"
+#include "support/span_text.h"
+
 namespace korvani {
 namespace {
 
@@ -81,9 +84,9 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
   for (const Line& line : lines) {
     const ParsedCommandLine parsed = parse_command_line(line.args);
     SCOPED_TRACE(line.error);
-    EXPECT_FALSE(parsed.command.has_value());
-    EXPECT_EQ(parsed.error, line.error);
-    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error(), line.error);
+    EXPECT_EQ(parsed.error().find('\n'), std::string::npos);
   }
 }
 
@@ -107,34 +110,34 @@ TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse_command_line(c.args);
-    ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
-    EXPECT_EQ(parsed.command->mode, c.mode);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    EXPECT_EQ(parsed->mode, c.mode);
   }
 }
 
 TEST(CommandLine, ReportOptionsTakeSeparateOrJoinedValues) {
   const auto parsed = parse_command_line(
       {"report", "--format=json", "--period", "this-month", "--by=week", "--password-stdin"});
-  ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
-  const ReportCommandOptions& report = parsed.command->report;
+  ASSERT_TRUE(parsed.has_value()) << parsed.error();
+  const ReportCommandOptions& report = parsed->report;
   EXPECT_EQ(std::get<PeriodChoice>(report.period), PeriodChoice::this_month);
   EXPECT_EQ(report.format, ReportFormat::json);
   EXPECT_EQ(report.by, Grouping::week);
   EXPECT_TRUE(report.password_stdin);
 
   const auto defaults = parse_command_line({"report", "--period=last-365"});
-  ASSERT_TRUE(defaults.command.has_value()) << defaults.error;
-  EXPECT_EQ(std::get<PeriodChoice>(defaults.command->report.period), PeriodChoice::last_365_days);
-  EXPECT_EQ(defaults.command->report.format, ReportFormat::table);
-  EXPECT_EQ(defaults.command->report.by, Grouping::day);
-  EXPECT_FALSE(defaults.command->report.password_stdin);
+  ASSERT_TRUE(defaults.has_value()) << defaults.error();
+  EXPECT_EQ(std::get<PeriodChoice>(defaults->report.period), PeriodChoice::last_365_days);
+  EXPECT_EQ(defaults->report.format, ReportFormat::table);
+  EXPECT_EQ(defaults->report.by, Grouping::day);
+  EXPECT_FALSE(defaults->report.password_stdin);
 }
 
 TEST(CommandLine, ACustomRangeIsMidnightOfBothDatesAndEqualDatesAreAccepted) {
   const auto parsed = parse_command_line({"report", "--from", " 2026-03-01\t", "--to=2026-03-01"});
-  ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
+  ASSERT_TRUE(parsed.has_value()) << parsed.error();
   const LocalDateTime now = make_local(year(2026) / 3 / 15, hours(10));
-  const Period period = resolve_period(parsed.command->report.period, now);
+  const Period period = resolve_period(parsed->report.period, now);
   EXPECT_EQ(period.start, make_local(year(2026) / 3 / 1));
   EXPECT_EQ(period.end, make_local(year(2026) / 3 / 1));
 }
@@ -142,19 +145,27 @@ TEST(CommandLine, ACustomRangeIsMidnightOfBothDatesAndEqualDatesAreAccepted) {
 TEST(CommandLine, APresetIsFixedAgainstTheClockLikeTheMenu) {
   const LocalDateTime now = make_local(year(2026) / 3 / 15, hours(10), minutes(30));
   const auto parsed = parse_command_line({"report", "--period", "last-30"});
-  ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
-  const Period period = resolve_period(parsed.command->report.period, now);
+  ASSERT_TRUE(parsed.has_value()) << parsed.error();
+  const Period period = resolve_period(parsed->report.period, now);
   EXPECT_EQ(period.end, now);
   EXPECT_EQ(period.start, make_local(year(2026) / 2 / 13, hours(10), minutes(30)));
 }
 
 TEST(CommandLine, AUsageErrorIsTheMessageThenTheHint) {
   const auto lines = usage_error_lines("Unknown command: foo");
-  ASSERT_EQ(lines.size(), 2u);
-  ASSERT_EQ(lines[0].size(), 1u);
-  EXPECT_EQ(lines[0][0].text, "korvani: Unknown command: foo");
-  EXPECT_EQ(lines[0][0].style, Style::red);
-  EXPECT_EQ(lines[1][0].text, "Try 'korvani --help'.");
+  const std::vector<std::string> read = {"korvani: Unknown command: foo", "Try 'korvani --help'."};
+  EXPECT_EQ(test::plain(lines), read);
+  // With colour the message stands out and the hint is plain text; without, both are plain.
+  test::CapturedConsole color(/*color=*/true);
+  color.console().print_lines(lines);
+  const std::vector<std::string> shown = color.lines();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0], read[0]);
+  EXPECT_NE(shown[0].find(read[0]), std::string::npos);
+  EXPECT_EQ(shown[1], read[1]);
+  test::CapturedConsole plain;
+  plain.console().print_lines(lines);
+  EXPECT_EQ(plain.lines(), read);
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ TEST(BaseUrl, AcceptsHttpsAnywhereAndHttpOnlyOnLoopback) {
       {.url = "http://[::2]:8080", .normalized = nullptr},
   };
   for (const auto& c : cases) {
-    const CheckedBaseUrl checked = check_base_url(c.url);
-    EXPECT_EQ(checked.url.has_value(), c.normalized != nullptr) << c.url;
-    if (checked.url) {
-      EXPECT_EQ(*checked.url, c.normalized) << c.url;
+    const Result<std::string> checked = check_base_url(c.url);
+    EXPECT_EQ(checked.has_value(), c.normalized != nullptr) << c.url;
+    if (checked) {
+      EXPECT_EQ(*checked, c.normalized) << c.url;
     } else {
-      EXPECT_FALSE(checked.error.empty()) << c.url;
+      EXPECT_FALSE(checked.error().empty()) << c.url;
     }
   }
 }

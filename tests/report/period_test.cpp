@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvani {
@@ -157,8 +158,71 @@ TEST(CustomPeriod, StartsNoLaterThanItsEndAndAtMostFiftyYearsBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(date_text(c.start) + " to " + date_text(c.end));
-    EXPECT_EQ(custom_range_error(c.start, c.end), c.error);
+    const Result<Period> range = custom_range(c.start, c.end);
+    EXPECT_EQ(range ? "" : range.error(), c.error);
+    if (range) {
+      EXPECT_EQ(date_text(range->start), date_text(c.start));
+      EXPECT_EQ(date_text(range->end), date_text(c.end));
+    }
   }
+}
+
+TEST(CustomPeriod, TypedDatesAreReadWithBlanksAroundThemAndOtherwiseRefused) {
+  struct Case {
+    const char* start;
+    const char* end;
+    std::string error;
+  };
+  const std::string format = "Invalid format. Please use YYYY-MM-DD.";
+  const Case cases[] = {
+      {.start = " 2026-03-01\t", .end = "2026-03-02 ", .error = ""},
+      {.start = "2026-03-01", .end = "2026-3-02", .error = format},
+      {.start = "01.03.2026", .end = "2026-03-02", .error = format},
+      {.start = "2026-02-30", .end = "2026-03-02", .error = format},
+      {.start = "2026-03-01", .end = "", .error = format},
+      {.start = "2026-03-02", .end = "2026-03-01", .error = "Start date must be before end date!"},
+      {.start = "1900-01-01", .end = "2026-03-01", .error = "A period may span at most 50 years."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+    const Result<Period> range = custom_range(std::string_view(c.start), std::string_view(c.end));
+    EXPECT_EQ(range ? "" : range.error(), c.error);
+  }
+  const Result<Period> typed = custom_range(std::string_view(" 2026-03-01\t"), "2026-03-02 ");
+  ASSERT_TRUE(typed) << typed.error();
+  EXPECT_EQ(describe(typed->start), "2026-03-01 00:00:00.000000");
+  EXPECT_EQ(describe(typed->end), "2026-03-02 00:00:00.000000");
+}
+
+TEST(CalendarPeriod, AMonthIsTypedAsYearDashMonth) {
+  struct Case {
+    const char* text;
+    year_month month;  // when read
+  };
+  const Case read[] = {{"2026-03", 2026y / 3}, {" 2024-12\n", 2024y / 12}, {"0001-01", 1y / 1}};
+  for (const Case& c : read) {
+    const Result<year_month> month = parse_month(c.text);
+    ASSERT_TRUE(month) << c.text;
+    EXPECT_EQ(*month, c.month) << c.text;
+  }
+  for (const char* text : {"2026-13", "2026-1", "2026-00", "2026/03", "2026-03-01", "", "march"}) {
+    const Result<year_month> month = parse_month(text);
+    ASSERT_FALSE(month) << text;
+    EXPECT_EQ(month.error(), "Invalid month. Please use YYYY-MM.") << text;
+  }
+}
+
+TEST(ResolvePeriod, FixesEachKindOfChoiceAgainstTheClock) {
+  const LocalDateTime now = make_local(2026y / 3 / 15, 10h, 30min);
+  const Period preset = resolve_period(PeriodChoice::last_30_days, now);
+  EXPECT_EQ(describe(preset.start), "2026-02-13 10:30:00.000000");
+  EXPECT_EQ(preset.end, now);
+  const Period month = resolve_period(2026y / March, now);
+  EXPECT_EQ(describe(month.start), "2026-03-01 00:00:00.000000");
+  EXPECT_EQ(describe(month.end), "2026-03-15 00:00:00.000000");
+  const Period range = resolve_period(custom_period(2026y / 1 / 2, 2026y / 1 / 3), now);
+  EXPECT_EQ(describe(range.start), "2026-01-02 00:00:00.000000");
+  EXPECT_EQ(describe(range.end), "2026-01-03 00:00:00.000000");
 }
 
 }  // namespace

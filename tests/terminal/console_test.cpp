@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -90,6 +91,25 @@ TEST(Console, AStatusLineIsDrawnAgainForANarrowerWidth) {
             "\\\r"
             "|\r"  // wider again: still cut to the narrowest width it has met
             "\r\x1b[J\x1b[?25h");
+}
+
+// The console decides nothing about a write that failed: it keeps the reason for its owner,
+// and goes on.
+TEST(Console, AFailedWriteIsKeptWithItsReasonForItsOwner) {
+  CapturedConsole fine;
+  fine.console().print({{"a line"}});
+  EXPECT_TRUE(fine.console().writable());
+  EXPECT_EQ(fine.console().write_error(), 0);
+
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  Console console(full, ConsoleOptions{});
+  console.print({{"a line"}});
+  EXPECT_FALSE(console.writable());
+  EXPECT_EQ(console.write_error(), ENOSPC);
+  console.write_raw("more");  // still tried, and the first reason kept
+  EXPECT_EQ(console.write_error(), ENOSPC);
+  std::fclose(full);
 }
 
 TEST(Console, NothingOfAStatusLineWithoutATerminal) {

@@ -89,5 +89,26 @@ TEST_F(LineMode, SuccessivePromptsReadSuccessiveLines) {
   EXPECT_EQ(output().find("s3cret"), std::string::npos);
 }
 
+// A question no one can see is not waited on: each kind gives no answer, and its answer is
+// left unread.
+TEST(UnwritableQuestion, GetsNoAnswer) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  Console console(full, false, false);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string input = "1\nanswer\nsecret\n";
+  ASSERT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(fds[1]);
+  Prompter prompter(fds[0], console, false);
+  EXPECT_EQ(prompter.select("Which?", {"one", "two"}), std::nullopt);
+  EXPECT_EQ(prompter.text("Name:"), std::nullopt);
+  EXPECT_EQ(prompter.password("Password:"), std::nullopt);
+  char left[64];
+  EXPECT_EQ(read(fds[0], left, sizeof left), static_cast<ssize_t>(input.size()));
+  close(fds[0]);
+  std::fclose(full);
+}
+
 }  // namespace
 }  // namespace korvani

@@ -8,16 +8,15 @@
 
 namespace korvani {
 
-void menu(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now,
-          std::string_view password) {
+void menu(ServiceSession& service, Ui& ui, const Clock& now, std::string_view password) {
   const std::vector<std::string> choices = {"Calculate actual work days", "Show profile info",
                                             "Logout and Exit"};
   for (;;) {
     const auto choice = ui.prompter.select("What would you like to do?", choices);
     if (choice == choices[0]) {
-      calculate_checkins(client, reporter, ui, now, password);
+      calculate_checkins(service, ui, now, password);
     } else if (choice == choices[1]) {
-      show_profile(client, ui.console);
+      show_profile(service.client(), ui.console);
     } else {
       return;  // the session token is simply dropped with the client
     }

@@ -19,27 +19,33 @@ std::optional<std::string> credential(const std::optional<std::string>& given, A
 // The password at hand, else the password command's, if it gives one.
 std::optional<std::string> password_at_hand(const GivenCredentials& given, Console& console) {
   if (given.password || !given.password_command) return given.password;
-  CommandPassword result = run_password_command(*given.password_command, password_command_limit());
-  if (!result.password) console.print({{result.error, Style::red}});
-  return result.password;
+  Result<std::string> result =
+      run_password_command(*given.password_command, password_command_limit());
+  if (!result) {
+    console.print({{result.error(), Style::red}});
+    return std::nullopt;
+  }
+  return std::move(*result);
 }
 
 }  // namespace
 
-ExitStatus run_menu_program(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui,
-                            const GivenCredentials& given, const Clock& now) {
+ExitStatus run_menu_program(ServiceSession& service, Ui& ui, const GivenCredentials& given,
+                            const Clock& now) {
   ui.console.print({{"Welcome to Korvani CLI", Style::bold_blue}});
+  // No one sees what follows: nothing is asked, run or sent.
+  if (!ui.console.writable()) return ExitStatus::write_failed;
   // Both are asked for before either is checked, as a user expects of a sign-in form.
   auto email = credential(given.email, [&] { return ui.prompter.text("Email:"); });
   auto password = credential(password_at_hand(given, ui.console),
                              [&] { return ui.prompter.password("Password:"); });
   if (!email || !password) return ExitStatus::ok;
-  if (!sign_in(client, *email, *password, ui.console)) {
+  if (!sign_in(service.client(), *email, *password, ui.console)) {
     ui.console.print({{"Login failed. Please check your credentials.", Style::bold_red}});
     return ExitStatus::login_failed;
   }
   ui.console.print({{"Login successful!", Style::bold_green}});
-  menu(client, reporter, ui, now, *password);
+  menu(service, ui, now, *password);
   return ExitStatus::ok;
 }
 

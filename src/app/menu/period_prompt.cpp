@@ -2,10 +2,8 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "util/text.h"
 
 namespace korvani {
 namespace {
@@ -44,15 +42,9 @@ std::optional<Period> ask_custom_range(Ui& ui, const Clock& now) {
   for (;;) {
     const auto answers = ask_dates(ui, now);
     if (!answers) return std::nullopt;
-    const auto start = parse_date_text(trim(answers->start));
-    const auto end = parse_date_text(trim(answers->end));
-    if (!start || !end) {
-      ui.console.print({{"Invalid format. Please use YYYY-MM-DD.", Style::red}});
-    } else if (const std::string error = custom_range_error(*start, *end); !error.empty()) {
-      ui.console.print({{error, Style::red}});
-    } else {
-      return custom_period(*start, *end);
-    }
+    const auto range = custom_range(answers->start, answers->end);
+    if (range) return *range;
+    ui.console.print({{range.error(), Style::red}});
   }
 }
 

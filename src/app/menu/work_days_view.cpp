@@ -6,11 +6,11 @@
 
 namespace korvani {
 
-void calculate_checkins(KorvaniClient& client, ConsoleReporter& reporter, Ui& ui, const Clock& now,
+void calculate_checkins(ServiceSession& service, Ui& ui, const Clock& now,
                         std::string_view password) {
   const auto period = ask_period(ui, now);
   if (!period) return;
-  const WorkDaysOutcome outcome = fetch_work_days(client, reporter, ui.console, *period, password,
+  const WorkDaysOutcome outcome = fetch_work_days(service, ui.console, *period, password,
                                                 EmptyAnswers::nothing_retrieved);
   if (outcome.kind == WorkDaysOutcome::Kind::counted) {
     ui.console.print_lines(

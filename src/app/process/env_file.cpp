@@ -133,13 +133,14 @@ EnvFile env_file_from_text(std::string_view text) {
 }
 
 EnvFile read_env_file(const char* path) {
-  FileText read = read_regular_file(path, kMaxEnvFileBytes);
-  if (!read.text) {
+  Result<std::optional<std::string>> read = read_regular_file(path, kMaxEnvFileBytes);
+  if (!read) {
     EnvFile skipped;
-    if (!read.missing) skipped.skipped = std::move(read.error);
+    skipped.skipped = std::move(read.error());
     return skipped;
   }
-  return env_file_from_text(*read.text);
+  if (!*read) return {};  // no .env: nothing to say
+  return env_file_from_text(**read);
 }
 
 std::vector<std::string> env_file_notes(const EnvFile& file) {

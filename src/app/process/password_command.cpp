@@ -24,8 +24,8 @@ using SteadyClock = std::chrono::steady_clock;
 // The rest of the output is not read.
 constexpr std::size_t kMaxOutput = kMaxPasswordBytes;
 
-CommandPassword failed(const std::string& why) {
-  return {std::nullopt, "KORVANI_PASSWORD_COMMAND failed: " + why};
+std::unexpected<std::string> failed(const std::string& why) {
+  return failure("KORVANI_PASSWORD_COMMAND failed: " + why);
 }
 
 int ms_until(SteadyClock::time_point deadline) {
@@ -73,7 +73,8 @@ std::optional<int> collect(pid_t pid, int fd, SteadyClock::time_point deadline, 
 
 }  // namespace
 
-CommandPassword run_password_command(const std::string& command, std::chrono::milliseconds limit) {
+Result<std::string> run_password_command(const std::string& command,
+                                         std::chrono::milliseconds limit) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return failed("cannot start it");
   posix_spawn_file_actions_t actions;
@@ -118,7 +119,7 @@ CommandPassword run_password_command(const std::string& command, std::chrono::mi
   std::string line = output.substr(0, output.find('\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty()) return failed("no password in its output");
-  return {std::move(line), {}};
+  return line;
 }
 
 std::chrono::milliseconds password_command_limit() {

@@ -27,60 +27,47 @@ class OpenFile {
   int fd_;
 };
 
-// "" when `fd` is a regular file; `size` is then its size.
-std::string regular_problem(int fd, off_t& size) {
+// The size of `fd` when it is a regular file.
+Result<off_t> regular_size(int fd) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) return std::strerror(errno);
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
-  size = info.st_size;
-  return {};
+  if (fstat(fd, &info) != 0) return failure(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return failure("not a regular file");
+  return info.st_size;
 }
 
 }  // namespace
 
-FileText read_regular_file(const char* path, std::size_t max_bytes) {
-  FileText result;
+Result<std::optional<std::string>> read_regular_file(const char* path, std::size_t max_bytes) {
   OpenFile file(path);
   if (file.fd() < 0) {
-    result.missing = errno == ENOENT;
-    result.error = std::strerror(errno);
-    return result;
+    if (errno == ENOENT) return std::nullopt;
+    return failure(std::strerror(errno));
   }
-  off_t size = 0;
-  result.error = regular_problem(file.fd(), size);
-  if (!result.error.empty()) return result;
+  const Result<off_t> size = regular_size(file.fd());
+  if (!size) return failure(size.error());
   const std::string too_large = "larger than " + std::to_string(max_bytes / 1024) + " KiB";
-  if (static_cast<std::size_t>(size) > max_bytes) {
-    result.error = too_large;
-    return result;
-  }
+  if (static_cast<std::size_t>(*size) > max_bytes) return failure(too_large);
   // Read one byte past the limit, so that a file that grew since fstat is caught too.
   std::string text(max_bytes + 1, '\0');
   std::size_t used = 0;
   while (used < text.size()) {
     const ssize_t n = read(file.fd(), text.data() + used, text.size() - used);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = std::strerror(errno);
-      return result;
-    }
+    if (n < 0) return failure(std::strerror(errno));
     if (n == 0) break;
     used += static_cast<std::size_t>(n);
   }
-  if (used > max_bytes) {
-    result.error = too_large;
-    return result;
-  }
+  if (used > max_bytes) return failure(too_large);
   text.resize(used);
-  result.text = std::move(text);
-  return result;
+  return text;
 }
 
-std::string regular_file_problem(const char* path) {
+Result<void> check_regular_file(const char* path) {
   OpenFile file(path);
-  if (file.fd() < 0) return std::strerror(errno);
-  off_t size = 0;
-  return regular_problem(file.fd(), size);
+  if (file.fd() < 0) return failure(std::strerror(errno));
+  const Result<off_t> size = regular_size(file.fd());
+  if (!size) return failure(size.error());
+  return {};
 }
 
 }  // namespace korvani

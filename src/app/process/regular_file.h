@@ -6,18 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "util/result.h"
+
 namespace korvani {
 
-struct FileText {
-  std::optional<std::string> text;  // the whole file, when it could be read
-  bool missing = false;             // no such file
-  std::string error;                // why there is no text, in a few words
-};
+// The contents of `path` when it is a regular file (links followed) of at most `max_bytes`;
+// no value when there is no such file; otherwise why it cannot be read, in a few words.
+Result<std::optional<std::string>> read_regular_file(const char* path, std::size_t max_bytes);
 
-// The contents of `path` when it is a regular file (links followed) of at most `max_bytes`.
-FileText read_regular_file(const char* path, std::size_t max_bytes);
-
-// "" when `path` names a readable regular file; otherwise what is wrong with it.
-std::string regular_file_problem(const char* path);
+// Nothing when `path` names a readable regular file; otherwise what is wrong with it.
+Result<void> check_regular_file(const char* path);
 
 }  // namespace korvani

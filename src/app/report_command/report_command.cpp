@@ -1,8 +1,9 @@
 #include "app/report_command/report_command.h"
 
+#include <expected>
 #include <string>
+#include <utility>
 
-#include "app/console_reporter.h"
 #include "app/process/password_command.h"
 #include "app/report_command/report_command_output.h"
 #include "app/sign_in.h"
@@ -16,12 +17,20 @@ struct Credentials {
   std::string password;
 };
 
-// The credentials, or why the report cannot have them.
-struct CredentialsResult {
-  std::optional<Credentials> credentials;
-  std::string error;
-  bool usage_hint = true;  // the error is a usage error: "Try 'korvani --help'." follows
+// Why the report cannot have credentials: a usage error, which the hint "Try 'korvani
+// --help'." follows, or a password source that failed.
+struct NoCredentials {
+  std::string reason;
+  bool usage_error = true;
 };
+using CredentialsResult = std::expected<Credentials, NoCredentials>;
+
+std::unexpected<NoCredentials> usage_error(std::string reason) {
+  return std::unexpected(NoCredentials{std::move(reason), true});
+}
+std::unexpected<NoCredentials> source_failed(std::string reason) {
+  return std::unexpected(NoCredentials{std::move(reason), false});
+}
 
 // What is missing, named as the user must set it; "" when nothing is.
 std::string missing_variables(bool email, bool password) {
@@ -35,32 +44,33 @@ std::string missing_variables(bool email, bool password) {
 CredentialsResult with_password_from_input(std::string email, const ReportStreams& io) {
   // Typed at a terminal, the password would be echoed for anyone to see.
   if (io.input_is_terminal) {
-    return {std::nullopt, "--password-stdin reads a pipe or a file, not a terminal."};
+    return usage_error("--password-stdin reads a pipe or a file, not a terminal.");
   }
   PasswordLine password = read_password_line(io.input);
   if (password.too_long) {
-    return {std::nullopt, "--password-stdin: the password is longer than 64 KiB.", false};
+    return source_failed("--password-stdin: the password is longer than 64 KiB.");
   }
   if (!password.text || password.text->empty()) {
-    return {std::nullopt, "--password-stdin: no password on standard input."};
+    return usage_error("--password-stdin: no password on standard input.");
   }
-  return {Credentials{std::move(email), std::move(*password.text)}, {}};
+  return Credentials{std::move(email), std::move(*password.text)};
 }
 
 // From the environment or .env, the password from standard input when asked, else from the
 // password command when there is none.
-CredentialsResult report_credentials(const ReportCommandOptions& options, const GivenCredentials& given,
-                                     const ReportStreams& io) {
+CredentialsResult report_credentials(const ReportCommandOptions& options,
+                                     const GivenCredentials& given, const ReportStreams& io) {
   const bool password_found = options.password_stdin || given.password || given.password_command;
   const std::string missing = missing_variables(!given.email, !password_found);
   if (!missing.empty()) {
-    return {std::nullopt, missing + " not set (environment or .env); the report does not ask."};
+    return usage_error(missing + " not set (environment or .env); the report does not ask.");
   }
   if (options.password_stdin) return with_password_from_input(*given.email, io);
-  if (given.password) return {Credentials{*given.email, *given.password}, {}};
-  CommandPassword result = run_password_command(*given.password_command, password_command_limit());
-  if (!result.password) return {std::nullopt, result.error, false};
-  return {Credentials{*given.email, std::move(*result.password)}, {}};
+  if (given.password) return Credentials{*given.email, *given.password};
+  Result<std::string> password =
+      run_password_command(*given.password_command, password_command_limit());
+  if (!password) return source_failed(std::move(password.error()));
+  return Credentials{*given.email, std::move(*password)};
 }
 
 }  // namespace
@@ -88,23 +98,23 @@ PasswordLine read_password_line(std::istream& input, std::size_t limit) {
 ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCredentials& given,
                            ClientSettings settings, const ReportStreams& io, const Clock& now) {
   const CredentialsResult result = report_credentials(options, given, io);
-  if (!result.credentials) {
-    if (result.usage_hint) {
-      io.messages.print_lines(usage_error_lines(result.error));
+  if (!result) {
+    if (result.error().usage_error) {
+      io.messages.print_lines(usage_error_lines(result.error().reason));
     } else {
-      io.messages.print({{"korvani: " + result.error, Style::red}});
+      io.messages.print({{"korvani: " + result.error().reason, Style::red}});
     }
     return ExitStatus::usage;
   }
-  const Credentials& credentials = *result.credentials;
-  ConsoleReporter reporter(io.messages, ConsoleReporter::SignInWords::report);
-  KorvaniClient client(std::move(settings), reporter);
-  if (!sign_in(client, credentials.email, credentials.password, io.messages)) {
+  const Credentials& credentials = *result;
+  ServiceSession service(std::move(settings), io.messages, ConsoleReporter::SignInWords::report);
+  if (!sign_in(service.client(), credentials.email, credentials.password, io.messages)) {
     return ExitStatus::login_failed;
   }
   const ReportCommandRequest report{resolve_period(options.period, now()), options.format, options.by,
                            local_zone_name()};
-  return print_report_command_output(client, reporter, report, credentials.password, io.messages, io.output);
+  return print_report_command_output(service, report, credentials.password, io.messages,
+                                     io.output);
 }
 
 }  // namespace korvani

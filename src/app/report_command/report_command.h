@@ -33,9 +33,10 @@ struct PasswordLine {
 PasswordLine read_password_line(std::istream& input, std::size_t limit = kMaxPasswordBytes);
 
 // ok (the report printed, maybe empty), incomplete (printed, but a chunk failed),
-// login_failed, usage (credentials missing, with the usage message naming them) or
-// nothing_retrieved. `given` are the credentials at hand (the password unused with
-// --password-stdin). The period's clock is read after sign-in.
+// login_failed, usage (credentials missing, with the usage message naming them),
+// nothing_retrieved or write_failed (the report could not be written). `given` are the
+// credentials at hand (the password unused with --password-stdin). The period's clock is
+// read after sign-in.
 ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCredentials& given,
                            ClientSettings settings, const ReportStreams& io, const Clock& now);
 

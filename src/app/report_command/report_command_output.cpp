@@ -49,12 +49,14 @@ void write_report(Console& output, const WorkDaysOutcome& outcome, const ReportC
 
 }  // namespace
 
-ExitStatus print_report_command_output(KorvaniClient& client, ConsoleReporter& reporter, const ReportCommandRequest& report,
-                        std::string_view password, Console& messages, Console& output) {
-  const WorkDaysOutcome outcome = fetch_work_days(client, reporter, messages, report.period, password,
-                                                EmptyAnswers::empty_report);
+ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
+                                      std::string_view password, Console& messages,
+                                      Console& output) {
+  const WorkDaysOutcome outcome =
+      fetch_work_days(service, messages, report.period, password, EmptyAnswers::empty_report);
   if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved) return ExitStatus::nothing_retrieved;
   write_report(output, outcome, report);
+  if (!output.writable()) return ExitStatus::write_failed;
   print_undated_note(messages, outcome);
   // A payroll check must be able to tell a report with gaps from a whole one.
   return outcome.coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;

@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/console_reporter.h"
 #include "app/exit_status.h"
-#include "client/korvani_client.h"
+#include "app/service_session.h"
 #include "report/grouping.h"
 #include "report/period.h"
 #include "report/report_formats.h"
@@ -22,14 +21,16 @@ struct ReportCommandRequest {
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
 };
 
-// Fetches the period's records through `client` (whose reporter is `reporter`) and writes
+// Fetches the period's records through `service` and writes
 // the report to `output` alone; the status line, the failure lines, the yellow notes and the
 // count of undated records go to `messages`. No call delivered: nothing on `output`, and
 // nothing_retrieved. No worked day (empty lists included): an empty report (the CSV header,
 // the JSON object; nothing for the table). Otherwise ok, or incomplete when a chunk failed,
-// which the table's statistics and JSON also say. `password` is hidden in the records like
+// which the table's statistics and JSON also say; write_failed, with nothing more said, when
+// `output` could not be written. `password` is hidden in the records like
 // the session token. On a terminal, control characters in CSV and JSON are shown, not obeyed.
-ExitStatus print_report_command_output(KorvaniClient& client, ConsoleReporter& reporter, const ReportCommandRequest& report,
-                        std::string_view password, Console& messages, Console& output);
+ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
+                                      std::string_view password, Console& messages,
+                                      Console& output);
 
 }  // namespace korvani

@@ -46,12 +46,12 @@ class MenuReportTest : public ::testing::Test {
     EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(fds[1]);
     CapturedConsole out;
-    ConsoleReporter reporter(out.console());
-    KorvaniClient client = https_signed_in_client(service, reporter, kToken);
+    ServiceSession session(https_client_settings(service), out.console(),
+                           ConsoleReporter::SignInWords::menu, {.session_token = kToken});
     Prompter prompter(fds[0], out.console(), false);
     Ui ui{out.console(), prompter};
     calculate_checkins(
-        client, reporter, ui, [] { return kNow; }, kPassword);
+        session, ui, [] { return kNow; }, kPassword);
     close(fds[0]);
     return out.text();
   }

@@ -40,13 +40,13 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       {"/nonexistent/manager", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 127"},
   };
   for (const auto& c : cases) {
-    const CommandPassword result = run_password_command(c.command, std::chrono::seconds(5));
+    const Result<std::string> result = run_password_command(c.command, std::chrono::seconds(5));
     if (c.password != nullptr) {
-      EXPECT_EQ(result.password, std::optional<std::string>(c.password)) << c.command;
-      EXPECT_EQ(result.error, "") << c.command;
+      ASSERT_TRUE(result.has_value()) << c.command << ": " << result.error();
+      EXPECT_EQ(*result, c.password) << c.command;
     } else {
-      EXPECT_EQ(result.password, std::nullopt) << c.command;
-      EXPECT_EQ(result.error, c.error) << c.command;
+      ASSERT_FALSE(result.has_value()) << c.command;
+      EXPECT_EQ(result.error(), c.error) << c.command;
     }
   }
 }
@@ -57,10 +57,11 @@ TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithWhatItStarted) {
   // The background child would write the marker a second after the limit, if it survived.
   const std::string command = "(sleep 1.2; touch " + marker + ") & sleep 30; echo pw";
   const auto started = std::chrono::steady_clock::now();
-  const CommandPassword result = run_password_command(command, std::chrono::milliseconds(200));
+  const Result<std::string> result =
+      run_password_command(command, std::chrono::milliseconds(200));
   const auto took = std::chrono::steady_clock::now() - started;
-  EXPECT_EQ(result.password, std::nullopt);
-  EXPECT_EQ(result.error, "KORVANI_PASSWORD_COMMAND failed: no answer within 0.2 s");
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error(), "KORVANI_PASSWORD_COMMAND failed: no answer within 0.2 s");
   EXPECT_LT(took, std::chrono::seconds(5));  // not the command's 30 s
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_FALSE(std::filesystem::exists(marker));

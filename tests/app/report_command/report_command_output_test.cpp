@@ -53,10 +53,10 @@ class ReportOutputTest : public ::testing::Test {
   // With the messages going to `notes`.
   ExitStatus run_noting(Console& output, Console& notes, ReportFormat format,
                         Grouping by = Grouping::day) {
-    ConsoleReporter reporter(notes);
-    KorvaniClient client = https_signed_in_client(service, reporter, "token-abc");
-    return print_report_command_output(client, reporter, {kPeriod, format, by, "Europe/Berlin"}, kSecret, notes,
-                        output);
+    ServiceSession session(https_client_settings(service), notes,
+                           ConsoleReporter::SignInWords::menu, {.session_token = "token-abc"});
+    return print_report_command_output(session, {kPeriod, format, by, "Europe/Berlin"}, kSecret,
+                                       notes, output);
   }
 
   FakeService service;
