@@ -40,15 +40,12 @@ bool sendable(const std::string& token) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   std::string body(reinterpret_cast<const char*>(data) + 2, size - 2);
-  HttpResult result;
-  if (data[0] == 0xFF) {
-    result.error = std::move(body);  // no answer at all
-  } else {
-    result.response = HttpResponse{status_of(data[0], data[1]), std::move(body)};
-  }
+  const HttpResult result =
+      data[0] == 0xFF ? HttpResult(std::unexpect, TransportFailure{std::move(body)})  // no answer
+                      : HttpResult(HttpResponse{status_of(data[0], data[1]), std::move(body)});
   const SignInAnswer answer = read_sign_in_answer(result, kUrl);
   if (answer.token) {
-    fuzz::require(result.response && result.response->status == 200, "only a 200 signs in");
+    fuzz::require(result && result->status == 200, "only a 200 signs in");
     fuzz::require(answer.failure.empty(), "a token comes without a failure");
     fuzz::require(sendable(*answer.token), "a token can travel as a header value");
     fuzz::require(!answer.profile || answer.profile->is_object(), "a profile is an object");

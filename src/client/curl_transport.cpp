@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <expected>
 #include <mutex>
 #include <string_view>
 
@@ -110,6 +111,10 @@ bool reveals(std::string_view text, const std::string& url, const Headers& heade
                      [&](const auto& header) { return holds(header.second); });
 }
 
+std::unexpected<TransportFailure> failed(std::string reason, bool answered = false) {
+  return std::unexpected(TransportFailure{std::move(reason), answered});
+}
+
 void init_curl_once(const CurlLibrary& curl) {
   static std::once_flag once;
   std::call_once(once, [&curl] { curl.global_init(CURL_GLOBAL_DEFAULT); });
@@ -187,19 +192,18 @@ struct CurlTransport::Impl {
                     const std::string& body) {
     long status = 0;
     lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);  // a long, as libcurl writes it
-    if (code == CURLE_OK) return {HttpResponse{status, std::move(transfer.body)}, {}, true};
+    if (code == CURLE_OK) return HttpResponse{status, std::move(transfer.body)};
     transfer.body.clear();
     const bool answered = status != 0 && code != CURLE_OPERATION_TIMEDOUT;
     if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
-      return {std::nullopt, "response larger than " + size_text(transfer.max_body), answered};
+      return failed("response larger than " + size_text(transfer.max_body), answered);
     }
     if (transfer.too_many_headers) {
-      return {std::nullopt, "header lines larger than " + size_text(transfer.max_headers),
-              answered};
+      return failed("header lines larger than " + size_text(transfer.max_headers), answered);
     }
     std::string text = error[0] != '\0' ? error : lib.easy_strerror(code);
     if (reveals(text, url, headers, body)) text = lib.easy_strerror(code);
-    return {std::nullopt, std::move(text), answered};
+    return failed(std::move(text), answered);
   }
 };
 
@@ -232,8 +236,8 @@ bool CurlTransport::ready() {
 
 HttpResult CurlTransport::perform(const std::string& url, const Headers& headers,
                                   const std::string* body, std::chrono::seconds timeout) {
-  if (breaks_line(headers)) return {std::nullopt, "a request header holds a line break"};
-  if (!ready()) return {std::nullopt, "the HTTP library could not start"};
+  if (breaks_line(headers)) return failed("a request header holds a line break");
+  if (!ready()) return failed("the HTTP library could not start");
   const CurlLibrary& lib = impl_->lib;
   HeaderList list(lib);
   fill_headers(list, headers, body != nullptr);

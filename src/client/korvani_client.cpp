@@ -47,16 +47,16 @@ std::string failure_text(const CallOutcome& outcome, bool retried) {
 // host that did not answer at all is the host of every other address too.
 bool ends_sign_in(SignInFailure& failure, const HttpResult& result, std::string last_error) {
   failure.last_error = std::move(last_error);
-  if (!result.answered) {
+  if (!server_answered(result)) {
     failure.refused_with.reset();
-    failure.unreachable = result.error;
+    failure.unreachable = result.error().reason;
     return true;
   }
-  if (!result.response) {
-    failure.unreachable = result.error;
+  if (!result) {
+    failure.unreachable = result.error().reason;
     return false;
   }
-  const long status = result.response->status;
+  const long status = result->status;
   if (status == 401 || status == 403) {
     failure.refused_with = status;
     return true;
@@ -166,9 +166,8 @@ std::optional<Json> KorvaniClient::get_employee_id() {
   const std::string url = settings_.base_url + "/shifts/myoverview";
   const HttpResult result =
       transport_.get(url, token_headers(*session_.session_token), kCallTimeout);
-  if (!result.response || result.response->status != 200) return std::nullopt;
-  const std::optional<Json> json =
-      parse_json(result.response->body, settings_.limits.answer_values).value;
+  if (!result || result->status != 200) return std::nullopt;
+  const std::optional<Json> json = parse_json(result->body, settings_.limits.answer_values).value;
   if (!json || !json->is_array() || json->empty() || !json->front().is_object()) {
     return std::nullopt;
   }

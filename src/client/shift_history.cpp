@@ -32,9 +32,9 @@ RetrievedShifts::RetrievedShifts(const RetrievalLimits& limits)
     : limits_(limits), values_left_(limits.report_values), bytes_left_(limits.report_bytes) {}
 
 CallOutcome RetrievedShifts::take(const HttpResult& result) {
-  if (!result.response) return {0, result.error};
-  if (result.response->status != 200) return {result.response->status, {}};
-  return {200, take_body(result.response->body)};
+  if (!result) return {0, result.error().reason};
+  if (result->status != 200) return {result->status, {}};
+  return {200, take_body(result->body)};
 }
 
 std::string RetrievedShifts::take_body(const std::string& body) {

@@ -88,8 +88,8 @@ SignInAnswer error_failure(const std::string& url, std::string_view description)
 }  // namespace
 
 SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& url) {
-  if (!result.response) return error_failure(url, result.error);
-  const HttpResponse& response = *result.response;
+  if (!result) return error_failure(url, result.error().reason);
+  const HttpResponse& response = *result;
   if (response.status != 200) return status_failure(url, response.status);
   ParsedJson parsed = parse_json(response.body, kMaxAnswerValues);
   std::optional<Json>& json = parsed.value;

@@ -3,7 +3,7 @@
 // failure come back. libcurl carries them in the program (CurlTransport); tests script them.
 
 #include <chrono>
-#include <optional>
+#include <expected>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,15 +17,22 @@ struct HttpResponse {
   std::string body;
 };
 
-// Either a response (any status) or a short description of why none arrived. The
-// description never holds the URL's query, a header value or the request body.
-struct HttpResult {
-  std::optional<HttpResponse> response;
-  std::string error;
-  // The server began an answer (its status line came), even when the call then failed: the
-  // answer was cut short or passed a bound. False when nothing came or the time ran out.
+// Why no response arrived. The reason never holds the URL's query, a header value or the
+// request body.
+struct TransportFailure {
+  std::string reason;
+  // The server began an answer (its status line came) and the call then failed: the answer
+  // was cut short or passed a bound. False when nothing came or the time ran out.
   bool answered = false;
 };
+
+// A response, of any status, or the failure that kept it from arriving.
+using HttpResult = std::expected<HttpResponse, TransportFailure>;
+
+// Whether the server began an answer: a response came, or one was cut short or passed a bound.
+inline bool server_answered(const HttpResult& result) {
+  return result.has_value() || result.error().answered;
+}
 
 // Requests one after another; each call ends, with a result, within `timeout` (as the
 // implementation counts it).

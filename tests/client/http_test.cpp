@@ -15,6 +15,9 @@ using namespace test;
 
 constexpr std::chrono::seconds kTimeout{10};
 
+// Why no response came; "" when one did.
+std::string failure_reason(const HttpResult& result) { return result ? "" : result.error().reason; }
+
 class HttpTest : public ::testing::Test {
  protected:
   HttpSettings settings() const { return {.ca_file = service.ca_file()}; }
@@ -28,9 +31,9 @@ TEST_F(HttpTest, SendsOnlyTheCallersHeadersBesidesTheUsualOnes) {
   CurlTransport http(settings());
   const HttpResult result = http.get(url("/a?x=1"), {{"X-One", "1"}}, kTimeout);
 
-  ASSERT_TRUE(result.response) << result.error;
-  EXPECT_EQ(result.response->status, 404);
-  EXPECT_EQ(result.response->body, "not here");
+  ASSERT_TRUE(result) << result.error().reason;
+  EXPECT_EQ(result->status, 404);
+  EXPECT_EQ(result->body, "not here");
   const RecordedRequest request = service.requests().at(0);
   EXPECT_EQ(request.method, "GET");
   EXPECT_EQ(request.query, "x=1");
@@ -51,9 +54,9 @@ TEST_F(HttpTest, PostThenGetOnOneConnectionLeavesNothingOfThePostBehind) {
       http.post(url("/p"), {{"Content-Type", "application/json"}}, R"({"a":1})", kTimeout);
   const auto get = http.get(url("/g"), {}, kTimeout);
 
-  ASSERT_TRUE(post.response && get.response);
-  EXPECT_EQ(post.response->body, "posted");
-  EXPECT_EQ(get.response->body, "got");
+  ASSERT_TRUE(post && get);
+  EXPECT_EQ(post->body, "posted");
+  EXPECT_EQ(get->body, "got");
   const auto requests = service.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].body, R"({"a":1})");
@@ -81,8 +84,8 @@ TEST_F(HttpTest, AcceptsCompressedAnswers) {
   service.script("GET", "/big", Answer{.body = body});
   CurlTransport http(settings());
   const HttpResult result = http.get(url("/big"), {}, kTimeout);
-  ASSERT_TRUE(result.response) << result.error;
-  EXPECT_EQ(result.response->body, body);
+  ASSERT_TRUE(result) << result.error().reason;
+  EXPECT_EQ(result->body, body);
   EXPECT_THAT(service.requests().at(0).header("Accept-Encoding").value_or(""), HasSubstr("gzip"));
 }
 
@@ -90,8 +93,8 @@ TEST_F(HttpTest, DoesNotFollowRedirects) {
   service.script("GET", "/old", Answer{.status = 302, .headers = {{"Location", "/new"}}});
   CurlTransport http(settings());
   const HttpResult result = http.get(url("/old"), {}, kTimeout);
-  ASSERT_TRUE(result.response);
-  EXPECT_EQ(result.response->status, 302);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 302);
   EXPECT_EQ(service.targets(), std::vector<std::string>{"/old"});
 }
 
@@ -101,8 +104,8 @@ TEST_F(HttpTest, RefusesABodyLargerThanTheLimit) {
   limited.max_body = 1u << 20;
   CurlTransport http(limited);
   const HttpResult result = http.get(url("/huge"), {}, kTimeout);
-  EXPECT_FALSE(result.response);
-  EXPECT_EQ(result.error, "response larger than 1 MiB");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(failure_reason(result), "response larger than 1 MiB");
 }
 
 TEST_F(HttpTest, TimesOutScaledBySettings) {
@@ -111,8 +114,8 @@ TEST_F(HttpTest, TimesOutScaledBySettings) {
   quick.timeout_scale = 0.01;  // 10 s become 100 ms
   CurlTransport http(quick);
   const HttpResult result = http.get(url("/slow"), {}, kTimeout);
-  EXPECT_FALSE(result.response);
-  EXPECT_THAT(result.error, ::testing::ContainsRegex("timed out|timeout"));
+  EXPECT_FALSE(result);
+  EXPECT_THAT(failure_reason(result), ::testing::ContainsRegex("timed out|timeout"));
 }
 
 // Whether the server began an answer: a cut or oversized answer still shows it was there;
@@ -140,8 +143,8 @@ TEST_F(HttpTest, TellsWhetherTheServerBeganAnAnswer) {
     SCOPED_TRACE(c.name);
     service.script("GET", "/a", c.answer);
     const HttpResult result = http.get(url("/a"), {}, kTimeout);
-    EXPECT_EQ(result.response.has_value(), c.response);
-    EXPECT_EQ(result.answered, c.answered);
+    EXPECT_EQ(result.has_value(), c.response);
+    EXPECT_EQ(server_answered(result), c.answered);
   }
 }
 
@@ -154,17 +157,17 @@ TEST_F(HttpTest, FailureTextsNeverHoldTheQueryOrHeaderValues) {
   const HttpResult refused =
       http.get("https://127.0.0.1:1/x?securitytoken=" + secret, {}, kTimeout);
   for (const HttpResult& result : {dropped, refused}) {
-    EXPECT_FALSE(result.response);
-    EXPECT_FALSE(result.error.empty());
-    EXPECT_THAT(result.error, Not(HasSubstr(secret)));
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(failure_reason(result).empty());
+    EXPECT_THAT(failure_reason(result), Not(HasSubstr(secret)));
   }
 }
 
 TEST_F(HttpTest, RefusesHeaderValuesWithLineBreaksWithoutSending) {
   CurlTransport http(settings());
   const HttpResult result = http.get(url("/x"), {{"x-korvani-token", "a\r\nX-Evil: 1"}}, kTimeout);
-  EXPECT_FALSE(result.response);
-  EXPECT_THAT(result.error, Not(HasSubstr("Evil")));
+  EXPECT_FALSE(result);
+  EXPECT_THAT(failure_reason(result), Not(HasSubstr("Evil")));
   EXPECT_TRUE(service.requests().empty());
 }
 
@@ -174,8 +177,9 @@ TEST_F(HttpTest, OpensANewConnectionWhenTheServerClosedTheOldOne) {
   CurlTransport http(settings());
   const auto first = http.get(url("/first"), {}, kTimeout);
   const auto second = http.get(url("/second"), {}, kTimeout);
-  ASSERT_TRUE(first.response && second.response) << second.error;
-  EXPECT_EQ(second.response->body, "2");
+  ASSERT_TRUE(first) << first.error().reason;
+  ASSERT_TRUE(second) << second.error().reason;
+  EXPECT_EQ(second->body, "2");
   const auto requests = service.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_NE(requests[0].connection, requests[1].connection);
@@ -186,8 +190,8 @@ TEST(HttpCertificates, RefusesServersItCannotVerifyBeforeSendingAnything) {
     FakeService service(FakeService::Options{.cert = kind});
     CurlTransport http(HttpSettings{.ca_file = service.ca_file()});
     const HttpResult result = http.post(service.base_url() + "/login", {}, "secret", kTimeout);
-    EXPECT_FALSE(result.response) << reason;
-    EXPECT_THAT(result.error, HasSubstr(reason));
+    EXPECT_FALSE(result) << reason;
+    EXPECT_THAT(failure_reason(result), HasSubstr(reason));
     EXPECT_TRUE(service.requests().empty()) << reason;
   }
 }
@@ -197,8 +201,8 @@ TEST(HttpCertificates, TrustsOnlyTheGivenAuthority) {
   FakeService other;
   CurlTransport http(HttpSettings{.ca_file = other.ca_file()});
   const HttpResult result = http.get(service.base_url() + "/", {}, kTimeout);
-  EXPECT_FALSE(result.response);
-  EXPECT_THAT(result.error, StartsWith("SSL certificate problem"));
+  EXPECT_FALSE(result);
+  EXPECT_THAT(failure_reason(result), StartsWith("SSL certificate problem"));
   EXPECT_TRUE(service.requests().empty());
 }
 

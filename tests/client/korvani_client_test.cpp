@@ -452,7 +452,7 @@ TEST(EmployeeId, GivesNoIdWhenTheOverviewDoesNot) {
   for (const HttpResult& answer :
        {reply(404), no_response("Empty reply from server"), reply_ok("[]"), reply_ok("[1]"),
         reply_ok(R"({"EmployeeId":1})"), reply_ok("{"), reply_ok(R"([{"Name":"Ann"}])")}) {
-    SCOPED_TRACE(answer.response ? answer.response->body : answer.error);
+    SCOPED_TRACE(answer ? answer->body : answer.error().reason);
     fake.transport.script("GET", "/shifts/myoverview", answer);
     EXPECT_EQ(fake.client.get_employee_id(), std::nullopt);
   }

@@ -10,9 +10,7 @@ namespace {
 
 const std::string kUrl = "https://127.0.0.1:1/login";
 
-HttpResult answer(long status, std::string body) {
-  return {HttpResponse{status, std::move(body)}, {}};
-}
+HttpResult answer(long status, std::string body) { return HttpResponse{status, std::move(body)}; }
 
 std::string nested(const std::string& open, const std::string& close, int depth) {
   std::string text;

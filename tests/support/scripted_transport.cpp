@@ -23,14 +23,12 @@ std::optional<std::string> SentRequest::header(std::string_view name) const {
   return std::nullopt;
 }
 
-HttpResult reply(long status, std::string body) {
-  return {HttpResponse{status, std::move(body)}, {}, true};
-}
+HttpResult reply(long status, std::string body) { return HttpResponse{status, std::move(body)}; }
 
 HttpResult reply_ok(std::string body) { return reply(200, std::move(body)); }
 
 HttpResult no_response(std::string error, bool answered) {
-  return {std::nullopt, std::move(error), answered};
+  return std::unexpected(TransportFailure{std::move(error), answered});
 }
 
 void ScriptedTransport::queue(HttpResult result) { queued_.push_back(std::move(result)); }
