@@ -56,12 +56,13 @@ test-sanitize: deps
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
 
-# Each libFuzzer target for FUZZ_SECONDS from the seeds in fuzz/corpus (clang from Debian).
+# Each libFuzzer target for FUZZ_SECONDS from the seeds in fuzz/corpus. Debian 12's clang 19:
+# the default clang 14 cannot read libstdc++'s std::expected.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz:
 	scripts/install-deps fuzz
-	$(call configure,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DKORVANI_FUZZ=ON -DKORVANI_TESTS=OFF $(CMAKE_FLAGS))
+	$(call configure,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++-19 -DKORVANI_FUZZ=ON -DKORVANI_TESTS=OFF $(CMAKE_FLAGS))
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	FUZZ_JOBS=$(JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
