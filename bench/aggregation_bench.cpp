@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "util/json.h"
 #include "client/service_date.h"
 #include "counting_allocator.h"
 #include "report/work_days.h"
 #include "shift_array.h"
 #include "support/colliding_records.h"
+#include "util/json.h"
 
 namespace korvani::bench {
 namespace {

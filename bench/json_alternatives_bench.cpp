@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "util/json.h"
 #include "shift_array.h"
+#include "util/json.h"
 
 namespace korvani::bench {
 namespace {

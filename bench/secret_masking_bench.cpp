@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "util/json.h"
 #include "client/secret_masking.h"
 #include "shift_array.h"
+#include "util/json.h"
 
 namespace korvani::bench {
 namespace {

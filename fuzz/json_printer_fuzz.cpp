@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "util/json.h"
 #include "fuzz_checks.h"
 #include "terminal/json_printer.h"
+#include "util/json.h"
 
 using namespace korvani;
 

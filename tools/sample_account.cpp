@@ -4,9 +4,9 @@
 #include <ctime>
 #include <string>
 
+#include "sample_data.h"
 #include "util/calendar.h"
 #include "util/json.h"
-#include "sample_data.h"
 
 namespace korvani::sample {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-
 namespace korvani {
 
 void ConsoleReporter::sign_in_failed(const SignInFailure& failure) {

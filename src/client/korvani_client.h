@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "util/calendar.h"
 #include "client/client_reporter.h"
 #include "client/curl_transport.h"
-#include "util/json.h"
 #include "client/shift_history.h"
 #include "client/transport.h"
+#include "util/calendar.h"
+#include "util/json.h"
 
 namespace korvani {
 

@@ -37,9 +37,7 @@ struct SecretTest {
 };
 
 // A number tested as the text it prints as: a numeric password or token is still a secret.
-bool secret_number(const Json& number, const SecretTest& secret) {
-  return secret(number.dump());
-}
+bool secret_number(const Json& number, const SecretTest& secret) { return secret(number.dump()); }
 
 // `object` with its secret member names replaced by free "[hidden]" names, in its order.
 // Built in one pass: renaming members one by one would look each name up again. The names

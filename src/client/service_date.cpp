@@ -56,10 +56,9 @@ std::optional<ServiceDate> ms_to_local(std::string_view digits) {
   if (localtime_r(&secs, &tm) == nullptr || tm.tm_year > kLastYear - 1900) return std::nullopt;
   year_month_day date{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
                       day{static_cast<unsigned>(tm.tm_mday)}};
-  return ServiceDate{
-      make_local(date, hours{tm.tm_hour}, minutes{tm.tm_min}, seconds{tm.tm_sec}) +
-          milliseconds{ms % 1000},
-      std::nullopt, sys_time<microseconds>{milliseconds{ms}}};
+  return ServiceDate{make_local(date, hours{tm.tm_hour}, minutes{tm.tm_min}, seconds{tm.tm_sec}) +
+                         milliseconds{ms % 1000},
+                     std::nullopt, sys_time<microseconds>{milliseconds{ms}}};
 }
 
 // Reads ISO 8601 text left to right.

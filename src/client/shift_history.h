@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "client/transport.h"
 #include "util/calendar.h"
 #include "util/json.h"
-#include "client/transport.h"
 
 namespace korvani {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "util/json.h"
 #include "client/transport.h"
+#include "util/json.h"
 
 namespace korvani {
 

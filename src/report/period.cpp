@@ -71,9 +71,8 @@ Period month_period(year_month month, LocalDateTime now) {
 
 Result<year_month> parse_month(std::string_view text) {
   text = trim(text);
-  const auto date = text.size() == 7 && text[4] == '-'
-                        ? parse_date_text(std::string(text) + "-01")
-                        : std::nullopt;
+  const auto date = text.size() == 7 && text[4] == '-' ? parse_date_text(std::string(text) + "-01")
+                                                       : std::nullopt;
   if (!date) return failure("Invalid month. Please use YYYY-MM.");
   return date->year() / date->month();
 }

@@ -140,8 +140,8 @@ std::size_t same_value_hash(const Json& value) {
       return number_hash(type, std::uint64_t{value.get<bool>()});
     case Type::binary: {
       const auto& bytes = value.get_binary();
-      return keyed_hash(tag(type), std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                    bytes.size()));
+      return keyed_hash(
+          tag(type), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     case Type::null:
     case Type::discarded:

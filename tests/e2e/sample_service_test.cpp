@@ -45,9 +45,9 @@ TEST(SampleService, DemoSignsInReportsAndStopsTheServiceAtTheEnd) {
   const std::string build_dir = std::filesystem::path(KORVANI_BINARY).parent_path().string();
   const auto result =
       test::run_program({.args = {"/bin/bash", KORVANI_SOURCE_DIR "/scripts/demo", build_dir},
-                            .env = {{"PATH", "/usr/bin:/bin"}},
-                            .input = "1\n2\n2\n3\n",  // Last 30 days, the profile, then leave
-                            .cwd = ::testing::TempDir()});
+                         .env = {{"PATH", "/usr/bin:/bin"}},
+                         .input = "1\n2\n2\n3\n",  // Last 30 days, the profile, then leave
+                         .cwd = ::testing::TempDir()});
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr("Login successful!"));
@@ -65,12 +65,11 @@ TEST(SampleService, DemoSignsInReportsAndStopsTheServiceAtTheEnd) {
 
 TEST(SampleService, OldSignInAndRefusedTokenHeadersAreWorkedAround) {
   const std::string build_dir = std::filesystem::path(KORVANI_BINARY).parent_path().string();
-  const auto result =
-      test::run_program({.args = {"/bin/bash", KORVANI_SOURCE_DIR "/scripts/demo", build_dir,
-                                     "--", "--refuse-token-headers"},
-                            .env = {{"PATH", "/usr/bin:/bin"}},
-                            .input = "1\n2\n3\n",
-                            .cwd = ::testing::TempDir()});
+  const auto result = test::run_program({.args = {"/bin/bash", KORVANI_SOURCE_DIR "/scripts/demo",
+                                                  build_dir, "--", "--refuse-token-headers"},
+                                         .env = {{"PATH", "/usr/bin:/bin"}},
+                                         .input = "1\n2\n3\n",
+                                         .cwd = ::testing::TempDir()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr("Worked Days in Period"));
   EXPECT_THAT(result.out, Not(HasSubstr("Failed to fetch chunk")));

@@ -228,7 +228,8 @@ TEST(BuildWorkDays, HoursBetweenMomentsAreTheSameInEveryZone) {
     test::ScopedTimeZone tz(zone);
     for (const auto& c : kZoneFreeCases) {
       SCOPED_TRACE(std::string(zone) + ": " + c.name);
-      const WorkDays days = build_work_days({Json::parse(c.record)}, 2026y / 1 / 1, 2026y / 12 / 31);
+      const WorkDays days =
+          build_work_days({Json::parse(c.record)}, 2026y / 1 / 1, 2026y / 12 / 31);
       ASSERT_EQ(days.size(), 1u);
       EXPECT_DOUBLE_EQ(days.begin()->second.hours, c.hours);
     }
@@ -237,7 +238,7 @@ TEST(BuildWorkDays, HoursBetweenMomentsAreTheSameInEveryZone) {
 
 struct HugeHoursCase {
   const char* name;
-  const char* records;  // a JSON array, dated in May 2024
+  const char* records;        // a JSON array, dated in May 2024
   std::vector<double> hours;  // per day, earliest first
 };
 
@@ -266,7 +267,8 @@ const std::vector<HugeHoursCase> kHugeHoursCases = {
          {"Date": "2024-05-04", "ActualShift": {"Shift": 1e308}}])",
      .hours = {1.7e308}},
     {.name = "two values that fit together both count",
-     .records = R"([{"Date": "2024-05-02", "Hours": 8e307}, {"Date": "2024-05-09", "Hours": 8e307}])",
+     .records =
+         R"([{"Date": "2024-05-02", "Hours": 8e307}, {"Date": "2024-05-09", "Hours": 8e307}])",
      .hours = {8e307, 8e307}},
 };
 
@@ -284,7 +286,8 @@ TEST(BuildWorkDays, HoursThatWouldMakeASumOverflowReadAsNone) {
     for (Grouping by : {Grouping::day, Grouping::week, Grouping::month}) {
       for (const ReportRow& row : report_rows(days, by, may)) EXPECT_TRUE(std::isfinite(row.hours));
       std::string written = csv_report(days, by, may) + json_report(days, by, may, {}, "UTC");
-      for (const auto& line : table_report(days, by, may, {}, {})) written += test::plain_line(line);
+      for (const auto& line : table_report(days, by, may, {}, {}))
+        written += test::plain_line(line);
       EXPECT_EQ(written.find("inf"), std::string::npos) << written;
       EXPECT_EQ(written.find("null"), std::string::npos) << written;
     }

@@ -119,7 +119,8 @@ TEST(ParseJson, RefusesMoreValuesThanAllowedBeforeParsing) {
 // nlohmann's own parser is the reference; ours indexes wide objects while it builds them.
 TEST(ParseJson, ReadsWideObjectsAndRepeatedNamesAsNlohmannDoes) {
   std::string wide = R"({"z":0)";
-  for (int i = 0; i < 3000; ++i) wide += ",\"m" + std::to_string(i % 2000) + "\":" + std::to_string(i);
+  for (int i = 0; i < 3000; ++i)
+    wide += ",\"m" + std::to_string(i % 2000) + "\":" + std::to_string(i);
   wide += R"(,"z":[1,{"z":2,"z":3}],"a":null})";
   const std::string texts[] = {
       wide,

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/menu/work_days_view.h"
 #include "app/menu/profile_view.h"
+#include "app/menu/work_days_view.h"
 
 namespace korvani {
 

@@ -2,9 +2,9 @@
 // The interactive program: the greeting, the credentials (asked for when missing), the
 // sign-in, then the menu.
 
+#include "app/exit_status.h"
 #include "app/process/credentials.h"
 #include "app/process/environment.h"
-#include "app/exit_status.h"
 #include "app/service_session.h"
 #include "terminal/ui.h"
 

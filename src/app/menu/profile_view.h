@@ -1,9 +1,9 @@
 #pragma once
 // The profile view.
 
-#include "util/json.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
+#include "util/json.h"
 
 namespace korvani {
 

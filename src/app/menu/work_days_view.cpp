@@ -10,8 +10,8 @@ void calculate_checkins(ServiceSession& service, Ui& ui, const Clock& now,
                         std::string_view password) {
   const auto period = ask_period(ui, now);
   if (!period) return;
-  const WorkDaysOutcome outcome = fetch_work_days(service, ui.console, *period, password,
-                                                EmptyAnswers::nothing_retrieved);
+  const WorkDaysOutcome outcome =
+      fetch_work_days(service, ui.console, *period, password, EmptyAnswers::nothing_retrieved);
   if (outcome.kind == WorkDaysOutcome::Kind::counted) {
     ui.console.print_lines(
         table_report(outcome.days, Grouping::day, *period, outcome.coverage,

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "util/calendar.h"
 #include "terminal/terminal_caps.h"
+#include "util/calendar.h"
 
 namespace korvani {
 

@@ -59,7 +59,8 @@ bool tz_is_known(const std::string& tz, const std::filesystem::path& zoneinfo) {
 }
 
 std::string zone_name(const std::optional<std::string>& tz, const std::filesystem::path& localtime,
-                      const std::filesystem::path& timezone, const std::filesystem::path& zoneinfo) {
+                      const std::filesystem::path& timezone,
+                      const std::filesystem::path& zoneinfo) {
   if (tz) {
     const std::string_view name = tz_name(*tz);
     // A TZ the C library cannot read leaves it in UTC.

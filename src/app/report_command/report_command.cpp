@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/process/password_command.h"
+#include "app/process/time_zone.h"
 #include "app/report_command/report_command_output.h"
 #include "app/sign_in.h"
-#include "app/process/time_zone.h"
 
 namespace korvani {
 namespace {
@@ -96,7 +96,7 @@ PasswordLine read_password_line(std::istream& input, std::size_t limit) {
 }
 
 ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCredentials& given,
-                           ClientSettings settings, const ReportStreams& io, const Clock& now) {
+                              ClientSettings settings, const ReportStreams& io, const Clock& now) {
   const CredentialsResult result = report_credentials(options, given, io);
   if (!result) {
     if (result.error().usage_error) {
@@ -111,10 +111,9 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
   if (!sign_in(service.client(), credentials.email, credentials.password, io.messages)) {
     return ExitStatus::login_failed;
   }
-  const ReportCommandRequest report{resolve_period(options.period, now()), options.format, options.by,
-                           local_zone_name()};
-  return print_report_command_output(service, report, credentials.password, io.messages,
-                                     io.output);
+  const ReportCommandRequest report{resolve_period(options.period, now()), options.format,
+                                    options.by, local_zone_name()};
+  return print_report_command_output(service, report, credentials.password, io.messages, io.output);
 }
 
 }  // namespace korvani

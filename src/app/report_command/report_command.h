@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/process/credentials.h"
 #include "app/process/environment.h"
-#include "app/exit_status.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
 
@@ -38,6 +38,6 @@ PasswordLine read_password_line(std::istream& input, std::size_t limit = kMaxPas
 // credentials at hand (the password unused with --password-stdin). The period's clock is
 // read after sign-in.
 ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCredentials& given,
-                           ClientSettings settings, const ReportStreams& io, const Clock& now);
+                              ClientSettings settings, const ReportStreams& io, const Clock& now);
 
 }  // namespace korvani

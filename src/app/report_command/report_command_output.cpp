@@ -29,13 +29,15 @@ void write_data(Console& output, const std::string& text) {
   output.write_raw(output.is_terminal() ? printable_lines(text) : text);
 }
 
-void write_table(Console& output, const WorkDaysOutcome& outcome, const ReportCommandRequest& report) {
+void write_table(Console& output, const WorkDaysOutcome& outcome,
+                 const ReportCommandRequest& report) {
   if (outcome.days.empty()) return;
   output.print_lines(table_report(outcome.days, report.by, report.period, outcome.coverage,
                                   {.max_width = output.width(), .unicode = output.unicode()}));
 }
 
-void write_report(Console& output, const WorkDaysOutcome& outcome, const ReportCommandRequest& report) {
+void write_report(Console& output, const WorkDaysOutcome& outcome,
+                  const ReportCommandRequest& report) {
   switch (report.format) {
     case ReportFormat::csv:
       return write_data(output, csv_report(outcome.days, report.by, report.period));
@@ -50,11 +52,12 @@ void write_report(Console& output, const WorkDaysOutcome& outcome, const ReportC
 }  // namespace
 
 ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
-                                      std::string_view password, Console& messages,
-                                      Console& output) {
+                                       std::string_view password, Console& messages,
+                                       Console& output) {
   const WorkDaysOutcome outcome =
       fetch_work_days(service, messages, report.period, password, EmptyAnswers::empty_report);
-  if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved) return ExitStatus::nothing_retrieved;
+  if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved)
+    return ExitStatus::nothing_retrieved;
   write_report(output, outcome, report);
   if (!output.writable()) return ExitStatus::write_failed;
   print_undated_note(messages, outcome);

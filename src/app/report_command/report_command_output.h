@@ -30,7 +30,7 @@ struct ReportCommandRequest {
 // `output` could not be written. `password` is hidden in the records like
 // the session token. On a terminal, control characters in CSV and JSON are shown, not obeyed.
 ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
-                                      std::string_view password, Console& messages,
-                                      Console& output);
+                                       std::string_view password, Console& messages,
+                                       Console& output);
 
 }  // namespace korvani

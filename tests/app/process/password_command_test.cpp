@@ -31,7 +31,7 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       {"printf 'pw one\\nsecond\\n'", "pw one", ""},
       {"printf 'pw\\r\\n'", "pw", ""},
       {"printf pw", "pw", ""},
-      {"echo pw; sleep 3 &", "pw", ""},  // a helper left running holds the output open
+      {"echo pw; sleep 3 &", "pw", ""},      // a helper left running holds the output open
       {"(sleep 0.2; echo pw) &", "pw", ""},  // the line comes after the command has ended
       {"echo pw >&2; exit 3", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 3"},
       {"echo pw; kill -9 $$", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 137"},
@@ -57,8 +57,7 @@ TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithWhatItStarted) {
   // The background child would write the marker a second after the limit, if it survived.
   const std::string command = "(sleep 1.2; touch " + marker + ") & sleep 30; echo pw";
   const auto started = std::chrono::steady_clock::now();
-  const Result<std::string> result =
-      run_password_command(command, std::chrono::milliseconds(200));
+  const Result<std::string> result = run_password_command(command, std::chrono::milliseconds(200));
   const auto took = std::chrono::steady_clock::now() - started;
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error(), "KORVANI_PASSWORD_COMMAND failed: no answer within 0.2 s");

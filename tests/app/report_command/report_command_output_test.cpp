@@ -147,7 +147,7 @@ TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyR
     Answer chunks;  // every chunk's answer; the period call answers []
     ExitStatus status;
     std::string csv;
-    std::string json_rows;  // "" for no JSON at all
+    std::string json_rows;              // "" for no JSON at all
     std::vector<std::string> messages;  // how each starts; none for not checked
   };
   const Case cases[] = {
