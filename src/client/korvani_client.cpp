@@ -37,9 +37,13 @@ Headers token_headers(const std::string& token) {
   return {{"x-korvani-token", token}, {"securitytoken", token}, {"Accept", "application/json"}};
 }
 
-std::string failure_text(const CallOutcome& outcome, bool retried) {
-  if (outcome.status == 200 || outcome.status == 0) return outcome.failure;
-  return fmt::format("HTTP {}{}", outcome.status, retried ? " after the token retry" : "");
+// Nothing when the call delivered a list, else why not.
+Result<void> delivered(const CallOutcome& outcome, bool retried) {
+  if (outcome.status == 200 || outcome.status == 0) {
+    if (outcome.failure.empty()) return {};
+    return failure(outcome.failure);
+  }
+  return failure(fmt::format("HTTP {}{}", outcome.status, retried ? " after the token retry" : ""));
 }
 
 // Notes a failed attempt, `result`, in `failure`; true when no other address is to be tried.
@@ -124,8 +128,9 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   reporter_.retrieval_started(planned);
   for (std::size_t i = 0; i < dates.size(); ++i) {
     // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
-    if (std::string why = fetch_past_shifts(dates[i], shifts); !why.empty()) {
-      FailedChunk chunk{dates[i], std::move(why), chunk_first_day(i, start_date_dt, end_date_dt)};
+    if (Result<void> fetched = fetch_past_shifts(dates[i], shifts); !fetched) {
+      FailedChunk chunk{dates[i], std::move(fetched.error()),
+                        chunk_first_day(i, start_date_dt, end_date_dt)};
       reporter_.chunk_failed(chunk);
       retrieval.failed.push_back(std::move(chunk));
     }
@@ -141,7 +146,7 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   return retrieval;
 }
 
-std::string KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedShifts& shifts) {
+Result<void> KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedShifts& shifts) {
   const std::string url = settings_.base_url + "/actualshifts/past/" + date;
   const std::string& token = *session_.session_token;
   CallOutcome outcome = shifts.take(transport_.get(url, token_headers(token), kCallTimeout));
@@ -152,7 +157,7 @@ std::string KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedS
     outcome = shifts.take(
         transport_.get(url + "?securitytoken=" + percent_encode(token), {}, kCallTimeout));
   }
-  return failure_text(outcome, retried);
+  return delivered(outcome, retried);
 }
 
 std::optional<Json> KorvaniClient::get_employee_id() {

@@ -13,6 +13,7 @@
 #include "client/transport.h"
 #include "util/calendar.h"
 #include "util/json.h"
+#include "util/result.h"
 
 namespace korvani {
 
@@ -70,8 +71,8 @@ class KorvaniClient {
 
  private:
   bool has_token() const;
-  // One past-shifts chunk, with its 401 retry: "" when it delivered a list, else why not.
-  std::string fetch_past_shifts(const std::string& date, RetrievedShifts& shifts);
+  // One past-shifts chunk, with its 401 retry: nothing when it delivered a list, else why not.
+  Result<void> fetch_past_shifts(const std::string& date, RetrievedShifts& shifts);
 
   ClientSettings settings_;
   ClientReporter& reporter_;
