@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 
 #include "util/text.h"
@@ -15,6 +16,17 @@ namespace {
 // `date` at the time of day of `now`.
 LocalDateTime on_day(LocalDateTime now, year_month_day date) {
   return local_days{date} + (now - floor<days>(now));
+}
+
+// The first month of the calendar quarter that holds `date`.
+year_month quarter_of(year_month_day date) {
+  const unsigned first = (static_cast<unsigned>(date.month()) - 1) / 3 * 3 + 1;
+  return date.year() / month{first};
+}
+
+// The whole days from `start`'s first to the last of the month `count` - 1 months later.
+Period months_period(year_month start, int count) {
+  return custom_period(start / 1, year_month_day{(start + months{count - 1}) / last});
 }
 
 }  // namespace
@@ -38,6 +50,18 @@ Period preset_period(PeriodChoice choice, LocalDateTime now) {
     }
     case PeriodChoice::this_week:
       return custom_period(year_month_day{monday_of(today)}, today);
+    case PeriodChoice::today:
+      return custom_period(today, today);
+    case PeriodChoice::yesterday: {
+      const year_month_day day{sys_days{today} - days{1}};
+      return custom_period(day, day);
+    }
+    case PeriodChoice::last_year:
+      return year_period(today.year() - years{1}, now);
+    case PeriodChoice::this_quarter:
+      return custom_period(quarter_of(today) / 1, today);
+    case PeriodChoice::last_quarter:
+      return months_period(quarter_of(today) - months{3}, 3);
   }
   return {now, now};
 }
@@ -64,22 +88,53 @@ Result<Period> custom_range(std::string_view start, std::string_view end) {
 
 Period month_period(year_month month, LocalDateTime now) {
   const year_month_day today = calendar_date(now);
-  const year_month_day end =
-      month == today.year() / today.month() ? today : year_month_day{month / std::chrono::last};
-  return custom_period(month / 1, end);
+  if (month == today.year() / today.month()) return custom_period(month / 1, today);
+  return months_period(month, 1);
 }
 
-Result<year_month> parse_month(std::string_view text) {
+Period year_period(year which, LocalDateTime now) {
+  const year_month_day today = calendar_date(now);
+  if (which == today.year()) return custom_period(which / January / 1, today);
+  return months_period(which / January, 12);
+}
+
+Result<PeriodSpec> parse_month(std::string_view text) {
   text = trim(text);
-  const auto date = text.size() == 7 && text[4] == '-' ? parse_date_text(std::string(text) + "-01")
-                                                       : std::nullopt;
-  if (!date) return failure("Invalid month. Please use YYYY-MM.");
+  std::optional<year_month_day> date;
+  if (text.size() == 7 && text[4] == '-') date = parse_date_text(std::string(text) + "-01");
+  // Any year with all twelve months will do to read the month alone.
+  if (text.size() == 2) date = parse_date_text("2000-" + std::string(text) + "-01");
+  if (!date) return failure("Invalid month. Please use YYYY-MM or MM.");
+  if (text.size() == 2) return date->month();
   return date->year() / date->month();
+}
+
+Result<year> parse_year(std::string_view text) {
+  text = trim(text);
+  const auto date = text.size() == 4 ? parse_date_text(std::string(text) + "-01-01") : std::nullopt;
+  if (!date) return failure("Invalid year. Please use YYYY.");
+  return date->year();
+}
+
+Result<void> check_not_future(const PeriodSpec& spec, LocalDateTime now) {
+  const year_month_day today = calendar_date(now);
+  if (const auto* month = std::get_if<std::chrono::month>(&spec); month && *month > today.month()) {
+    return failure(fmt::format("{}-{:02} is in the future.", static_cast<int>(today.year()),
+                               static_cast<unsigned>(*month)));
+  }
+  if (const auto* year = std::get_if<std::chrono::year>(&spec); year && *year > today.year()) {
+    return failure(fmt::format("{:04} is in the future.", static_cast<int>(*year)));
+  }
+  return {};
 }
 
 Period resolve_period(const PeriodSpec& spec, LocalDateTime now) {
   if (const auto* choice = std::get_if<PeriodChoice>(&spec)) return preset_period(*choice, now);
   if (const auto* month = std::get_if<year_month>(&spec)) return month_period(*month, now);
+  if (const auto* month = std::get_if<std::chrono::month>(&spec)) {
+    return month_period(calendar_date(now).year() / *month, now);
+  }
+  if (const auto* year = std::get_if<std::chrono::year>(&spec)) return year_period(*year, now);
   return std::get<Period>(spec);
 }
 

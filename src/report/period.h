@@ -11,15 +11,20 @@
 namespace korvani {
 
 // The rolling presets of the menu (they end now and keep its time of day), and the calendar
-// periods of pay checks (whole days, from midnight to midnight).
+// periods of pay checks (whole days, from midnight to midnight; a current one up to today).
 enum class PeriodChoice {
   last_365_days,
   last_30_days,
   this_month,
   this_year,
-  last_month,  // the previous calendar month
-  last_week,   // the previous ISO week, Monday to Sunday
-  this_week,   // this ISO week from its Monday to today
+  last_month,    // the previous calendar month
+  last_week,     // the previous ISO week, Monday to Sunday
+  this_week,     // this ISO week from its Monday to today
+  today,         // today alone
+  yesterday,     // yesterday alone
+  last_year,     // the previous calendar year
+  this_quarter,  // this calendar quarter (January to March, ...) up to today
+  last_quarter,  // the previous calendar quarter
 };
 
 struct Period {
@@ -46,13 +51,27 @@ Result<Period> custom_range(std::string_view start, std::string_view end);
 
 // The calendar month `month` in whole days; when it is the month of `now`, up to today.
 Period month_period(std::chrono::year_month month, LocalDateTime now);
-// The month typed as "YYYY-MM" (blanks around it allowed), or "Invalid month. Please use YYYY-MM.".
-Result<std::chrono::year_month> parse_month(std::string_view text);
+// The calendar year `year` in whole days; when it is the year of `now`, up to today.
+Period year_period(std::chrono::year year, LocalDateTime now);
 
-// A period as chosen before the clock is read: a preset or calendar period, a month, or a
-// custom range.
-using PeriodSpec = std::variant<PeriodChoice, std::chrono::year_month, Period>;
-// The period of `spec` at `now`: a preset ends at `now`, and so does the month of `now`.
+// A period as chosen before the clock is read: a preset or calendar period, a month, a month
+// of the current year, a calendar year, or a custom range.
+using PeriodSpec = std::variant<PeriodChoice, std::chrono::year_month, std::chrono::month,
+                                std::chrono::year, Period>;
+
+// The month typed as "YYYY-MM", or as "MM" for that month of the current year (blanks around
+// it allowed), or "Invalid month. Please use YYYY-MM or MM.".
+Result<PeriodSpec> parse_month(std::string_view text);
+// The year typed as "YYYY" (0001 or later, blanks around it allowed), or "Invalid year.
+// Please use YYYY.".
+Result<std::chrono::year> parse_year(std::string_view text);
+
+// Why `spec` cannot be reported at `now`: a month of the current year after the current month
+// ("2026-12 is in the future.") or a year after the current year ("2027 is in the future.").
+// A whole year is far within the kMaxPeriodYears that a custom range may span.
+Result<void> check_not_future(const PeriodSpec& spec, LocalDateTime now);
+// The period of `spec` at `now`: a preset ends at `now`; the month, quarter, week and year of
+// `now` end today.
 Period resolve_period(const PeriodSpec& spec, LocalDateTime now);
 
 }  // namespace korvani

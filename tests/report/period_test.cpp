@@ -194,21 +194,129 @@ TEST(CustomPeriod, TypedDatesAreReadWithBlanksAroundThemAndOtherwiseRefused) {
   EXPECT_EQ(describe(typed->end), "2026-03-02 00:00:00.000000");
 }
 
-TEST(CalendarPeriod, AMonthIsTypedAsYearDashMonth) {
+TEST(CalendarPeriod, AMonthIsTypedAsYearDashMonthOrAsTheMonthAlone) {
   struct Case {
     const char* text;
-    year_month month;  // when read
+    PeriodSpec spec;  // when read
   };
-  const Case read[] = {{"2026-03", 2026y / 3}, {" 2024-12\n", 2024y / 12}, {"0001-01", 1y / 1}};
+  const Case read[] = {{"2026-03", 2026y / 3}, {" 2024-12\n", 2024y / 12}, {"0001-01", 1y / 1},
+                       {"03", March},          {" 12\t", December},        {"01", January}};
   for (const Case& c : read) {
-    const Result<year_month> month = parse_month(c.text);
-    ASSERT_TRUE(month) << c.text;
-    EXPECT_EQ(*month, c.month) << c.text;
+    SCOPED_TRACE(c.text);
+    const Result<PeriodSpec> month = parse_month(c.text);
+    ASSERT_TRUE(month) << month.error();
+    ASSERT_EQ(month->index(), c.spec.index());
+    if (const auto* whole = std::get_if<year_month>(&c.spec)) {
+      EXPECT_EQ(std::get<year_month>(*month), *whole);
+    } else {
+      EXPECT_EQ(std::get<std::chrono::month>(*month), std::get<std::chrono::month>(c.spec));
+    }
   }
-  for (const char* text : {"2026-13", "2026-1", "2026-00", "2026/03", "2026-03-01", "", "march"}) {
-    const Result<year_month> month = parse_month(text);
+  for (const char* text : {"2026-13", "2026-1", "2026-00", "2026/03", "2026-03-01", "", "march",
+                           "13", "00", "3", "003", "-3", "1a"}) {
+    const Result<PeriodSpec> month = parse_month(text);
     ASSERT_FALSE(month) << text;
-    EXPECT_EQ(month.error(), "Invalid month. Please use YYYY-MM.") << text;
+    EXPECT_EQ(month.error(), "Invalid month. Please use YYYY-MM or MM.") << text;
+  }
+}
+
+TEST(CalendarPeriod, AYearIsTypedWithFourDigits) {
+  for (const auto& [text, read] : {std::pair{"2026", 2026y}, {" 0001\t", 1y}, {"9999", 9999y}}) {
+    const Result<year> parsed = parse_year(text);
+    ASSERT_TRUE(parsed) << text;
+    EXPECT_EQ(*parsed, read) << text;
+  }
+  for (const char* text : {"26", "20261", "0000", "abcd", "", "2026-01", "+202", "-2026"}) {
+    const Result<year> parsed = parse_year(text);
+    ASSERT_FALSE(parsed) << text;
+    EXPECT_EQ(parsed.error(), "Invalid year. Please use YYYY.") << text;
+  }
+}
+
+TEST(CalendarPeriod, DaysQuartersYearsAndMonthsOfThisYearAroundTheirEnds) {
+  struct Case {
+    PeriodSpec spec;
+    LocalDateTime now;
+    const char* first;  // date text of the start, at midnight
+    const char* last;   // and of the end, at midnight
+  };
+  const LocalDateTime new_year = make_local(2026y / 1 / 1);
+  const LocalDateTime quarter_end = make_local(2026y / 3 / 31, 23h, 59min);
+  const LocalDateTime quarter_start = make_local(2026y / 4 / 1);
+  const LocalDateTime year_end = make_local(2026y / 12 / 31, 23h, 59min, 59s);
+  const LocalDateTime leap_day = make_local(2024y / 2 / 29, 12h);
+  const LocalDateTime july = make_local(2026y / 7 / 1, 8h);
+  const Case cases[] = {
+      {PeriodChoice::today, new_year, "2026-01-01", "2026-01-01"},
+      {PeriodChoice::today, year_end, "2026-12-31", "2026-12-31"},
+      {PeriodChoice::today, leap_day, "2024-02-29", "2024-02-29"},
+      {PeriodChoice::yesterday, new_year, "2025-12-31", "2025-12-31"},
+      {PeriodChoice::yesterday, quarter_start, "2026-03-31", "2026-03-31"},
+      {PeriodChoice::yesterday, make_local(2024y / 3 / 1), "2024-02-29", "2024-02-29"},
+      {PeriodChoice::last_year, new_year, "2025-01-01", "2025-12-31"},
+      {PeriodChoice::last_year, year_end, "2025-01-01", "2025-12-31"},
+      {PeriodChoice::last_year, leap_day, "2023-01-01", "2023-12-31"},
+      {PeriodChoice::this_quarter, new_year, "2026-01-01", "2026-01-01"},
+      {PeriodChoice::this_quarter, quarter_end, "2026-01-01", "2026-03-31"},
+      {PeriodChoice::this_quarter, quarter_start, "2026-04-01", "2026-04-01"},
+      {PeriodChoice::this_quarter, july, "2026-07-01", "2026-07-01"},
+      {PeriodChoice::this_quarter, year_end, "2026-10-01", "2026-12-31"},
+      {PeriodChoice::this_quarter, leap_day, "2024-01-01", "2024-02-29"},
+      {PeriodChoice::last_quarter, new_year, "2025-10-01", "2025-12-31"},
+      {PeriodChoice::last_quarter, quarter_end, "2025-10-01", "2025-12-31"},
+      {PeriodChoice::last_quarter, quarter_start, "2026-01-01", "2026-03-31"},
+      {PeriodChoice::last_quarter, july, "2026-04-01", "2026-06-30"},
+      {PeriodChoice::last_quarter, year_end, "2026-07-01", "2026-09-30"},
+      {PeriodChoice::last_quarter, leap_day, "2023-10-01", "2023-12-31"},
+      {2026y, new_year, "2026-01-01", "2026-01-01"},
+      {2026y, year_end, "2026-01-01", "2026-12-31"},
+      {2025y, new_year, "2025-01-01", "2025-12-31"},
+      {2024y, leap_day, "2024-01-01", "2024-02-29"},
+      {2023y, leap_day, "2023-01-01", "2023-12-31"},
+      {January, new_year, "2026-01-01", "2026-01-01"},
+      {March, quarter_end, "2026-03-01", "2026-03-31"},
+      {March, quarter_start, "2026-03-01", "2026-03-31"},
+      {February, quarter_start, "2026-02-01", "2026-02-28"},
+      {February, leap_day, "2024-02-01", "2024-02-29"},
+      {January, leap_day, "2024-01-01", "2024-01-31"},
+      {December, year_end, "2026-12-01", "2026-12-31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(describe(c.now) + ", case " + std::to_string(&c - cases));
+    const Period period = resolve_period(c.spec, c.now);
+    EXPECT_EQ(describe(period.start), std::string(c.first) + " 00:00:00.000000");
+    EXPECT_EQ(describe(period.end), std::string(c.last) + " 00:00:00.000000");
+  }
+}
+
+TEST(CalendarPeriod, AMonthOfThisYearOrAYearStillToComeIsRefused) {
+  struct Case {
+    PeriodSpec spec;
+    LocalDateTime now;
+    std::string error;  // "" when it may be reported
+  };
+  const LocalDateTime new_year = make_local(2026y / 1 / 1);
+  const LocalDateTime quarter_end = make_local(2026y / 3 / 31, 23h, 59min);
+  const LocalDateTime year_end = make_local(2026y / 12 / 31, 23h, 59min, 59s);
+  const Case cases[] = {
+      {January, new_year, ""},
+      {February, new_year, "2026-02 is in the future."},
+      {March, quarter_end, ""},
+      {April, quarter_end, "2026-04 is in the future."},
+      {December, year_end, ""},
+      {2026y, new_year, ""},
+      {2025y, new_year, ""},
+      {1y, new_year, ""},
+      {2027y, year_end, "2027 is in the future."},
+      {9999y, new_year, "9999 is in the future."},
+      // Typed in full, a month is taken as given, as before.
+      {2027y / 1, year_end, ""},
+      {PeriodChoice::last_quarter, new_year, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(describe(c.now) + ", case " + std::to_string(&c - cases));
+    const Result<void> checked = check_not_future(c.spec, c.now);
+    EXPECT_EQ(checked ? "" : checked.error(), c.error);
   }
 }
 
