@@ -133,14 +133,15 @@ ExitStatus print_text(const std::string& text) {
   return final_status(ExitStatus::ok, output);
 }
 
-ExitStatus usage_error(const std::string& message) {
+ExitStatus usage_error(const std::string& message, HelpTopic topic) {
   Console messages(stderr, {.color = detect_terminal(terminal_environment()).stderr_color});
-  messages.print_lines(usage_error_lines(message));
+  messages.print_lines(usage_error_lines(message, topic));
   return ExitStatus::usage;
 }
 
-ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& streams) {
-  if (!parsed) return usage_error(parsed.error());
+ExitStatus dispatch(const ParsedCommandLine& parsed, HelpTopic topic,
+                    const StandardStreams& streams) {
+  if (!parsed) return usage_error(parsed.error(), topic);
   switch (parsed->mode) {
     case Mode::help:
       return print_text(usage_text());
@@ -149,6 +150,10 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, const StandardStreams& stre
     case Mode::version:
       return print_text("korvani " + std::string(version()) + "\n");
     case Mode::report:
+      // A month or year still to come is refused before anything is asked or sent.
+      if (auto now = check_not_future(parsed->report.period, local_now()); !now) {
+        return usage_error(now.error(), topic);
+      }
       return run_report(parsed->report, streams);
     case Mode::interactive:
       break;
@@ -164,7 +169,7 @@ int run(int argc, char** argv) {
   // Before any output, --help and --version included: a closed pipe must not kill us.
   install_interrupt_handlers();
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-  return static_cast<int>(dispatch(parse_command_line(args), streams));
+  return static_cast<int>(dispatch(parse_command_line(args), help_topic(args), streams));
 }
 
 }  // namespace korvani

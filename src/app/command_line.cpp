@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <span>
@@ -17,10 +18,12 @@ struct Named {
 };
 
 constexpr Named<PeriodChoice> kPeriods[] = {
-    {"last-30", PeriodChoice::last_30_days},  {"last-365", PeriodChoice::last_365_days},
-    {"this-month", PeriodChoice::this_month}, {"this-year", PeriodChoice::this_year},
-    {"last-month", PeriodChoice::last_month}, {"last-week", PeriodChoice::last_week},
-    {"this-week", PeriodChoice::this_week},
+    {"last-30", PeriodChoice::last_30_days},      {"last-365", PeriodChoice::last_365_days},
+    {"this-month", PeriodChoice::this_month},     {"this-year", PeriodChoice::this_year},
+    {"last-month", PeriodChoice::last_month},     {"last-week", PeriodChoice::last_week},
+    {"this-week", PeriodChoice::this_week},       {"today", PeriodChoice::today},
+    {"yesterday", PeriodChoice::yesterday},       {"last-year", PeriodChoice::last_year},
+    {"this-quarter", PeriodChoice::this_quarter}, {"last-quarter", PeriodChoice::last_quarter},
 };
 constexpr Named<ReportFormat> kFormats[] = {
     {"table", ReportFormat::table}, {"csv", ReportFormat::csv}, {"json", ReportFormat::json}};
@@ -30,10 +33,12 @@ constexpr Named<Grouping> kGroupings[] = {
 constexpr std::string_view kHelp[] = {"--help", "-h"};
 constexpr std::string_view kVersion[] = {"--version", "-V"};
 
+// The value named `name` in any case.
 template <typename T, std::size_t N>
 std::optional<T> named(const Named<T> (&table)[N], std::string_view name) {
+  const std::string lower = ascii_lower(name);
   for (const auto& entry : table) {
-    if (entry.name == name) return entry.value;
+    if (entry.name == lower) return entry.value;
   }
   return std::nullopt;
 }
@@ -53,20 +58,30 @@ bool is_one_of(std::string_view arg, std::span<const std::string_view> words) {
 struct ReportOption {
   std::string_view name;
   bool takes_value = true;
+  char short_name = 0;  // "-p value" or "-pvalue" for "--period value"
 };
 constexpr ReportOption kReportOptions[] = {
-    {"--period"},
+    {.name = "--period", .short_name = 'p'},
     {"--month"},
+    {"--year"},
     {"--from"},
     {"--to"},
-    {"--format"},
-    {"--by"},
+    {.name = "--format", .short_name = 'f'},
+    {.name = "--by", .short_name = 'b'},
     {"--password-stdin", false},
 };
 
 const ReportOption* report_option(std::string_view name) {
   const auto* found = std::find_if(std::begin(kReportOptions), std::end(kReportOptions),
                                    [&](const ReportOption& o) { return o.name == name; });
+  return found == std::end(kReportOptions) ? nullptr : found;
+}
+
+// The option of a short one ("-p" or "-pvalue"), or none.
+const ReportOption* short_option(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-') return nullptr;
+  const auto* found = std::find_if(std::begin(kReportOptions), std::end(kReportOptions),
+                                   [&](const ReportOption& o) { return o.short_name == arg[1]; });
   return found == std::end(kReportOptions) ? nullptr : found;
 }
 
@@ -92,7 +107,7 @@ std::string unknown_value(std::string_view what, std::string_view value,
     if (i > 0) choices += i + 1 == known.size() ? " or " : ", ";
     choices += known[i];
   }
-  const std::string meant = did_you_mean(value, known, "\"", "\"");
+  const std::string meant = did_you_mean(ascii_lower(value), known, "\"", "\"");
   return "Unknown " + std::string(what) + " \"" + std::string(value) + "\" (use " + choices + ")" +
          (meant.empty() ? "." : meant);
 }
@@ -108,10 +123,34 @@ struct RawOptions {
   }
 };
 
+// Takes `option`'s value, from `joined` or else the next argument, into `raw`, or says what is
+// wrong.
+Result<void> take_value(const ReportOption& option, std::string_view shown,
+                        std::optional<std::string_view> joined,
+                        std::span<const std::string_view> args, std::size_t& i, RawOptions& raw) {
+  std::string_view value;
+  if (joined) {
+    value = *joined;
+  } else if (i + 1 < args.size()) {
+    value = args[++i];
+  } else {
+    return failure(std::string(shown) + " needs a value.");
+  }
+  if (!raw.values.emplace(option.name, value).second) {
+    return failure(std::string(option.name) + " is given twice.");
+  }
+  return {};
+}
+
 // Takes one argument (and the value after it) into `raw`, or says what is wrong.
 Result<void> take_option(std::span<const std::string_view> args, std::size_t& i, RawOptions& raw) {
   const std::string_view arg = args[i];
   if (!arg.starts_with('-')) return failure("Unexpected argument: " + std::string(arg));
+  if (const ReportOption* option = short_option(arg)) {
+    const std::string_view shown = arg.substr(0, 2);
+    return take_value(*option, shown, arg.size() > 2 ? std::optional(arg.substr(2)) : std::nullopt,
+                      args, i, raw);
+  }
   const auto equals = arg.find('=');
   const std::string name(arg.substr(0, equals));
   const ReportOption* option = report_option(name);
@@ -123,28 +162,26 @@ Result<void> take_option(std::span<const std::string_view> args, std::size_t& i,
     raw.password_stdin = true;
     return {};
   }
-  std::string_view value;
-  if (equals != std::string_view::npos) {
-    value = arg.substr(equals + 1);
-  } else if (i + 1 < args.size()) {
-    value = args[++i];
-  } else {
-    return failure(name + " needs a value.");
-  }
-  if (!raw.values.emplace(name, value).second) return failure(name + " is given twice.");
-  return {};
+  return take_value(
+      *option, name,
+      equals != std::string_view::npos ? std::optional(arg.substr(equals + 1)) : std::nullopt, args,
+      i, raw);
 }
 
 // The preset, the month or the custom range, or what is wrong.
 Result<void> read_period(const RawOptions& raw, ReportCommandOptions& report) {
   const std::string* preset = raw.value("--period");
   const std::string* month = raw.value("--month");
+  const std::string* year = raw.value("--year");
   const std::string* from = raw.value("--from");
   const std::string* to = raw.value("--to");
-  const int given = (preset != nullptr) + (month != nullptr) + (from != nullptr || to != nullptr);
-  if (given > 1) return failure("Give one period: --period, --month, or --from with --to.");
+  const int given = (preset != nullptr) + (month != nullptr) + (year != nullptr) +
+                    (from != nullptr || to != nullptr);
+  if (given > 1) {
+    return failure("Give one period: --period, --month, --year, or --from with --to.");
+  }
   if (given == 0) {
-    return failure("The report needs a period: --period, --month, or --from with --to.");
+    return failure("The report needs a period: --period, --month, --year, or --from with --to.");
   }
   if (preset) {
     const auto choice = named(kPeriods, *preset);
@@ -154,6 +191,12 @@ Result<void> read_period(const RawOptions& raw, ReportCommandOptions& report) {
   }
   if (month) {
     const auto parsed = parse_month(*month);
+    if (!parsed) return failure(parsed.error());
+    report.period = *parsed;
+    return {};
+  }
+  if (year) {
+    const auto parsed = parse_year(*year);
     if (!parsed) return failure(parsed.error());
     report.period = *parsed;
     return {};
@@ -202,7 +245,11 @@ ParsedCommandLine parse_report(std::span<const std::string_view> args) {
 ParsedCommandLine misplaced(std::string_view first) {
   if (!first.starts_with('-')) {
     return failure("Unknown command: " + std::string(first) +
-                   did_you_mean(first, {"report"}, "'korvani ", "'"));
+                   did_you_mean(first, {"report", "help"}, "'korvani ", "'"));
+  }
+  if (short_option(first) != nullptr) {
+    const std::string name(first.substr(0, 2));
+    return failure(name + " is an option of the report: korvani report " + name + " ...");
   }
   const std::string name(first.substr(0, first.find('=')));
   if (report_option(name) != nullptr) {
@@ -213,11 +260,25 @@ ParsedCommandLine misplaced(std::string_view first) {
   return failure(unknown("option", name, known));
 }
 
+// `korvani help [report]`; a --help among them asks for the same.
+ParsedCommandLine parse_help(std::span<const std::string_view> args) {
+  std::vector<std::string_view> topics;
+  std::copy_if(args.begin(), args.end(), std::back_inserter(topics),
+               [](auto a) { return !is_one_of(a, kHelp); });
+  if (topics.empty()) return CommandLine{.mode = Mode::help, .report = {}};
+  if (topics.size() > 1) return failure("Unexpected argument: " + std::string(topics[1]));
+  if (topics[0] == "report") return CommandLine{.mode = Mode::report_help, .report = {}};
+  if (topics[0].starts_with('-')) return failure("Unexpected argument: " + std::string(topics[0]));
+  return failure("Unknown command: " + std::string(topics[0]) +
+                 did_you_mean(topics[0], {"report"}, "'korvani help ", "'"));
+}
+
 }  // namespace
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args) {
   if (args.empty()) return CommandLine{};
   if (args[0] == "report") return parse_report(std::span(args).subspan(1));
+  if (args[0] == "help") return parse_help(std::span(args).subspan(1));
   if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
     return CommandLine{.mode = Mode::help, .report = {}};
   }
@@ -228,8 +289,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args) 
   return misplaced(args[0]);
 }
 
-std::vector<std::vector<Span>> usage_error_lines(std::string_view message) {
-  return {{{"korvani: " + std::string(message), Style::red}}, {{"Try 'korvani --help'."}}};
+HelpTopic help_topic(const std::vector<std::string_view>& args) {
+  return !args.empty() && args[0] == "report" ? HelpTopic::report : HelpTopic::program;
+}
+
+std::vector<std::vector<Span>> usage_error_lines(std::string_view message, HelpTopic topic) {
+  const std::string hint =
+      topic == HelpTopic::report ? "Try 'korvani report --help'." : "Try 'korvani --help'.";
+  return {{{"korvani: " + std::string(message), Style::red}}, {{hint}}};
 }
 
 }  // namespace korvani

@@ -34,12 +34,20 @@ struct CommandLine {
 using ParsedCommandLine = Result<CommandLine>;
 
 // `args` are the arguments after the program's name. None: the interactive program.
-// "--help"/"-h" anywhere wins ("korvani report … --help" is the report's own help), then
-// "--version"/"-V"; options take "--opt value" or "--opt=value". A mistyped command or option
-// close to a known one is answered with the one meant.
+// "korvani help [report]" is the help; otherwise "--help"/"-h" anywhere wins ("korvani report …
+// --help" is the report's own help), then "--version"/"-V". Options take "--opt value" or
+// "--opt=value", short ones "-p value" or "-pvalue"; the values of --period, --format and --by
+// in any case. A mistyped command or option close to a known one is answered with the one meant.
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args);
 
-// "korvani: {message}" in red and the hint "Try 'korvani --help'.".
-std::vector<std::vector<Span>> usage_error_lines(std::string_view message);
+// The help a usage error points at.
+enum class HelpTopic { program, report };
+// The report's help for a line that starts with `report`, otherwise the program's.
+HelpTopic help_topic(const std::vector<std::string_view>& args);
+
+// "korvani: {message}" in red and the hint "Try 'korvani --help'." (or, for the report, "Try
+// 'korvani report --help'.").
+std::vector<std::vector<Span>> usage_error_lines(std::string_view message,
+                                                 HelpTopic topic = HelpTopic::program);
 
 }  // namespace korvani

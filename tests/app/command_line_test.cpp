@@ -29,28 +29,54 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
       {.args = {"--hepl"}, .error = "Unknown option: --hepl. Did you mean --help?"},
       {.args = {"--version", "x"}, .error = "Unexpected argument: x"},
       {.args = {"report"},
-       .error = "The report needs a period: --period, --month, or --from with --to."},
+       .error = "The report needs a period: --period, --month, --year, or --from with --to."},
       {.args = {"report", "--format", "csv"},
-       .error = "The report needs a period: --period, --month, or --from with --to."},
+       .error = "The report needs a period: --period, --month, --year, or --from with --to."},
       {.args = {"report", "--perod", "last-30"},
        .error = "Unknown option: --perod. Did you mean --period?"},
       {.args = {"report", "--period", "last-month", "--fromat", "csv"},
        .error = "Unknown option: --fromat. Did you mean --format?"},
-      {.args = {"report", "--period", "yesterday"},
-       .error = "Unknown period \"yesterday\" (use last-30, last-365, this-month, this-year, "
-                "last-month, last-week or this-week)."},
-      {.args = {"report", "--period", "last-weak"},
-       .error = "Unknown period \"last-weak\" (use last-30, last-365, this-month, this-year, "
-                "last-month, last-week or this-week). Did you mean \"last-week\"?"},
-      {.args = {"report", "--month", "2026-13"}, .error = "Invalid month. Please use YYYY-MM."},
-      {.args = {"report", "--month", "2026-1"}, .error = "Invalid month. Please use YYYY-MM."},
+      {.args = {"report", "--period", "fortnight"},
+       .error = "Unknown period \"fortnight\" (use last-30, last-365, this-month, this-year, "
+                "last-month, last-week, this-week, today, yesterday, last-year, this-quarter or "
+                "last-quarter)."},
+      {.args = {"report", "--period", "Last-Weak"},
+       .error = "Unknown period \"Last-Weak\" (use last-30, last-365, this-month, this-year, "
+                "last-month, last-week, this-week, today, yesterday, last-year, this-quarter or "
+                "last-quarter). Did you mean \"last-week\"?"},
+      {.args = {"report", "-p", "-f"},
+       .error = "Unknown period \"-f\" (use last-30, last-365, this-month, this-year, "
+                "last-month, last-week, this-week, today, yesterday, last-year, this-quarter or "
+                "last-quarter)."},
+      {.args = {"report", "--month", "2026-13"},
+       .error = "Invalid month. Please use YYYY-MM or MM."},
+      {.args = {"report", "--month", "2026-1"},
+       .error = "Invalid month. Please use YYYY-MM or MM."},
+      {.args = {"report", "--month", "13"}, .error = "Invalid month. Please use YYYY-MM or MM."},
+      {.args = {"report", "--year", "26"}, .error = "Invalid year. Please use YYYY."},
+      {.args = {"report", "--year"}, .error = "--year needs a value."},
       {.args = {"report", "--month", "2026-01", "--period", "last-30"},
-       .error = "Give one period: --period, --month, or --from with --to."},
+       .error = "Give one period: --period, --month, --year, or --from with --to."},
+      {.args = {"report", "--year", "2026", "--month", "03"},
+       .error = "Give one period: --period, --month, --year, or --from with --to."},
+      {.args = {"report", "-p"}, .error = "-p needs a value."},
+      {.args = {"report", "-p", "last-30", "--period=last-30"},
+       .error = "--period is given twice."},
+      {.args = {"report", "-plast-30", "-fcsv", "-f", "json"}, .error = "--format is given twice."},
+      {.args = {"report", "-x", "1"}, .error = "Unknown option: -x"},
+      {.args = {"-f", "csv"}, .error = "-f is an option of the report: korvani report -f ..."},
+      {.args = {"-bweek"}, .error = "-b is an option of the report: korvani report -b ..."},
+      {.args = {"hepl"}, .error = "Unknown command: hepl. Did you mean 'korvani help'?"},
+      {.args = {"help", "foo"}, .error = "Unknown command: foo"},
+      {.args = {"help", "reprot"},
+       .error = "Unknown command: reprot. Did you mean 'korvani help report'?"},
+      {.args = {"help", "report", "extra"}, .error = "Unexpected argument: extra"},
+      {.args = {"help", "--version"}, .error = "Unexpected argument: --version"},
       {.args = {"report", "--period"}, .error = "--period needs a value."},
       {.args = {"report", "--period", "last-30", "--period", "last-30"},
        .error = "--period is given twice."},
       {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
-       .error = "Give one period: --period, --month, or --from with --to."},
+       .error = "Give one period: --period, --month, --year, or --from with --to."},
       {.args = {"report", "--from", "2026-01-01"},
        .error = "A custom range needs both --from and --to."},
       {.args = {"report", "--to", "2026-01-01"},
@@ -71,6 +97,8 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
        .error = "Unknown format \"xml\" (use table, csv or json)."},
       {.args = {"report", "--period", "last-30", "--format", "jsno"},
        .error = "Unknown format \"jsno\" (use table, csv or json). Did you mean \"json\"?"},
+      {.args = {"report", "--period", "last-30", "-f", "JSNO"},
+       .error = "Unknown format \"JSNO\" (use table, csv or json). Did you mean \"json\"?"},
       {.args = {"report", "--period", "last-30", "--by", "year"},
        .error = "Unknown grouping \"year\" (use day, week or month)."},
       {.args = {"report", "--period", "last-30", "extra"}, .error = "Unexpected argument: extra"},
@@ -107,6 +135,10 @@ TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
       {.args = {"report", "--version"}, .mode = Mode::version},
       {.args = {"report", "--period", "x", "-V"}, .mode = Mode::version},
       {.args = {"report", "--period", "this-year"}, .mode = Mode::report},
+      {.args = {"help"}, .mode = Mode::help},
+      {.args = {"help", "--help"}, .mode = Mode::help},
+      {.args = {"help", "report"}, .mode = Mode::report_help},
+      {.args = {"help", "report", "-h"}, .mode = Mode::report_help},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse_command_line(c.args);
@@ -131,6 +163,52 @@ TEST(CommandLine, ReportOptionsTakeSeparateOrJoinedValues) {
   EXPECT_EQ(defaults->report.format, ReportFormat::table);
   EXPECT_EQ(defaults->report.by, Grouping::day);
   EXPECT_FALSE(defaults->report.password_stdin);
+}
+
+TEST(CommandLine, ValuesAreTakenInAnyCaseAndShortOptionsWithSeparateOrJoinedValues) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* period;  // its first and last date on 2026-12-15
+    ReportFormat format = ReportFormat::table;
+    Grouping by = Grouping::day;
+  };
+  const Case cases[] = {
+      {.args = {"report", "--period", "Last-Month"}, .period = "2026-11-01 2026-11-30"},
+      {.args = {"report", "-p", "TODAY", "-f", "CSV", "-b", "Week"},
+       .period = "2026-12-15 2026-12-15",
+       .format = ReportFormat::csv,
+       .by = Grouping::week},
+      {.args = {"report", "-pyesterday", "-fjson", "-bMONTH"},
+       .period = "2026-12-14 2026-12-14",
+       .format = ReportFormat::json,
+       .by = Grouping::month},
+      {.args = {"report", "--period=This-Quarter", "--format=Json", "--by=DAY"},
+       .period = "2026-10-01 2026-12-15",
+       .format = ReportFormat::json},
+      {.args = {"report", "-p", "last-QUARTER", "--format", "Table"},
+       .period = "2026-07-01 2026-09-30"},
+      {.args = {"report", "-plast-year", "-b", "week"},
+       .period = "2025-01-01 2025-12-31",
+       .by = Grouping::week},
+      {.args = {"report", "--month", "11"}, .period = "2026-11-01 2026-11-30"},
+      {.args = {"report", "--month=02"}, .period = "2026-02-01 2026-02-28"},
+      {.args = {"report", "--month", "2024-02"}, .period = "2024-02-01 2024-02-29"},
+      {.args = {"report", "--year", "2024", "-fcsv"},
+       .period = "2024-01-01 2024-12-31",
+       .format = ReportFormat::csv},
+      {.args = {"report", "--year=2026"}, .period = "2026-01-01 2026-12-15"},
+  };
+  const LocalDateTime now = make_local(year(2026) / 12 / 15, hours(10));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    const auto parsed = parse_command_line(c.args);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    ASSERT_EQ(parsed->mode, Mode::report);
+    const Period period = resolve_period(parsed->report.period, now);
+    EXPECT_EQ(date_text(period.start) + " " + date_text(period.end), c.period);
+    EXPECT_EQ(parsed->report.format, c.format);
+    EXPECT_EQ(parsed->report.by, c.by);
+  }
 }
 
 TEST(CommandLine, ACustomRangeIsMidnightOfBothDatesAndEqualDatesAreAccepted) {
@@ -166,6 +244,26 @@ TEST(CommandLine, AUsageErrorIsTheMessageThenTheHint) {
   test::CapturedConsole plain;
   plain.console().print_lines(lines);
   EXPECT_EQ(plain.lines(), read);
+}
+
+TEST(CommandLine, AUsageErrorAfterReportPointsAtTheReportsHelp) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {.args = {"report", "--perod", "x"}, .hint = "Try 'korvani report --help'."},
+      {.args = {"report"}, .hint = "Try 'korvani report --help'."},
+      {.args = {"reprot", "--period", "x"}, .hint = "Try 'korvani --help'."},
+      {.args = {"help", "report", "x"}, .hint = "Try 'korvani --help'."},
+      {.args = {"--period", "x", "report"}, .hint = "Try 'korvani --help'."},
+      {.args = {}, .hint = "Try 'korvani --help'."},
+  };
+  for (const Case& c : cases) {
+    const auto lines = usage_error_lines("Unexpected argument: x", help_topic(c.args));
+    const std::vector<std::string> read = {"korvani: Unexpected argument: x", c.hint};
+    EXPECT_EQ(test::plain(lines), read);
+  }
 }
 
 }  // namespace

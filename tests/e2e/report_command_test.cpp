@@ -61,14 +61,21 @@ class ReportModeTest : public ::testing::Test {
   const std::string folder = fresh_folder("report-mode");
 };
 
-// Worded in command_line_test.cpp: the message, then the hint, in two lines.
+// Worded in command_line_test.cpp and period_test.cpp: the message, then the hint, in two
+// lines; after `report` the hint points at the report's help.
 TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
   struct Case {
     std::vector<std::string> args;
     std::string part;  // of the message, telling which it is
+    std::string help = "'korvani report --help'";
   };
   const Case cases[] = {
-      {.args = {"--period", "last-30"}, .part = "--period is an option of the report"},
+      {.args = {"--period", "last-30"},
+       .part = "--period is an option of the report",
+       .help = "'korvani --help'"},
+      {.args = {"help", "foo"}, .part = "Unknown command: foo", .help = "'korvani --help'"},
+      {.args = {"report", "--year", "9999"}, .part = "9999 is in the future"},
+      {.args = {"report", "-p", "Last-Month", "-f", "xml"}, .part = "\"xml\""},
       {.args = {"report"}, .part = "needs a period"},
       {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
        .part = "Give one period"},
@@ -84,7 +91,7 @@ TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
     const auto lines = lines_of(result.err);
     ASSERT_EQ(lines.size(), 2u) << result.err;
     EXPECT_THAT(lines[0], AllOf(StartsWith("korvani: "), HasSubstr(c.part)));
-    EXPECT_THAT(lines[1], HasSubstr("--help"));
+    EXPECT_THAT(lines[1], HasSubstr(c.help));
     EXPECT_EQ(result.out, "");
   }
   EXPECT_TRUE(service.requests().empty());
@@ -114,6 +121,14 @@ TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_THAT(report_help.out, StartsWith("Usage: korvani report PERIOD [OPTIONS]\n"));
   EXPECT_THAT(report_help.out, HasSubstr("--month YYYY-MM"));
   EXPECT_EQ(run({"report", "-h"}, env()).out, report_help.out);
+
+  for (const auto& [args, text] : {std::pair{std::vector<std::string>{"help"}, help.out},
+                                   {{"help", "report"}, report_help.out}}) {
+    const ProgramResult asked = run(args, env());
+    EXPECT_EQ(asked.status, 0) << args.back();
+    EXPECT_EQ(asked.out, text) << args.back();
+    EXPECT_EQ(asked.err, "") << args.back();
+  }
 
   const std::string version_line = "korvani " + std::string(korvani::version()) + "\n";
   for (const auto& args : std::vector<std::vector<std::string>>{

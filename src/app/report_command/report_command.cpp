@@ -17,7 +17,7 @@ struct Credentials {
   std::string password;
 };
 
-// Why the report cannot have credentials: a usage error, which the hint "Try 'korvani
+// Why the report cannot have credentials: a usage error, which the hint "Try 'korvani report
 // --help'." follows, or a password source that failed.
 struct NoCredentials {
   std::string reason;
@@ -100,7 +100,7 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
   const CredentialsResult result = report_credentials(options, given, io);
   if (!result) {
     if (result.error().usage_error) {
-      io.messages.print_lines(usage_error_lines(result.error().reason));
+      io.messages.print_lines(usage_error_lines(result.error().reason, HelpTopic::report));
     } else {
       io.messages.print({{"korvani: " + result.error().reason, Style::red}});
     }
