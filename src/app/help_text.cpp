@@ -6,6 +6,7 @@ namespace {
 constexpr const char* kUsage =
     R"(Usage: korvani                          sign in and use the interactive menu
        korvani report PERIOD [OPTIONS]  print one report for scripts
+       korvani help [report]            the help, or the report's help
        korvani --help | --version
 )";
 
@@ -14,17 +15,24 @@ korvani report prints the worked days of a period without asking anything: the
 report alone on standard output, every message on standard error.
 
 PERIOD, one of:
-  --period last-30|last-365|this-month|this-year
+  -p, --period last-30|last-365|this-month|this-year
                         rolling, ending now, as in the menu
-  --period last-month|last-week|this-week
+  -p, --period last-month|last-week|this-week
                         the previous calendar month or ISO week (Monday to
                         Sunday), or this week up to today, in whole days
+  -p, --period today|yesterday|last-year|this-quarter|last-quarter
+                        that day, the previous calendar year, or the calendar
+                        quarter (Jan-Mar, Apr-Jun, ...): this one up to today
+                        or the previous one, in whole days
   --month YYYY-MM       that calendar month; the current one ends today
+  --month MM            that month of this year; a later month is refused
+  --year YYYY           that calendar year; the current one ends today, a
+                        later one is refused
   --from YYYY-MM-DD --to YYYY-MM-DD
                         both dates included, at most 50 years apart
 
 OPTIONS:
-  --format table|csv|json
+  -f, --format table|csv|json
                         table: the menu's table and statistics (default)
                         csv: date,hours,details, or with --by
                              week,from,to,hours,days / month,from,to,hours,days;
@@ -32,12 +40,15 @@ OPTIONS:
                         json: {"period": {"start", "end", "zone"}, "by",
                                "complete", "failed", "undated", "rows",
                                "days_worked", "total_hours"}, texts exact
-  --by day|week|month   one row per day (default), ISO week (2026-W07) or
+  -b, --by day|week|month
+                        one row per day (default), ISO week (2026-W07) or
                         month (2026-02): hours summed, worked days counted,
                         and the dates the group covers within the period
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
   -h, --help            this help;  -V, --version  the version
+Short options take "-p value" or "-pvalue"; the words of --period, --format and
+--by are taken in any case.
 Options take "--opt value" or "--opt=value". Rows run newest first.
 )";
 
@@ -82,6 +93,8 @@ constexpr const char* kExamples = R"(
 EXAMPLES:
   korvani report --period last-month --format csv > payroll.csv
   korvani report --month 2026-11 --by week
+  korvani report -p last-quarter -f csv > quarter.csv
+  korvani report --year 2025 -b month
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
   printf '%s\n' "$PASSWORD" | korvani report --period this-week --password-stdin
   KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
