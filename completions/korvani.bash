@@ -12,27 +12,32 @@ _korvani() {
     fi
 
     if [[ $COMP_CWORD -eq 1 ]]; then
-        mapfile -t COMPREPLY < <(compgen -W 'report --help -h --version -V' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W 'report help --help -h --version -V' -- "$cur")
+        return
+    fi
+    if [[ ${COMP_WORDS[1]} == help ]]; then
+        [[ $COMP_CWORD -eq 2 ]] && mapfile -t COMPREPLY < <(compgen -W 'report' -- "$cur")
         return
     fi
     [[ ${COMP_WORDS[1]} == report ]] || return
 
     case $prev in
-        --period)
+        --period | -p)
             mapfile -t COMPREPLY < <(compgen -W 'last-30 last-365 this-month this-year
-                last-month last-week this-week' -- "$cur")
+                last-month last-week this-week today yesterday last-year this-quarter
+                last-quarter' -- "$cur")
             return ;;
-        --format)
+        --format | -f)
             mapfile -t COMPREPLY < <(compgen -W 'table csv json' -- "$cur")
             return ;;
-        --by)
+        --by | -b)
             mapfile -t COMPREPLY < <(compgen -W 'day week month' -- "$cur")
             return ;;
-        --month | --from | --to)
+        --month | --year | --from | --to)
             return ;;  # a date: nothing to offer
     esac
-    mapfile -t COMPREPLY < <(compgen -W '--period --month --from --to --format --by
-        --password-stdin --help -h --version -V' -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W '--period -p --month --year --from --to --format -f
+        --by -b --password-stdin --help -h --version -V' -- "$cur")
 }
 
 complete -F _korvani korvani

@@ -1,18 +1,33 @@
 # fish completion for korvani
 
+# The command: the first word after korvani.
+function __korvani_command
+    set --local words (commandline -opc)
+    test (count $words) -ge 2; and test "$words[2]" = $argv[1]
+end
+
 function __korvani_reporting
-    contains -- report (commandline -opc)
+    __korvani_command report
+end
+
+function __korvani_no_command
+    test (count (commandline -opc)) -eq 1
 end
 
 complete -c korvani -f
-complete -c korvani -n 'not __korvani_reporting' -a report -d 'print one report for scripts'
+complete -c korvani -n __korvani_no_command -a report -d 'print one report for scripts'
+complete -c korvani -n __korvani_no_command -a help -d 'show the help'
+complete -c korvani -n '__korvani_command help; and test (count (commandline -opc)) -eq 2' \
+    -a report -d 'the report\'s help'
 complete -c korvani -s h -l help -d 'show the help'
 complete -c korvani -s V -l version -d 'show the version'
-complete -c korvani -n __korvani_reporting -l period -x -d 'the period' \
-    -a 'last-30 last-365 this-month this-year last-month last-week this-week'
-complete -c korvani -n __korvani_reporting -l month -x -d 'a calendar month (YYYY-MM)'
+complete -c korvani -n __korvani_reporting -s p -l period -x -d 'the period' \
+    -a 'last-30 last-365 this-month this-year last-month last-week this-week today yesterday
+        last-year this-quarter last-quarter'
+complete -c korvani -n __korvani_reporting -l month -x -d 'a calendar month (YYYY-MM or MM)'
+complete -c korvani -n __korvani_reporting -l year -x -d 'a calendar year (YYYY)'
 complete -c korvani -n __korvani_reporting -l from -x -d 'the first day (YYYY-MM-DD)'
 complete -c korvani -n __korvani_reporting -l to -x -d 'the last day (YYYY-MM-DD)'
-complete -c korvani -n __korvani_reporting -l format -x -d 'the output format' -a 'table csv json'
-complete -c korvani -n __korvani_reporting -l by -x -d 'one row per' -a 'day week month'
+complete -c korvani -n __korvani_reporting -s f -l format -x -d 'the output format' -a 'table csv json'
+complete -c korvani -n __korvani_reporting -s b -l by -x -d 'one row per' -a 'day week month'
 complete -c korvani -n __korvani_reporting -l password-stdin -d 'read the password from standard input'
