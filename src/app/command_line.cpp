@@ -112,6 +112,21 @@ std::string unknown_value(std::string_view what, std::string_view value,
          (meant.empty() ? "." : meant);
 }
 
+// An unknown option as a message names it: a long one without "=value", a short one without
+// what follows its letter ("-xvalue"); either might be a secret typed there.
+std::string option_name(std::string_view arg) {
+  return std::string(arg.starts_with("--") ? arg.substr(0, arg.find('=')) : arg.substr(0, 2));
+}
+
+// What is wrong with an argument that is no known option: "-Vx" is -V given a value.
+std::string not_an_option(std::string_view arg, const std::vector<std::string_view>& known) {
+  const std::string name = option_name(arg);
+  if (name != arg && (is_one_of(name, kHelp) || is_one_of(name, kVersion))) {
+    return name + " takes no value.";
+  }
+  return unknown("option", name, known);
+}
+
 // The report's options as given, before their values are read.
 struct RawOptions {
   std::map<std::string, std::string, std::less<>> values;
@@ -154,8 +169,7 @@ Result<void> take_option(std::span<const std::string_view> args, std::size_t& i,
   const auto equals = arg.find('=');
   const std::string name(arg.substr(0, equals));
   const ReportOption* option = report_option(name);
-  // Never the value of an unknown option in the message: it might be a secret typed there.
-  if (option == nullptr) return failure(unknown("option", name, names(kReportOptions)));
+  if (option == nullptr) return failure(not_an_option(arg, names(kReportOptions)));
   if (!option->takes_value) {
     if (equals != std::string_view::npos) return failure(name + " takes no value.");
     if (raw.password_stdin) return failure(name + " is given twice.");
@@ -251,13 +265,13 @@ ParsedCommandLine misplaced(std::string_view first) {
     const std::string name(first.substr(0, 2));
     return failure(name + " is an option of the report: korvani report " + name + " ...");
   }
-  const std::string name(first.substr(0, first.find('=')));
+  const std::string name = option_name(first);
   if (report_option(name) != nullptr) {
     return failure(name + " is an option of the report: korvani report " + name + " ...");
   }
   std::vector<std::string_view> known = names(kReportOptions);
   known.insert(known.end(), {"--help", "--version"});
-  return failure(unknown("option", name, known));
+  return failure(not_an_option(first, known));
 }
 
 // `korvani help [report]`; a --help among them asks for the same.
