@@ -4,8 +4,15 @@ function __korvani_reporting
     contains -- report (commandline -opc)
 end
 
+function __korvani_profile
+    contains -- profile (commandline -opc)
+end
+
 complete -c korvani -f
-complete -c korvani -n 'not __korvani_reporting' -a report -d 'print one report for scripts'
+complete -c korvani -n 'not __korvani_reporting; and not __korvani_profile' -a report \
+    -d 'print one report for scripts'
+complete -c korvani -n 'not __korvani_reporting; and not __korvani_profile' -a profile \
+    -d 'print the profile as JSON for scripts'
 complete -c korvani -s h -l help -d 'show the help'
 complete -c korvani -s V -l version -d 'show the version'
 complete -c korvani -n __korvani_reporting -l period -x -d 'the period' \
@@ -15,4 +22,5 @@ complete -c korvani -n __korvani_reporting -l from -x -d 'the first day (YYYY-MM
 complete -c korvani -n __korvani_reporting -l to -x -d 'the last day (YYYY-MM-DD)'
 complete -c korvani -n __korvani_reporting -l format -x -d 'the output format' -a 'table csv json'
 complete -c korvani -n __korvani_reporting -l by -x -d 'one row per' -a 'day week month'
-complete -c korvani -n __korvani_reporting -l password-stdin -d 'read the password from standard input'
+complete -c korvani -n '__korvani_reporting; or __korvani_profile' -l password-stdin \
+    -d 'read the password from standard input'
