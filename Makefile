@@ -6,7 +6,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKORVANI_WERROR=ON
 endif
 
-.PHONY: build test demo bench deps test-sanitize fuzz install uninstall package format format-check
+.PHONY: configure build test demo bench deps test-sanitize fuzz install uninstall package format format-check
 MAKEFLAGS += --no-print-directory
 
 # Ninja builds in about three quarters of make's time; a build folder another generator made is
@@ -19,23 +19,25 @@ endef
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-# The program, its man page, completions and README under $(DESTDIR)$(PREFIX), stripped.
+# The program, its man page, completions and README under $(DESTDIR)$(PREFIX), stripped;
+# only what is installed is built.
 PREFIX ?= /usr/local
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+install: configure
+	cmake --build $(BUILD) -j$(JOBS) --target korvani korvani-man
+	DESTDIR="$(DESTDIR)" scripts/install $(BUILD) "$(PREFIX)"
 
-# What the last `make install` from $(BUILD) put in place, and its documentation folder.
+# What the last `make install` from $(BUILD) put in place, and the folders it made, once empty.
 uninstall:
-	xargs -r -d '\n' -a $(BUILD)/install_manifest.txt -I{} rm -f -- "$(DESTDIR){}"
-	rmdir --ignore-fail-on-non-empty \
-	  "$(DESTDIR)$$(dirname "$$(grep -m1 /doc/korvani/ $(BUILD)/install_manifest.txt)")"
+	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD)
 
 # korvani_{version}_amd64.deb in $(PACKAGE_BUILD), from a Release build, checked by lintian.
 PACKAGE_BUILD ?= build-package
@@ -66,12 +68,12 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	FUZZ_JOBS=$(JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Builds only the program and the sample service, printing nothing unless that fails.
+# Builds only the program and the sample service, with the build's progress on one line.
 demo: deps
-	@echo "Building korvani and the sample service..."
+	@echo "Building korvani and the sample service (a few minutes the first time)..."
 	@[ -f $(BUILD)/build.ninja ] || { rm -rf $(BUILD) && scripts/quiet cmake -G Ninja -S . \
 	  -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS); }
-	@scripts/quiet cmake --build $(BUILD) -j$(JOBS) --target korvani korvani-sample-service
+	@scripts/progress cmake --build $(BUILD) -j$(JOBS) --target korvani korvani-sample-service
 	@scripts/demo $(BUILD)
 
 # Start-up, round trips through a latency proxy, aggregation at scale and memory against a

@@ -12,11 +12,15 @@ _korvani() {
     fi
 
     if [[ $COMP_CWORD -eq 1 ]]; then
-        mapfile -t COMPREPLY < <(compgen -W 'report help --help -h --version -V' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W 'report profile help --help -h --version -V' -- "$cur")
         return
     fi
     if [[ ${COMP_WORDS[1]} == help ]]; then
-        [[ $COMP_CWORD -eq 2 ]] && mapfile -t COMPREPLY < <(compgen -W 'report' -- "$cur")
+        [[ $COMP_CWORD -eq 2 ]] && mapfile -t COMPREPLY < <(compgen -W 'report profile' -- "$cur")
+        return
+    fi
+    if [[ ${COMP_WORDS[1]} == profile ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '--password-stdin --help -h --version -V' -- "$cur")
         return
     fi
     [[ ${COMP_WORDS[1]} == report ]] || return

@@ -16,9 +16,12 @@ end
 
 complete -c korvani -f
 complete -c korvani -n __korvani_no_command -a report -d 'print one report for scripts'
+complete -c korvani -n __korvani_no_command -a profile -d 'print the profile as JSON for scripts'
 complete -c korvani -n __korvani_no_command -a help -d 'show the help'
 complete -c korvani -n '__korvani_command help; and test (count (commandline -opc)) -eq 2' \
     -a report -d 'the report\'s help'
+complete -c korvani -n '__korvani_command help; and test (count (commandline -opc)) -eq 2' \
+    -a profile -d 'the profile command\'s help'
 complete -c korvani -s h -l help -d 'show the help'
 complete -c korvani -s V -l version -d 'show the version'
 complete -c korvani -n __korvani_reporting -s p -l period -x -d 'the period' \
@@ -30,4 +33,5 @@ complete -c korvani -n __korvani_reporting -l from -x -d 'the first day (YYYY-MM
 complete -c korvani -n __korvani_reporting -l to -x -d 'the last day (YYYY-MM-DD)'
 complete -c korvani -n __korvani_reporting -s f -l format -x -d 'the output format' -a 'table csv json'
 complete -c korvani -n __korvani_reporting -s b -l by -x -d 'one row per' -a 'day week month'
-complete -c korvani -n __korvani_reporting -l password-stdin -d 'read the password from standard input'
+complete -c korvani -n '__korvani_reporting; or __korvani_command profile' -l password-stdin \
+    -d 'read the password from standard input'

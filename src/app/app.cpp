@@ -22,6 +22,7 @@
 #include "app/process/environment.h"
 #include "app/process/process_setup.h"
 #include "app/process/time_zone.h"
+#include "app/profile_command.h"
 #include "app/report_command/report_command.h"
 #include "app/service_session.h"
 #include "app/service_settings.h"
@@ -127,6 +128,26 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
                       output);
 }
 
+// The profile alone on standard output, as run_report does with the report.
+ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStreams& streams) {
+  const TerminalCaps caps = detect_terminal(terminal_environment());
+  Console messages(stderr, console_options(caps, Stream::messages));
+  if (streams.stdout_closed) {
+    messages.print({{cannot_write(EBADF), Style::red}});
+    return failed_output_status(EBADF);
+  }
+  const GivenCredentials given = read_credentials(messages);
+  Console output(stdout, console_options(caps, Stream::output));
+  auto settings = service_settings();
+  if (!settings) {
+    messages.print({{settings.error(), Style::red}});
+    return ExitStatus::usage;
+  }
+  const CommandStreams io{messages, output, std::cin, caps.stdin_tty};
+  return final_status(run_profile_command(options.password_stdin, given, std::move(*settings), io),
+                      output);
+}
+
 ExitStatus print_text(const std::string& text) {
   Console output(stdout, ConsoleOptions{});
   output.write_raw(text);
@@ -155,6 +176,10 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, HelpTopic topic,
         return usage_error(now.error(), topic);
       }
       return run_report(parsed->report, streams);
+    case Mode::profile_help:
+      return print_text(profile_usage_text());
+    case Mode::profile:
+      return run_profile(parsed->profile, streams);
     case Mode::interactive:
       break;
   }

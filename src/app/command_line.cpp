@@ -239,27 +239,47 @@ Result<void> read_output(const RawOptions& raw, ReportCommandOptions& report) {
 
 ParsedCommandLine parse_report(std::span<const std::string_view> args) {
   if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
-    return CommandLine{.mode = Mode::report_help, .report = {}};
+    return CommandLine{.mode = Mode::report_help, .report = {}, .profile = {}};
   }
   if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kVersion); })) {
-    return CommandLine{.mode = Mode::version, .report = {}};
+    return CommandLine{.mode = Mode::version, .report = {}, .profile = {}};
   }
   RawOptions raw;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (auto taken = take_option(args, i, raw); !taken) return failure(taken.error());
   }
-  CommandLine line{.mode = Mode::report, .report = {}};
+  CommandLine line{.mode = Mode::report, .report = {}, .profile = {}};
   line.report.password_stdin = raw.password_stdin;
   if (auto read = read_period(raw, line.report); !read) return failure(read.error());
   if (auto read = read_output(raw, line.report); !read) return failure(read.error());
   return line;
 }
 
-// An option or command that is not `report`'s first word.
+ParsedCommandLine parse_profile(std::span<const std::string_view> args) {
+  if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
+    return CommandLine{.mode = Mode::profile_help, .report = {}, .profile = {}};
+  }
+  if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kVersion); })) {
+    return CommandLine{.mode = Mode::version, .report = {}, .profile = {}};
+  }
+  CommandLine line{.mode = Mode::profile, .report = {}, .profile = {}};
+  for (const std::string_view arg : args) {
+    if (!arg.starts_with('-')) return failure("Unexpected argument: " + std::string(arg));
+    const std::string name(arg.substr(0, arg.find('=')));
+    // Never the value of an unknown option in the message: it might be a secret typed there.
+    if (name != "--password-stdin") return failure(unknown("option", name, {"--password-stdin"}));
+    if (name != arg) return failure(name + " takes no value.");
+    if (line.profile.password_stdin) return failure(name + " is given twice.");
+    line.profile.password_stdin = true;
+  }
+  return line;
+}
+
+// An option or command that is not a command's first word.
 ParsedCommandLine misplaced(std::string_view first) {
   if (!first.starts_with('-')) {
     return failure("Unknown command: " + std::string(first) +
-                   did_you_mean(first, {"report", "help"}, "'korvani ", "'"));
+                   did_you_mean(first, {"report", "profile", "help"}, "'korvani ", "'"));
   }
   if (short_option(first) != nullptr) {
     const std::string name(first.substr(0, 2));
@@ -279,12 +299,17 @@ ParsedCommandLine parse_help(std::span<const std::string_view> args) {
   std::vector<std::string_view> topics;
   std::copy_if(args.begin(), args.end(), std::back_inserter(topics),
                [](auto a) { return !is_one_of(a, kHelp); });
-  if (topics.empty()) return CommandLine{.mode = Mode::help, .report = {}};
+  if (topics.empty()) return CommandLine{.mode = Mode::help, .report = {}, .profile = {}};
   if (topics.size() > 1) return failure("Unexpected argument: " + std::string(topics[1]));
-  if (topics[0] == "report") return CommandLine{.mode = Mode::report_help, .report = {}};
+  if (topics[0] == "report") {
+    return CommandLine{.mode = Mode::report_help, .report = {}, .profile = {}};
+  }
+  if (topics[0] == "profile") {
+    return CommandLine{.mode = Mode::profile_help, .report = {}, .profile = {}};
+  }
   if (topics[0].starts_with('-')) return failure("Unexpected argument: " + std::string(topics[0]));
   return failure("Unknown command: " + std::string(topics[0]) +
-                 did_you_mean(topics[0], {"report"}, "'korvani help ", "'"));
+                 did_you_mean(topics[0], {"report", "profile"}, "'korvani help ", "'"));
 }
 
 }  // namespace
@@ -292,24 +317,28 @@ ParsedCommandLine parse_help(std::span<const std::string_view> args) {
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args) {
   if (args.empty()) return CommandLine{};
   if (args[0] == "report") return parse_report(std::span(args).subspan(1));
+  if (args[0] == "profile") return parse_profile(std::span(args).subspan(1));
   if (args[0] == "help") return parse_help(std::span(args).subspan(1));
   if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
-    return CommandLine{.mode = Mode::help, .report = {}};
+    return CommandLine{.mode = Mode::help, .report = {}, .profile = {}};
   }
   if (is_one_of(args[0], kVersion)) {
     if (args.size() > 1) return failure("Unexpected argument: " + std::string(args[1]));
-    return CommandLine{.mode = Mode::version, .report = {}};
+    return CommandLine{.mode = Mode::version, .report = {}, .profile = {}};
   }
   return misplaced(args[0]);
 }
 
 HelpTopic help_topic(const std::vector<std::string_view>& args) {
-  return !args.empty() && args[0] == "report" ? HelpTopic::report : HelpTopic::program;
+  if (!args.empty() && args[0] == "report") return HelpTopic::report;
+  if (!args.empty() && args[0] == "profile") return HelpTopic::profile;
+  return HelpTopic::program;
 }
 
 std::vector<std::vector<Span>> usage_error_lines(std::string_view message, HelpTopic topic) {
-  const std::string hint =
-      topic == HelpTopic::report ? "Try 'korvani report --help'." : "Try 'korvani --help'.";
+  const std::string hint = topic == HelpTopic::report    ? "Try 'korvani report --help'."
+                           : topic == HelpTopic::profile ? "Try 'korvani profile --help'."
+                                                         : "Try 'korvani --help'.";
   return {{{"korvani: " + std::string(message), Style::red}}, {{hint}}};
 }
 

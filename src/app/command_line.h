@@ -1,6 +1,6 @@
 #pragma once
-// Reading the command line: the interactive program, help, version, or `report` with its
-// options. Pure: nothing is printed and nothing is read but the arguments.
+// Reading the command line: the interactive program, help, version, `report` with its
+// options, or `profile`. Pure: nothing is printed and nothing is read but the arguments.
 
 #include <string>
 #include <string_view>
@@ -23,11 +23,16 @@ struct ReportCommandOptions {
   bool password_stdin = false;
 };
 
-enum class Mode { interactive, help, report_help, version, report };
+struct ProfileCommandOptions {
+  bool password_stdin = false;
+};
+
+enum class Mode { interactive, help, report_help, version, report, profile, profile_help };
 
 struct CommandLine {
   Mode mode = Mode::interactive;
-  ReportCommandOptions report;  // meaningful for Mode::report
+  ReportCommandOptions report;    // meaningful for Mode::report
+  ProfileCommandOptions profile;  // meaningful for Mode::profile
 };
 
 // The command line, or a one-line message saying what is wrong with it.
@@ -41,7 +46,7 @@ using ParsedCommandLine = Result<CommandLine>;
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args);
 
 // The help a usage error points at.
-enum class HelpTopic { program, report };
+enum class HelpTopic { program, report, profile };
 // The report's help for a line that starts with `report`, otherwise the program's.
 HelpTopic help_topic(const std::vector<std::string_view>& args);
 

@@ -6,7 +6,9 @@ namespace {
 constexpr const char* kUsage =
     R"(Usage: korvani                          sign in and use the interactive menu
        korvani report PERIOD [OPTIONS]  print one report for scripts
-       korvani help [report]            the help, or the report's help
+       korvani profile [--password-stdin]
+                                        print the profile as JSON for scripts
+       korvani help [report|profile]    the help, or a command's help
        korvani --help | --version
 )";
 
@@ -52,12 +54,20 @@ Short options take "-p value" or "-pvalue"; the words of --period, --format and
 Options take "--opt value" or "--opt=value". Rows run newest first.
 )";
 
+constexpr const char* kProfile = R"(
+korvani profile signs in as the report does and prints the profile as the menu
+shows it: JSON on standard output (coloured on a terminal), without the session
+token; every message on standard error.
+  --password-stdin      the password is the first line of standard input, at
+                        most 64 KiB
+)";
+
 constexpr const char* kEnvironment = R"(
 ENVIRONMENT:
   KORVANI_EMAIL, KORVANI_PASSWORD
                         the sign-in; also read from a .env file in the current
                         folder (nothing else is read from it). The menu asks
-                        for what is missing; the report does not.
+                        for what is missing; report and profile do not.
   KORVANI_PASSWORD_COMMAND
                         run with /bin/sh -c when no password is set; the first
                         line of its output is the password
@@ -82,7 +92,7 @@ constexpr const char* kExitStatus = R"(
 EXIT STATUS:
   0    normal end; a report printed (also an empty one)
   1    the sign-in failed
-  2    a usage error, or credentials missing for the report
+  2    a usage error, or credentials missing for the report or profile
   3    the report: nothing could be retrieved for the period
   4    the report: printed, but a chunk of the history failed (a gap)
   5    the report or the menu's output could not be written
@@ -96,6 +106,7 @@ EXAMPLES:
   korvani report -p last-quarter -f csv > quarter.csv
   korvani report --year 2025 -b month
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
+  korvani profile | jq -r .EmployeeId
   printf '%s\n' "$PASSWORD" | korvani report --period this-week --password-stdin
   KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
 )";
@@ -103,12 +114,17 @@ EXAMPLES:
 }  // namespace
 
 std::string usage_text() {
-  return std::string(kUsage) + kReport + kEnvironment + kExitStatus + kExamples;
+  return std::string(kUsage) + kReport + kProfile + kEnvironment + kExitStatus + kExamples;
 }
 
 std::string report_usage_text() {
   return std::string("Usage: korvani report PERIOD [OPTIONS]\n") + kReport + kEnvironment +
          kExitStatus + kExamples;
+}
+
+std::string profile_usage_text() {
+  return std::string("Usage: korvani profile [--password-stdin]\n") + kProfile + kEnvironment +
+         kExitStatus;
 }
 
 }  // namespace korvani

@@ -12,4 +12,7 @@ std::string usage_text();
 // `korvani report --help`: the report's own help.
 std::string report_usage_text();
 
+// `korvani profile --help`: the profile command's own help.
+std::string profile_usage_text();
+
 }  // namespace korvani

@@ -12,14 +12,14 @@ Result<ClientSettings> service_settings() {
   ClientSettings settings;
   if (auto url = filled_env("KORVANI_BASE_URL")) {
     Result<std::string> checked = check_base_url(*url);
-    if (!checked) return failure("KORVANI_BASE_URL: " + checked.error());
+    if (!checked) return failure("korvani: KORVANI_BASE_URL: " + checked.error());
     settings.base_url = std::move(*checked);
   }
   if (auto ca = filled_env("SSL_CERT_FILE")) {
     // Checked here: libcurl would wait on a FIFO for ever, and a missing file would read as
     // a failed sign-in.
     if (const Result<void> usable = check_regular_file(ca->c_str()); !usable) {
-      return failure("SSL_CERT_FILE: cannot use " + *ca + ": " + usable.error());
+      return failure("korvani: SSL_CERT_FILE: cannot use " + *ca + ": " + usable.error());
     }
     settings.http.ca_file = *ca;
   }

@@ -20,8 +20,9 @@ std::optional<std::vector<Span>> incomplete_line(const ReportCoverage& coverage)
 std::optional<std::vector<Span>> undated_line(std::size_t undated) {
   if (undated == 0) return std::nullopt;
   const std::string text =
-      undated == 1 ? "1 record without a readable date was left out"
-                   : fmt::format("{} records without a readable date were left out", undated);
+      undated == 1
+          ? "korvani: 1 record without a readable date was left out"
+          : fmt::format("korvani: {} records without a readable date were left out", undated);
   return std::vector<Span>{{text, Style::dim}};
 }
 

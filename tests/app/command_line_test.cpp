@@ -142,6 +142,7 @@ TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
       {.args = {"help"}, .mode = Mode::help},
       {.args = {"help", "--help"}, .mode = Mode::help},
       {.args = {"help", "report"}, .mode = Mode::report_help},
+      {.args = {"help", "profile"}, .mode = Mode::profile_help},
       {.args = {"help", "report", "-h"}, .mode = Mode::report_help},
   };
   for (const Case& c : cases) {
@@ -233,6 +234,43 @@ TEST(CommandLine, APresetIsFixedAgainstTheClockLikeTheMenu) {
   EXPECT_EQ(period.start, make_local(year(2026) / 2 / 13, hours(10), minutes(30)));
 }
 
+TEST(CommandLine, ProfileTakesOnlyThePasswordFromStandardInput) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Mode mode = Mode::profile;
+    bool password_stdin = false;
+    std::string error = {};  // "" when the line is accepted
+  };
+  const Case cases[] = {
+      {.args = {"profile"}},
+      {.args = {"profile", "--password-stdin"}, .password_stdin = true},
+      {.args = {"profile", "--pasword-stdin", "--help"}, .mode = Mode::profile_help},
+      {.args = {"profile", "-V"}, .mode = Mode::version},
+      {.args = {"profil"}, .error = "Unknown command: profil. Did you mean 'korvani profile'?"},
+      {.args = {"profile", "--period", "last-30"}, .error = "Unknown option: --period"},
+      {.args = {"profile", "--pasword-stdin"},
+       .error = "Unknown option: --pasword-stdin. Did you mean --password-stdin?"},
+      // Never the value of an unknown option: it might be a secret typed there.
+      {.args = {"profile", "--token=s3cret"}, .error = "Unknown option: --token"},
+      {.args = {"profile", "--password-stdin=x"}, .error = "--password-stdin takes no value."},
+      {.args = {"profile", "--password-stdin", "--password-stdin"},
+       .error = "--password-stdin is given twice."},
+      {.args = {"profile", "me"}, .error = "Unexpected argument: me"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ParsedCommandLine parsed = parse_command_line(c.args);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(parsed.has_value());
+      EXPECT_EQ(parsed.error(), c.error);
+      continue;
+    }
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    EXPECT_EQ(parsed->mode, c.mode);
+    EXPECT_EQ(parsed->profile.password_stdin, c.password_stdin);
+  }
+}
+
 TEST(CommandLine, AUsageErrorIsTheMessageThenTheHint) {
   const auto lines = usage_error_lines("Unknown command: foo");
   const std::vector<std::string> read = {"korvani: Unknown command: foo", "Try 'korvani --help'."};
@@ -250,7 +288,7 @@ TEST(CommandLine, AUsageErrorIsTheMessageThenTheHint) {
   EXPECT_EQ(plain.lines(), read);
 }
 
-TEST(CommandLine, AUsageErrorAfterReportPointsAtTheReportsHelp) {
+TEST(CommandLine, AUsageErrorAfterACommandPointsAtItsHelp) {
   struct Case {
     std::vector<std::string_view> args;
     const char* hint;
@@ -258,6 +296,7 @@ TEST(CommandLine, AUsageErrorAfterReportPointsAtTheReportsHelp) {
   const Case cases[] = {
       {.args = {"report", "--perod", "x"}, .hint = "Try 'korvani report --help'."},
       {.args = {"report"}, .hint = "Try 'korvani report --help'."},
+      {.args = {"profile", "--perod"}, .hint = "Try 'korvani profile --help'."},
       {.args = {"reprot", "--period", "x"}, .hint = "Try 'korvani --help'."},
       {.args = {"help", "report", "x"}, .hint = "Try 'korvani --help'."},
       {.args = {"--period", "x", "report"}, .hint = "Try 'korvani --help'."},

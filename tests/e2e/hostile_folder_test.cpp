@@ -112,7 +112,7 @@ TEST(HostileEnvFile, AFifoOrADeviceIsSkippedWithoutWaiting) {
     }
     const ProgramResult result = run({.args = kCsvYear, .env = env, .cwd = folder});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "Skipped .env: not a regular file\n");
+    EXPECT_EQ(result.err, "korvani: Skipped .env: not a regular file\n");
     EXPECT_THAT(result.out, HasSubstr(",2.00,Desk\n"));
   }
 }
@@ -196,7 +196,7 @@ TEST(TrustStore, SslCertFileMustNameARegularFile) {
                .cwd = folder});
       EXPECT_EQ(result.status, 2);
       EXPECT_EQ(report ? result.err : result.out,
-                "SSL_CERT_FILE: cannot use " + c.file + ": " + c.problem + "\n");
+                "korvani: SSL_CERT_FILE: cannot use " + c.file + ": " + c.problem + "\n");
       EXPECT_THAT(result.out + result.err, Not(HasSubstr("Welcome")));
     }
   }

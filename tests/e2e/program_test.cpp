@@ -114,7 +114,7 @@ TEST(AppTrust, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
                                            {"KORVANI_EMAIL", kEmail},
                                            {"KORVANI_PASSWORD", kPassword}}});
   EXPECT_EQ(result.status, 2);
-  EXPECT_THAT(result.out, HasSubstr("KORVANI_BASE_URL"));
+  EXPECT_THAT(result.out, ::testing::StartsWith("korvani: KORVANI_BASE_URL: "));
   EXPECT_THAT(result.out, Not(HasSubstr("Welcome")));
 }
 

@@ -376,7 +376,7 @@ TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
   EXPECT_EQ(json->at("failed")[0]["reason"], "HTTP 503");
   EXPECT_EQ(json->at("undated"), 1);
   EXPECT_THAT(lines_of(result.err), ElementsAre(StartsWith("Failed to fetch chunk at 2026-01-14: "),
-                                                StartsWith("1 record ")));
+                                                StartsWith("korvani: 1 record ")));
   // The table says it under its statistics.
   args[2] = "table";
   const ProgramResult table = run(args, environment);

@@ -28,8 +28,9 @@ TEST(Coverage, CountsThePeriodCallAmongTheCallsAndKeepsTheFailures) {
 TEST(Coverage, TheUndatedLineCountsInWords) {
   EXPECT_FALSE(undated_line(0).has_value());
   ASSERT_TRUE(undated_line(1).has_value());
-  EXPECT_EQ(plain_line(*undated_line(1)), "1 record without a readable date was left out");
-  EXPECT_EQ(plain_line(*undated_line(3)), "3 records without a readable date were left out");
+  EXPECT_EQ(plain_line(*undated_line(1)), "korvani: 1 record without a readable date was left out");
+  EXPECT_EQ(plain_line(*undated_line(3)),
+            "korvani: 3 records without a readable date were left out");
 }
 
 }  // namespace

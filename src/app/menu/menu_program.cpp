@@ -22,7 +22,7 @@ std::optional<std::string> password_at_hand(const GivenCredentials& given, Conso
   Result<std::string> result =
       run_password_command(*given.password_command, password_command_limit());
   if (!result) {
-    console.print({{result.error(), Style::red}});
+    console.print({{"korvani: " + result.error(), Style::red}});
     return std::nullopt;
   }
   return std::move(*result);

@@ -145,15 +145,15 @@ EnvFile read_env_file(const char* path) {
 
 std::vector<std::string> env_file_notes(const EnvFile& file) {
   std::vector<std::string> notes;
-  if (!file.skipped.empty()) notes.push_back("Skipped .env: " + file.skipped);
+  if (!file.skipped.empty()) notes.push_back("korvani: Skipped .env: " + file.skipped);
   if (!file.ignored.empty()) {
     std::string keys;
     for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : ", ") + key;
-    notes.push_back("Ignored in .env: " + keys +
+    notes.push_back("korvani: Ignored in .env: " + keys +
                     " (only KORVANI_EMAIL and KORVANI_PASSWORD are read there)");
   }
   if (!file.unread_lines.empty()) {
-    notes.push_back(line_numbers(file.unread_lines) + " of .env could not be read");
+    notes.push_back("korvani: " + line_numbers(file.unread_lines) + " of .env could not be read");
   }
   return notes;
 }

@@ -125,7 +125,7 @@ TEST_F(PasswordCommandProgram, TheMenuShowsItsFailureThenAsksForThePassword) {
       run_korvani({.env = env("exit 4"), .input = std::string(kPassword) + "\n3\n", .cwd = folder});
   EXPECT_EQ(result.status, 0);
   // Its failure, then the password's prompt on the next line.
-  const auto failure = result.out.find("exit status 4\n");
+  const auto failure = result.out.find("korvani: KORVANI_PASSWORD_COMMAND failed: exit status 4\n");
   ASSERT_NE(failure, std::string::npos) << result.out;
   const auto prompt = result.out.find("Password:", failure);
   ASSERT_NE(prompt, std::string::npos) << result.out;
