@@ -111,8 +111,11 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
   if (!sign_in(service.client(), credentials.email, credentials.password, io.messages)) {
     return ExitStatus::login_failed;
   }
-  const ReportCommandRequest report{resolve_period(options.period, now()), options.format,
-                                    options.by, local_zone_name()};
+  const ReportCommandRequest report{.period = resolve_period(options.period, now()),
+                                    .format = options.format,
+                                    .by = options.by,
+                                    .zone = local_zone_name(),
+                                    .order = options.order};
   return print_report_command_output(service, report, credentials.password, io.messages, io.output);
 }
 

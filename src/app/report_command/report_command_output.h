@@ -19,6 +19,7 @@ struct ReportCommandRequest {
   ReportFormat format = ReportFormat::table;
   Grouping by = Grouping::day;
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
+  RowOrder order = RowOrder::newest_first;
 };
 
 // Fetches the period's records through `service` and writes
