@@ -28,11 +28,14 @@ _korvani() {
         --by)
             mapfile -t COMPREPLY < <(compgen -W 'day week month' -- "$cur")
             return ;;
+        --order)
+            mapfile -t COMPREPLY < <(compgen -W 'oldest newest' -- "$cur")
+            return ;;
         --month | --from | --to)
             return ;;  # a date: nothing to offer
     esac
     mapfile -t COMPREPLY < <(compgen -W '--period --month --from --to --format --by
-        --password-stdin --help -h --version -V' -- "$cur")
+        --order --password-stdin --help -h --version -V' -- "$cur")
 }
 
 complete -F _korvani korvani

@@ -32,13 +32,17 @@ OPTIONS:
                         json: {"period": {"start", "end", "zone"}, "by",
                                "complete", "failed", "undated", "rows",
                                "days_worked", "total_hours"}, texts exact
-  --by day|week|month   one row per day (default), ISO week (2026-W07) or
-                        month (2026-02): hours summed, worked days counted,
-                        and the dates the group covers within the period
+  --by day|week|month   one row per day worked (default), ISO week (2026-W07)
+                        or month (2026-02): hours summed, worked days counted,
+                        and the dates the group covers within the period;
+                        every week or month the period touches is a row,
+                        0.00 hours and 0 days when there was no work
+  --order oldest|newest
+                        rows oldest or newest first (default: newest)
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
   -h, --help            this help;  -V, --version  the version
-Options take "--opt value" or "--opt=value". Rows run newest first.
+Options take "--opt value" or "--opt=value".
 )";
 
 constexpr const char* kEnvironment = R"(
