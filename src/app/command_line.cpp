@@ -57,8 +57,14 @@ struct ReportOption {
   bool takes_value = true;
 };
 constexpr ReportOption kReportOptions[] = {
-    {"--period"}, {"--month"}, {"--from"},  {"--to"},
-    {"--format"}, {"--by"},    {"--order"}, {"--password-stdin", false},
+    {"--period"},
+    {"--month"},
+    {"--from"},
+    {"--to"},
+    {"--format"},
+    {"--by"},
+    {"--order"},  // newest first unless "oldest"
+    {"--password-stdin", false},
 };
 
 const ReportOption* report_option(std::string_view name) {
