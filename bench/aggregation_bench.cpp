@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "client/service_date.h"
 #include "counting_allocator.h"
+#include "report/report_formats.h"
 #include "report/work_days.h"
 #include "shift_array.h"
 #include "support/colliding_records.h"
@@ -210,6 +212,30 @@ void BM_ReadWidestRecordsSearchingEachName(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// The CSV of the longest period a report may cover (50 years, 18,262 days) by day, week or
+// month, with a worked day on every day of it or on none: the weeks and months without work are
+// rows too, so the cost follows the groups as well as the days.
+void BM_CsvOfFiftyYears(benchmark::State& state) {
+  using namespace std::chrono;
+  const auto by = static_cast<Grouping>(state.range(0));
+  const bool worked = state.range(1) != 0;
+  const Period period = custom_period(year(1977) / 1 / 1, year(2026) / 12 / 31);
+  WorkDays work;
+  if (worked) {
+    for (sys_days d{year(1977) / 1 / 1}; d <= sys_days{year(2026) / 12 / 31}; d += days{1}) {
+      work.emplace_hint(work.end(), date_text(year_month_day{d}), DayEntry{7.5, "Worked"});
+    }
+  }
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const std::string csv = csv_report(work, by, period, RowOrder::oldest_first);
+    rows = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) - 1;
+    benchmark::DoNotOptimize(csv.data());
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.SetLabel(std::string(grouping_name(by)) + (worked ? ", every day worked" : ", no work"));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
@@ -231,6 +257,11 @@ BENCHMARK(BM_ReadEightMiB)
     ->Arg(static_cast<int>(Shape::ordinary))
     ->Arg(static_cast<int>(Shape::one_wide_object))
     ->Arg(static_cast<int>(Shape::widest_records))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvOfFiftyYears)
+    ->ArgsProduct({{static_cast<int>(Grouping::day), static_cast<int>(Grouping::week),
+                    static_cast<int>(Grouping::month)},
+                   {1, 0}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWidestRecordsSearchingEachName)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -37,11 +37,14 @@ _korvani() {
         --by | -b)
             mapfile -t COMPREPLY < <(compgen -W 'day week month' -- "$cur")
             return ;;
+        --order)
+            mapfile -t COMPREPLY < <(compgen -W 'oldest newest' -- "$cur")
+            return ;;
         --month | --year | --from | --to)
             return ;;  # a date: nothing to offer
     esac
     mapfile -t COMPREPLY < <(compgen -W '--period -p --month --year --from --to --format -f
-        --by -b --password-stdin --help -h --version -V' -- "$cur")
+        --by -b --order --password-stdin --help -h --version -V' -- "$cur")
 }
 
 complete -F _korvani korvani

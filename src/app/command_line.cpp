@@ -29,6 +29,8 @@ constexpr Named<ReportFormat> kFormats[] = {
     {"table", ReportFormat::table}, {"csv", ReportFormat::csv}, {"json", ReportFormat::json}};
 constexpr Named<Grouping> kGroupings[] = {
     {"day", Grouping::day}, {"week", Grouping::week}, {"month", Grouping::month}};
+constexpr Named<RowOrder> kOrders[] = {{"oldest", RowOrder::oldest_first},
+                                       {"newest", RowOrder::newest_first}};
 
 constexpr std::string_view kHelp[] = {"--help", "-h"};
 constexpr std::string_view kVersion[] = {"--version", "-V"};
@@ -68,6 +70,7 @@ constexpr ReportOption kReportOptions[] = {
     {"--to"},
     {.name = "--format", .short_name = 'f'},
     {.name = "--by", .short_name = 'b'},
+    {"--order"},  // newest first unless "oldest"
     {"--password-stdin", false},
 };
 
@@ -237,6 +240,16 @@ Result<void> read_output(const RawOptions& raw, ReportCommandOptions& report) {
   return {};
 }
 
+// --order, taken in any case, or what is wrong.
+Result<void> read_order(const RawOptions& raw, ReportCommandOptions& report) {
+  if (const std::string* order = raw.value("--order")) {
+    const auto chosen = named(kOrders, ascii_lower(*order));
+    if (!chosen) return failure(unknown_value("order", *order, names(kOrders)));
+    report.order = *chosen;
+  }
+  return {};
+}
+
 ParsedCommandLine parse_report(std::span<const std::string_view> args) {
   if (std::any_of(args.begin(), args.end(), [](auto a) { return is_one_of(a, kHelp); })) {
     return CommandLine{.mode = Mode::report_help, .report = {}, .profile = {}};
@@ -252,6 +265,7 @@ ParsedCommandLine parse_report(std::span<const std::string_view> args) {
   line.report.password_stdin = raw.password_stdin;
   if (auto read = read_period(raw, line.report); !read) return failure(read.error());
   if (auto read = read_output(raw, line.report); !read) return failure(read.error());
+  if (auto read = read_order(raw, line.report); !read) return failure(read.error());
   return line;
 }
 

@@ -20,6 +20,7 @@ struct ReportCommandOptions {
   PeriodSpec period = PeriodChoice::last_30_days;
   ReportFormat format = ReportFormat::table;
   Grouping by = Grouping::day;
+  RowOrder order = RowOrder::newest_first;
   bool password_stdin = false;
 };
 

@@ -43,15 +43,19 @@ OPTIONS:
                                "complete", "failed", "undated", "rows",
                                "days_worked", "total_hours"}, texts exact
   -b, --by day|week|month
-                        one row per day (default), ISO week (2026-W07) or
-                        month (2026-02): hours summed, worked days counted,
-                        and the dates the group covers within the period
+                        one row per day worked (default), ISO week
+                        (2026-W07) or month (2026-02): hours summed, worked
+                        days counted, and the dates the group covers within
+                        the period; every week or month the period touches is
+                        a row, 0.00 hours and 0 days when there was no work
+  --order oldest|newest
+                        rows oldest or newest first (default: newest)
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
   -h, --help            this help;  -V, --version  the version
-Short options take "-p value" or "-pvalue"; the words of --period, --format and
---by are taken in any case.
-Options take "--opt value" or "--opt=value". Rows run newest first.
+Short options take "-p value" or "-pvalue"; the words of --period, --format,
+--by and --order are taken in any case.
+Options take "--opt value" or "--opt=value".
 )";
 
 constexpr const char* kProfile = R"(

@@ -3,9 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <map>
-#include <tuple>
-#include <utility>
 
 #include "util/calendar.h"
 
@@ -40,63 +37,77 @@ std::string month_label(year_month_day date) {
 
 namespace {
 
-// The group a day's date text falls in; a date outside the four-digit years stays alone.
-std::string group_label(const std::string& date, Grouping by) {
-  const auto parsed = parse_date_text(date);
-  if (!parsed) return date;
-  return by == Grouping::week ? iso_week_label(*parsed) : month_label(*parsed);
+// The first day of the week or month that holds `date`.
+sys_days group_start(year_month_day date, Grouping by) {
+  return by == Grouping::week ? monday_of(date) : sys_days{date.year() / date.month() / 1};
 }
 
-// The calendar dates of the week or month that holds `date`, cut to [first, last].
-std::pair<std::string, std::string> group_bounds(year_month_day date, Grouping by, sys_days first,
-                                                 sys_days last) {
-  sys_days begin{date.year() / date.month() / 1};
-  sys_days end{date.year() / date.month() / std::chrono::last};
-  if (by == Grouping::week) {
-    begin = monday_of(date);
-    end = begin + days{6};
+// The first day of the group after the one that starts on `start`.
+sys_days next_group_start(sys_days start, Grouping by) {
+  if (by == Grouping::week) return start + days{7};
+  const year_month_day date{start};
+  return sys_days{(date.year() / date.month() + months{1}) / 1};
+}
+
+// Every week or month from `first` to `last` in the calendar's order, without work yet, each
+// cut to [first, last].
+std::vector<ReportRow> calendar_groups(Grouping by, sys_days first, sys_days last) {
+  std::vector<ReportRow> rows;
+  for (sys_days begin = group_start(year_month_day{first}, by); begin <= last;) {
+    const sys_days next = next_group_start(begin, by);
+    const year_month_day date{begin};
+    rows.push_back({.label = by == Grouping::week ? iso_week_label(date) : month_label(date),
+                    .hours = 0,
+                    .days = 0,
+                    .details = {},
+                    .from = date_text(year_month_day{std::max(begin, first)}),
+                    .to = date_text(year_month_day{std::min(next - days{1}, last)})});
+    begin = next;
   }
-  return {date_text(year_month_day{std::max(begin, first)}),
-          date_text(year_month_day{std::min(end, last)})};
+  return rows;
 }
 
+// Oldest first.
+std::vector<ReportRow> group_rows(const WorkDays& days, Grouping by, const Period& period) {
+  const sys_days first{calendar_date(period.start)};
+  const sys_days last{calendar_date(period.end)};
+  if (last < first) return {};
+  std::vector<ReportRow> rows = calendar_groups(by, first, last);
+  const std::string first_text = rows.front().from;
+  const std::string last_text = rows.back().to;
+  // Days and groups both run in the calendar's order (date texts sort like their dates), so
+  // one pass puts each day in its group.
+  std::size_t group = 0;
+  for (const auto& [date, day] : days) {
+    if (!parse_date_text(date) || date < first_text || date > last_text) continue;
+    while (date > rows[group].to) ++group;
+    rows[group].hours += day.hours;
+    ++rows[group].days;
+  }
+  return rows;
+}
+
+// Oldest first.
 std::vector<ReportRow> day_rows(const WorkDays& days) {
   std::vector<ReportRow> rows;
   rows.reserve(days.size());
-  for (auto day = days.rbegin(); day != days.rend(); ++day) {
-    rows.push_back({.label = day->first,
-                    .hours = day->second.hours,
+  for (const auto& [date, day] : days) {
+    rows.push_back({.label = date,
+                    .hours = day.hours,
                     .days = 1,
-                    .details = day_text(day->second.text),
-                    .from = day->first,
-                    .to = day->first});
+                    .details = day_text(day.text),
+                    .from = date,
+                    .to = date});
   }
   return rows;
 }
 
 }  // namespace
 
-std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by, const Period& period) {
-  if (by == Grouping::day) return day_rows(days);
-  const sys_days first{calendar_date(period.start)};
-  const sys_days last{calendar_date(period.end)};
-  // Labels sort like their dates, so the map's order is the calendar's.
-  std::map<std::string, ReportRow> groups;
-  for (const auto& [date, day] : days) {
-    const std::string label = group_label(date, by);
-    ReportRow& row = groups[label];
-    if (row.label.empty()) {
-      row.label = label;
-      if (const auto parsed = parse_date_text(date)) {
-        std::tie(row.from, row.to) = group_bounds(*parsed, by, first, last);
-      }
-    }
-    row.hours += day.hours;
-    ++row.days;
-  }
-  std::vector<ReportRow> rows;
-  rows.reserve(groups.size());
-  for (auto group = groups.rbegin(); group != groups.rend(); ++group) rows.push_back(group->second);
+std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by, const Period& period,
+                                   RowOrder order) {
+  std::vector<ReportRow> rows = by == Grouping::day ? day_rows(days) : group_rows(days, by, period);
+  if (order == RowOrder::newest_first) std::reverse(rows.begin(), rows.end());
   return rows;
 }
 

@@ -13,6 +13,9 @@ namespace korvani {
 
 enum class Grouping { day, week, month };
 
+// The order rows run in: newest first (the menu's) or oldest first (a spreadsheet's).
+enum class RowOrder { newest_first, oldest_first };
+
 // "day", "week" or "month".
 std::string_view grouping_name(Grouping by);
 
@@ -34,8 +37,11 @@ std::string iso_week_label(std::chrono::year_month_day date);
 // "2026-02".
 std::string month_label(std::chrono::year_month_day date);
 
-// The rows of `days` grouped `by`, newest first; groups are bounded by `period`'s dates.
-std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by, const Period& period);
+// The rows of `days` grouped `by`, in `order`. By day: the worked days alone. By week or month:
+// every group `period`'s dates touch, those without work as 0 hours and 0 days, each bounded by
+// the period's dates; days outside them are not counted. Linear in the days and the groups.
+std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by, const Period& period,
+                                   RowOrder order = RowOrder::newest_first);
 
 // The sum of the days' unrounded hours, added from the earliest day on.
 double total_hours(const WorkDays& days);

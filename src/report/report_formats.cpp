@@ -74,10 +74,10 @@ std::string csv_text_field(std::string_view text) {
   return csv_field(text);
 }
 
-std::string csv_report(const WorkDays& days, Grouping by, const Period& period) {
+std::string csv_report(const WorkDays& days, Grouping by, const Period& period, RowOrder order) {
   const bool daily = by == Grouping::day;
   std::string out = label_column(by) + (daily ? ",hours,details\n" : ",from,to,hours,days\n");
-  for (const ReportRow& row : report_rows(days, by, period)) {
+  for (const ReportRow& row : report_rows(days, by, period, order)) {
     out += csv_field(row.label) + ",";
     if (!daily) out += row.from + "," + row.to + ",";
     out += two_decimals(row.hours) + ",";
@@ -87,9 +87,11 @@ std::string csv_report(const WorkDays& days, Grouping by, const Period& period) 
 }
 
 std::string json_report(const WorkDays& days, Grouping by, const Period& period,
-                        const ReportCoverage& coverage, std::string_view zone) {
+                        const ReportCoverage& coverage, std::string_view zone, RowOrder order) {
   Json rows = Json::array();
-  for (const ReportRow& row : report_rows(days, by, period)) rows.push_back(json_row(row, by));
+  for (const ReportRow& row : report_rows(days, by, period, order)) {
+    rows.push_back(json_row(row, by));
+  }
   Json report = Json::object();
   report["period"] = {{"start", date_text(period.start)},
                       {"end", date_text(period.end)},

@@ -23,18 +23,20 @@ std::string csv_field(std::string_view field);
 std::string csv_text_field(std::string_view text);
 
 // Header "date,hours,details" (or "week,from,to,hours,days" / "month,from,to,hours,days", the
-// dates a group covers within `period`) and one line per row, newest first, hours with two
-// decimals, details as csv_text_field, lines ending in LF. No statistics.
-std::string csv_report(const WorkDays& days, Grouping by, const Period& period);
+// dates a group covers within `period`) and one line per row of report_rows in `order`, hours
+// with two decimals, details as csv_text_field, lines ending in LF. No statistics.
+std::string csv_report(const WorkDays& days, Grouping by, const Period& period,
+                       RowOrder order = RowOrder::newest_first);
 
 // One pretty-printed object ending in a newline: {"period": {"start", "end", "zone"}, "by",
 // "complete", "failed": [{"date", "reason", "from", "to"}], "undated", "rows": [...],
 // "days_worked", "total_hours"}. `zone` names the time zone the dates were read in; "failed"
 // lists the chunks that delivered nothing, with the days that may be missing for each.
-// Hours are numbers rounded to the table's two decimals; a row is {"date", "hours",
-// "details"} or {"week"|"month", "from", "to", "hours", "days"}; texts are exact. Text that
-// is not UTF-8 gets U+FFFD.
+// "rows" are report_rows in `order`. Hours are numbers rounded to the table's two decimals; a
+// row is {"date", "hours", "details"} or {"week"|"month", "from", "to", "hours", "days"}; texts
+// are exact. Text that is not UTF-8 gets U+FFFD.
 std::string json_report(const WorkDays& days, Grouping by, const Period& period,
-                        const ReportCoverage& coverage, std::string_view zone);
+                        const ReportCoverage& coverage, std::string_view zone,
+                        RowOrder order = RowOrder::newest_first);
 
 }  // namespace korvani

@@ -1,10 +1,12 @@
 #include "report/report_table.h"
 
+#include <algorithm>
+
 #include "util/text.h"
 
 namespace korvani {
 
-Table worked_days_table(const WorkDays& days) {
+Table worked_days_table(const WorkDays& days, RowOrder order) {
   Table table{.title = "Worked Days in Period",
               .header_style = Style::bold_magenta,
               .columns = {{"Date", Style::cyan, Align::left},
@@ -12,17 +14,17 @@ Table worked_days_table(const WorkDays& days) {
                           {"Details", Style::dim, Align::left}},
               .rows = {}};
   table.rows.reserve(days.size());
-  for (auto day = days.rbegin(); day != days.rend(); ++day) {
-    const Json& text = day->second.text;
+  for (const auto& [date, day] : days) {
     // Only what a cell can show: a description may be megabytes.
-    table.rows.push_back({day->first, two_decimals(day->second.hours),
-                          text.is_string() ? cell_text(text.get_ref<const std::string&>())
-                                           : cell_text(day_text(text))});
+    table.rows.push_back({date, two_decimals(day.hours),
+                          day.text.is_string() ? cell_text(day.text.get_ref<const std::string&>())
+                                               : cell_text(day_text(day.text))});
   }
+  if (order == RowOrder::newest_first) std::reverse(table.rows.begin(), table.rows.end());
   return table;
 }
 
-Table grouped_table(const WorkDays& days, Grouping by, const Period& period) {
+Table grouped_table(const WorkDays& days, Grouping by, const Period& period, RowOrder order) {
   const bool weekly = by == Grouping::week;
   Table table{.title = weekly ? "Worked Hours by Week" : "Worked Hours by Month",
               .header_style = Style::bold_magenta,
@@ -32,7 +34,7 @@ Table grouped_table(const WorkDays& days, Grouping by, const Period& period) {
                           {"Hours", Style::plain, Align::right},
                           {"Days", Style::plain, Align::right}},
               .rows = {}};
-  for (const ReportRow& row : report_rows(days, by, period)) {
+  for (const ReportRow& row : report_rows(days, by, period, order)) {
     table.rows.push_back(
         {row.label, row.from, row.to, two_decimals(row.hours), std::to_string(row.days)});
   }
@@ -51,9 +53,10 @@ std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Peri
 
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
-                                            const TableLayout& layout) {
+                                            const TableLayout& layout, RowOrder order) {
   auto lines = render_table(
-      by == Grouping::day ? worked_days_table(days) : grouped_table(days, by, period), layout);
+      by == Grouping::day ? worked_days_table(days, order) : grouped_table(days, by, period, order),
+      layout);
   for (auto& line : statistics_lines(days, period)) lines.push_back(std::move(line));
   if (auto gap = incomplete_line(coverage)) lines.push_back(std::move(*gap));
   return lines;

@@ -105,6 +105,17 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
        .error = "Unknown format \"JSNO\" (use table, csv or json). Did you mean \"json\"?"},
       {.args = {"report", "--period", "last-30", "--by", "year"},
        .error = "Unknown grouping \"year\" (use day, week or month)."},
+      {.args = {"report", "--period", "last-30", "--order", "latest"},
+       .error = "Unknown order \"latest\" (use oldest or newest)."},
+      {.args = {"report", "--period", "last-30", "--order=olderst"},
+       .error = "Unknown order \"olderst\" (use oldest or newest). Did you mean \"oldest\"?"},
+      {.args = {"report", "--period", "last-30", "--order"}, .error = "--order needs a value."},
+      {.args = {"report", "--period", "last-30", "--order", "oldest", "--order", "newest"},
+       .error = "--order is given twice."},
+      {.args = {"report", "--period", "last-30", "--ordre", "oldest"},
+       .error = "Unknown option: --ordre. Did you mean --order?"},
+      {.args = {"--order", "oldest"},
+       .error = "--order is an option of the report: korvani report --order ..."},
       {.args = {"report", "--period", "last-30", "extra"}, .error = "Unexpected argument: extra"},
       {.args = {"report", "--period", "last-30", "--password", "hunter2"},
        .error = "Unknown option: --password"},
@@ -213,6 +224,29 @@ TEST(CommandLine, ValuesAreTakenInAnyCaseAndShortOptionsWithSeparateOrJoinedValu
     EXPECT_EQ(date_text(period.start) + " " + date_text(period.end), c.period);
     EXPECT_EQ(parsed->report.format, c.format);
     EXPECT_EQ(parsed->report.by, c.by);
+  }
+}
+
+TEST(CommandLine, TheOrderIsNewestFirstUnlessAskedInAnyCase) {
+  struct Case {
+    std::vector<std::string_view> order;  // the arguments after the period
+    RowOrder expected;
+  };
+  const Case cases[] = {
+      {.order = {}, .expected = RowOrder::newest_first},
+      {.order = {"--order", "oldest"}, .expected = RowOrder::oldest_first},
+      {.order = {"--order=newest"}, .expected = RowOrder::newest_first},
+      {.order = {"--order", "Oldest"}, .expected = RowOrder::oldest_first},
+      {.order = {"--order=OLDEST", "--by", "week", "--format", "csv"},
+       .expected = RowOrder::oldest_first},
+      {.order = {"--order", "NewEst"}, .expected = RowOrder::newest_first},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string_view> args = {"report", "--period", "last-month"};
+    args.insert(args.end(), c.order.begin(), c.order.end());
+    const ParsedCommandLine parsed = parse_command_line(args);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    EXPECT_EQ(parsed->report.order, c.expected) << ::testing::PrintToString(c.order);
   }
 }
 

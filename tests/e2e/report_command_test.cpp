@@ -386,6 +386,24 @@ TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
   EXPECT_THAT(lines_of(table.err), Not(Contains(HasSubstr("calls failed"))));
 }
 
+TEST_F(ReportModeTest, WeeksRunOldestFirstWhenAskedWithTheWeeksWithoutWork) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5},
+    {"Date": "2026-02-26T08:00:00", "ActualShiftHours": 6}])"});
+  std::vector<std::string> options = kRange;
+  options.insert(options.end(), {"--by", "week", "--order", "oldest", "--format", "csv"});
+  const ProgramResult result = report(options);
+  EXPECT_EQ(result.status, 0);
+  // 2026-W01 (from Thursday 1 January) to 2026-W11, 2026-W10 without work.
+  const std::vector<std::string> lines = lines_of(result.out);
+  ASSERT_EQ(lines.size(), 12u) << result.out;
+  EXPECT_EQ(lines[0], "week,from,to,hours,days");
+  EXPECT_EQ(lines[1], "2026-W01,2026-01-01,2026-01-04,0.00,0");
+  EXPECT_EQ(lines[9], "2026-W09,2026-02-23,2026-03-01,6.00,1");
+  EXPECT_EQ(lines[10], "2026-W10,2026-03-02,2026-03-08,0.00,0");
+  EXPECT_EQ(lines[11], "2026-W11,2026-03-09,2026-03-15,7.50,1");
+}
+
 TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {
   EXPECT_EQ(report({"--period", "last-30"}).status, 0);  // no work in it
   const std::string last = service.targets().back();     // /shifts/period/{start}/{end}

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+
+#include "util/text.h"
 
 namespace korvani {
 namespace {
@@ -126,10 +129,12 @@ TEST(ReportFormats, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
 }
 
 TEST(ReportFormats, CsvByWeekAndMonthCountDaysAcrossTheNewYear) {
-  EXPECT_EQ(
-      lines_of(csv_report(kDays, Grouping::week, kPeriod)),
-      (std::vector<std::string>{"week,from,to,hours,days", "2027-W01,2027-01-04,2027-01-10,7.50,1",
-                                "2026-W53,2026-12-28,2027-01-03,15.12,3"}));
+  // The period starts on the Sunday of 2026-W51.
+  EXPECT_EQ(lines_of(csv_report(kDays, Grouping::week, kPeriod)),
+            (std::vector<std::string>{
+                "week,from,to,hours,days", "2027-W01,2027-01-04,2027-01-10,7.50,1",
+                "2026-W53,2026-12-28,2027-01-03,15.12,3", "2026-W52,2026-12-21,2026-12-27,0.00,0",
+                "2026-W51,2026-12-20,2026-12-20,0.00,0"}));
   // The period (2026-12-20 to 2027-01-10) cuts both months short, and the rows say so.
   EXPECT_EQ(
       lines_of(csv_report(kDays, Grouping::month, kPeriod)),
@@ -166,13 +171,17 @@ TEST(ReportFormats, JsonByWeekCountsDaysPerWeek) {
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ((*json)["by"], "week");
   const Json& rows = (*json)["rows"];
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1]["week"], "2026-W53");
   EXPECT_EQ(rows[1]["from"], "2026-12-28");
   EXPECT_EQ(rows[1]["to"], "2027-01-03");
   EXPECT_EQ(rows[1]["days"], 3);
   EXPECT_DOUBLE_EQ(rows[1]["hours"].get<double>(), 15.12);
   EXPECT_FALSE(rows[1].contains("details"));
+  EXPECT_EQ(rows[3]["week"], "2026-W51");
+  EXPECT_EQ(rows[3]["days"], 0);
+  EXPECT_TRUE(rows[3]["hours"].is_number());
+  EXPECT_EQ(rows[3]["hours"].get<double>(), 0.0);
   EXPECT_EQ((*json)["days_worked"], 4);
   const auto months = parse_json(json_of(kDays, Grouping::month)).value;
   ASSERT_TRUE(months.has_value());
@@ -180,9 +189,13 @@ TEST(ReportFormats, JsonByWeekCountsDaysPerWeek) {
   EXPECT_EQ((*months)["rows"][0]["to"], "2027-01-10");    // and its last
 }
 
-TEST(ReportFormats, AnEmptyReportIsTheHeaderOrAnObjectWithNoRows) {
+// By week or month the rows are the period's calendar, worked or not.
+TEST(ReportFormats, AnEmptyReportHasNoDaysButEveryGroup) {
   EXPECT_EQ(csv_report({}, Grouping::day, kPeriod), "date,hours,details\n");
-  EXPECT_EQ(csv_report({}, Grouping::month, kPeriod), "month,from,to,hours,days\n");
+  EXPECT_EQ(csv_report({}, Grouping::month, kPeriod),
+            "month,from,to,hours,days\n"
+            "2027-01,2027-01-01,2027-01-10,0.00,0\n"
+            "2026-12,2026-12-20,2026-12-31,0.00,0\n");
   const auto json = parse_json(json_of({}, Grouping::day)).value;
   ASSERT_TRUE(json.has_value());
   EXPECT_TRUE((*json)["rows"].is_array());
@@ -190,6 +203,79 @@ TEST(ReportFormats, AnEmptyReportIsTheHeaderOrAnObjectWithNoRows) {
   EXPECT_EQ((*json)["days_worked"], 0);
   EXPECT_EQ((*json)["total_hours"], 0.0);
   EXPECT_EQ((*json)["period"]["start"], "2026-12-20");
+}
+
+struct GroupRow {
+  std::string label, from, to;
+  double hours;
+  int days;
+};
+
+TEST(ReportFormats, EmptyGroupsAreRowsInBothOrdersInCsvAndJson) {
+  struct Case {
+    const char* name;
+    WorkDays days;
+    Grouping by;
+    Period period;
+    std::vector<GroupRow> oldest_first;
+  };
+  const Case cases[] = {
+      {.name = "a month with work in its first and last weeks",
+       .days = {{"2026-03-01", {8, "A"}}, {"2026-03-30", {6.5, "B"}}, {"2026-03-31", {1.25, "C"}}},
+       .by = Grouping::week,
+       .period = custom_period(year(2026) / 3 / 1, year(2026) / 3 / 31),
+       .oldest_first = {{"2026-W09", "2026-03-01", "2026-03-01", 8, 1},
+                        {"2026-W10", "2026-03-02", "2026-03-08", 0, 0},
+                        {"2026-W11", "2026-03-09", "2026-03-15", 0, 0},
+                        {"2026-W12", "2026-03-16", "2026-03-22", 0, 0},
+                        {"2026-W13", "2026-03-23", "2026-03-29", 0, 0},
+                        {"2026-W14", "2026-03-30", "2026-03-31", 7.75, 2}}},
+      {.name = "a quarter by month with an empty middle month",
+       .days = {{"2026-01-15", {8, "A"}}, {"2026-03-31", {4.5, "B"}}},
+       .by = Grouping::month,
+       .period = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 31),
+       .oldest_first = {{"2026-01", "2026-01-01", "2026-01-31", 8, 1},
+                        {"2026-02", "2026-02-01", "2026-02-28", 0, 0},
+                        {"2026-03", "2026-03-01", "2026-03-31", 4.5, 1}}},
+  };
+  for (const Case& c : cases) {
+    for (const RowOrder order : {RowOrder::oldest_first, RowOrder::newest_first}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (order == RowOrder::oldest_first ? ", oldest first" : ", newest first"));
+      std::vector<GroupRow> expected = c.oldest_first;
+      if (order == RowOrder::newest_first) std::reverse(expected.begin(), expected.end());
+      const std::string column(grouping_name(c.by));
+      std::string csv = column + ",from,to,hours,days\n";
+      Json rows = Json::array();
+      for (const GroupRow& row : expected) {
+        csv += row.label + "," + row.from + "," + row.to + "," + two_decimals(row.hours) + "," +
+               std::to_string(row.days) + "\n";
+        rows.push_back({{column, row.label},
+                        {"from", row.from},
+                        {"to", row.to},
+                        {"hours", row.hours},
+                        {"days", row.days}});
+      }
+      EXPECT_EQ(csv_report(c.days, c.by, c.period, order), csv);
+      const auto json = parse_json(json_report(c.days, c.by, c.period, kWhole, "UTC", order)).value;
+      ASSERT_TRUE(json.has_value());
+      EXPECT_EQ(json->at("rows"), rows);
+      EXPECT_EQ(json->at("days_worked"), c.days.size());
+    }
+  }
+}
+
+TEST(ReportFormats, DaysRunOldestFirstWhenAsked) {
+  EXPECT_EQ(lines_of(csv_report(kDays, Grouping::day, kPeriod, RowOrder::oldest_first)),
+            (std::vector<std::string>{
+                "date,hours,details", "2026-12-30,7.12,\"Ops, \"\"North\"\"\"",
+                "2026-12-31,8.00,\"Two", "lines\"", "2027-01-01,0.00,42", "2027-01-04,7.50,Desk"}));
+  const auto json =
+      parse_json(json_report(kDays, Grouping::day, kPeriod, kWhole, "UTC", RowOrder::oldest_first))
+          .value;
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ(json->at("rows")[0]["date"], "2026-12-30");
+  EXPECT_EQ(json->at("rows")[3]["date"], "2027-01-04");
 }
 
 }  // namespace

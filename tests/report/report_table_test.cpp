@@ -34,6 +34,8 @@ TEST(ReportTable, RowsRunFromTheLatestDayDown) {
       {"2026-02-27", "7.50", "{\"Name\":\"Desk\"}"},
   };
   EXPECT_EQ(table.rows, rows);
+  const std::vector<std::vector<std::string>> oldest_first(rows.rbegin(), rows.rend());
+  EXPECT_EQ(worked_days_table(days, RowOrder::oldest_first).rows, oldest_first);
 }
 
 TEST(ReportTable, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
@@ -127,9 +129,16 @@ TEST(ReportTable, TheGroupedTableShowsLabelsHoursAndDays) {
   ASSERT_EQ(table.columns.size(), 5u);
   EXPECT_EQ(table.columns[0].header, "Week");
   EXPECT_EQ(table.columns[4].header, "Days");
-  EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{
-                            {"2027-W01", "2027-01-04", "2027-01-04", "7.50", "1"},
-                            {"2026-W53", "2026-12-28", "2027-01-03", "15.12", "3"}}));
+  const std::vector<std::vector<std::string>> weeks = {
+      {"2027-W01", "2027-01-04", "2027-01-04", "7.50", "1"},
+      {"2026-W53", "2026-12-28", "2027-01-03", "15.12", "3"},
+      {"2026-W52", "2026-12-21", "2026-12-27", "0.00", "0"},
+      {"2026-W51", "2026-12-14", "2026-12-20", "0.00", "0"},
+      {"2026-W50", "2026-12-07", "2026-12-13", "0.00", "0"},
+      {"2026-W49", "2026-12-01", "2026-12-06", "0.00", "0"}};
+  EXPECT_EQ(table.rows, weeks);
+  const std::vector<std::vector<std::string>> oldest_first(weeks.rbegin(), weeks.rend());
+  EXPECT_EQ(grouped_table(days, Grouping::week, period, RowOrder::oldest_first).rows, oldest_first);
   EXPECT_EQ(grouped_table(days, Grouping::month, period).columns[0].header, "Month");
 }
 

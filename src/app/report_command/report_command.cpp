@@ -13,8 +13,11 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
   const auto password = sign_in_without_prompt(service, given, options.password_stdin, io,
                                                "the report", HelpTopic::report);
   if (!password) return password.error();
-  const ReportCommandRequest report{resolve_period(options.period, now()), options.format,
-                                    options.by, local_zone_name()};
+  const ReportCommandRequest report{.period = resolve_period(options.period, now()),
+                                    .format = options.format,
+                                    .by = options.by,
+                                    .zone = local_zone_name(),
+                                    .order = options.order};
   return print_report_command_output(service, report, *password, io.messages, io.output);
 }
 

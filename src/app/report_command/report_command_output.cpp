@@ -33,17 +33,18 @@ void write_table(Console& output, const WorkDaysOutcome& outcome,
                  const ReportCommandRequest& report) {
   if (outcome.days.empty()) return;
   output.print_lines(table_report(outcome.days, report.by, report.period, outcome.coverage,
-                                  {.max_width = output.width(), .unicode = output.unicode()}));
+                                  {.max_width = output.width(), .unicode = output.unicode()},
+                                  report.order));
 }
 
 void write_report(Console& output, const WorkDaysOutcome& outcome,
                   const ReportCommandRequest& report) {
   switch (report.format) {
     case ReportFormat::csv:
-      return write_data(output, csv_report(outcome.days, report.by, report.period));
+      return write_data(output, csv_report(outcome.days, report.by, report.period, report.order));
     case ReportFormat::json:
       return write_data(output, json_report(outcome.days, report.by, report.period,
-                                            outcome.coverage, report.zone));
+                                            outcome.coverage, report.zone, report.order));
     case ReportFormat::table:
       return write_table(output, outcome, report);
   }

@@ -19,16 +19,17 @@ struct ReportCommandRequest {
   ReportFormat format = ReportFormat::table;
   Grouping by = Grouping::day;
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
+  RowOrder order = RowOrder::newest_first;
 };
 
 // Fetches the period's records through `service` and writes
 // the report to `output` alone; the status line, the failure lines, the yellow notes and the
 // count of undated records go to `messages`. No call delivered: nothing on `output`, and
-// nothing_retrieved. No worked day (empty lists included): an empty report (the CSV header,
-// the JSON object; nothing for the table). Otherwise ok, or incomplete when a chunk failed,
-// which the table's statistics and JSON also say; write_failed, with nothing more said, when
-// `output` could not be written. `password` is hidden in the records like
-// the session token. On a terminal, control characters in CSV and JSON are shown, not obeyed.
+// nothing_retrieved. No worked day (empty lists included): a report without work (CSV and
+// JSON by week or month list the period's groups at 0; nothing for the table). Otherwise ok, or
+// incomplete when a chunk failed, which the table's statistics and JSON also say; write_failed,
+// with nothing more said, when `output` could not be written. `password` is hidden in the records
+// like the session token. On a terminal, control characters in CSV and JSON are shown, not obeyed.
 ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
                                        std::string_view password, Console& messages,
                                        Console& output);

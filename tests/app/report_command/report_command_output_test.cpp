@@ -278,8 +278,13 @@ TEST_F(ReportOutputTest, SecretsInTheServicesTextShowHiddenInEveryFormat) {
 TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
   service.script("GET", "/actualshifts/past/2026-03-15",
                  Answer{.body = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"});
-  EXPECT_EQ(run(output.console(), ReportFormat::csv, Grouping::week), ExitStatus::ok);
-  EXPECT_EQ(output.text(), "week,from,to,hours,days\n");
+  EXPECT_EQ(run(output.console(), ReportFormat::csv, Grouping::month), ExitStatus::ok);
+  // The period's months with no work in them.
+  EXPECT_EQ(output.text(),
+            "month,from,to,hours,days\n"
+            "2026-03,2026-03-01,2026-03-15,0.00,0\n"
+            "2026-02,2026-02-01,2026-02-28,0.00,0\n"
+            "2026-01,2026-01-01,2026-01-31,0.00,0\n");
   expect_lines_starting(messages.lines(), {kNothingCounted});
   CapturedConsole table;
   EXPECT_EQ(run(table.console(), ReportFormat::table), ExitStatus::ok);
