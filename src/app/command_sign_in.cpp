@@ -65,8 +65,8 @@ CredentialsResult command_credentials(const GivenCredentials& given, bool passwo
   }
   if (password_stdin) return with_password_from_input(*given.email, io);
   if (given.password) return Credentials{*given.email, *given.password};
-  Result<std::string> password =
-      run_password_command(*given.password_command, password_command_limit());
+  Result<std::string> password = run_password_command(
+      *given.password_command, password_command_limit(), CommandTerminal::lent_in_foreground);
   if (!password) return source_failed(std::move(password.error()));
   return Credentials{*given.email, std::move(*password)};
 }

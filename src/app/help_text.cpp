@@ -74,7 +74,9 @@ ENVIRONMENT:
                         for what is missing; report and profile do not.
   KORVANI_PASSWORD_COMMAND
                         run with /bin/sh -c when no password is set; the first
-                        line of its output is the password
+                        line of its output is the password (never shown). Its
+                        errors show, it may ask on the terminal, and it is
+                        stopped after 60 s
   KORVANI_BASE_URL      the service (default https://api.korvani.com); http://
                         only to a loopback host
   SSL_CERT_FILE         trusted authorities instead of the system store

@@ -16,7 +16,10 @@ namespace {
 std::atomic<int> g_mode_fd{-1};
 termios g_saved_mode{};
 std::atomic<int> g_status_fd{-1};
+std::atomic<int> g_lent_fd{-1};
+std::atomic<InterruptCleanup> g_cleanup{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<InterruptCleanup>::is_always_lock_free);
 
 void write_all(int fd, const char* text, std::size_t size) {
   while (size > 0) {
@@ -27,8 +30,11 @@ void write_all(int fd, const char* text, std::size_t size) {
   }
 }
 
-// Async-signal-safe calls only: tcsetattr, write.
+// Async-signal-safe calls only: tcsetpgrp, tcsetattr, write. SIGTTOU, which would stop a
+// background process changing the terminal, is blocked in the handler.
 void restore_terminal() {
+  const int lent_fd = g_lent_fd.load();
+  if (lent_fd >= 0) tcsetpgrp(lent_fd, getpgrp());
   const int mode_fd = g_mode_fd.load();
   if (mode_fd >= 0) tcsetattr(mode_fd, TCSANOW, &g_saved_mode);
   const int status_fd = g_status_fd.load();
@@ -52,6 +58,7 @@ extern "C" void on_resize(int /*signal*/) {
 }
 
 extern "C" void on_interrupt(int signal) {
+  if (const InterruptCleanup cleanup = g_cleanup.load()) cleanup();
   restore_terminal();
   _exit(128 + signal);
 }
@@ -98,5 +105,9 @@ void remember_terminal_mode(int fd) {
 void forget_terminal_mode() { g_mode_fd.store(-1); }
 
 void set_status_line_visible(int out_fd, bool visible) { g_status_fd.store(visible ? out_fd : -1); }
+
+void remember_lent_terminal(int fd) { g_lent_fd.store(fd < 0 ? -1 : fd); }
+
+void set_interrupt_cleanup(InterruptCleanup cleanup) { g_cleanup.store(cleanup); }
 
 }  // namespace korvani

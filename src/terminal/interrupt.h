@@ -21,4 +21,13 @@ void remember_terminal_mode(int fd);
 void forget_terminal_mode();
 void set_status_line_visible(int out_fd, bool visible);
 
+// A child the program waits for lent the terminal `fd`: the handlers make this process's
+// group its foreground again before they restore its mode. `fd` < 0: nothing lent.
+void remember_lent_terminal(int fd);
+
+// Run by the handlers first, to end what the program started (async-signal-safe only);
+// nullptr for nothing.
+using InterruptCleanup = void (*)();
+void set_interrupt_cleanup(InterruptCleanup cleanup);
+
 }  // namespace korvani

@@ -55,6 +55,9 @@ void redirect(const std::string& path, int fd) {
   if (!run.stderr_path.empty()) redirect(run.stderr_path, 2);
   if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
   signal(SIGPIPE, SIG_DFL);  // as a shell starts it: ours is ignored, and exec would keep that
+  // No controlling terminal either: run from a terminal, the tests would otherwise share it,
+  // and a password command would be lent it.
+  setsid();
   execve(exec.argv[0], exec.argv.data(), exec.envp.data());
   _exit(127);
 }

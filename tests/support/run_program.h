@@ -30,9 +30,9 @@ struct ProgramRun {
   std::chrono::seconds timeout{60};
 };
 
-// Runs `run` with pipes for its three standard streams (so it sees no terminal) and
-// collects its output. A child still running at the time-out is killed, also one whose
-// outputs were closed or redirected.
+// Runs `run` with pipes for its three standard streams, in a session of its own (so it sees
+// no terminal), and collects its output. A child still running at the time-out is killed,
+// also one whose outputs were closed or redirected.
 ProgramResult run_program(const ProgramRun& run);
 
 }  // namespace korvani::test

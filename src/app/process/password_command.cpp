@@ -8,11 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <optional>
 #include <thread>
 
+#include "app/process/child_tree.h"
 #include "app/process/credentials.h"
 #include "app/process/environment.h"
+#include "terminal/interrupt.h"
+#include "terminal/lent_terminal.h"
 
 extern char** environ;
 
@@ -34,13 +39,15 @@ int ms_until(SteadyClock::time_point deadline) {
   return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
-// The child's exit status once it has ended, else no value.
+// The child's wait status once it has ended, else no value. The child is left a zombie, so
+// that its number, and its group's, cannot go to another process before it is reaped.
 std::optional<int> exit_status(pid_t pid) {
-  int status = 0;
-  const pid_t done = waitpid(pid, &status, WNOHANG);
-  if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (done < 0 && errno != EINTR) return -1;
-  return std::nullopt;
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    return errno == EINTR ? std::nullopt : std::optional<int>(-1);
+  }
+  if (info.si_pid != pid) return std::nullopt;
+  return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
 }
 
 // Reads the child's output from `fd` into `out` until the child has ended and either the
@@ -51,7 +58,7 @@ std::optional<int> collect(pid_t pid, int fd, SteadyClock::time_point deadline, 
   bool output_ended = false;
   std::optional<int> status;
   for (;;) {
-    if (!status) status = exit_status(pid);  // reaped once: a second wait would find no child
+    if (!status) status = exit_status(pid);
     if (status && (output_ended || out.find('\n') != std::string::npos)) return status;
     if (SteadyClock::now() >= deadline) return std::nullopt;
     if (output_ended) {
@@ -71,17 +78,47 @@ std::optional<int> collect(pid_t pid, int fd, SteadyClock::time_point deadline, 
   }
 }
 
-}  // namespace
+// The running command's process group, for the interrupt handlers; 0 when none runs.
+std::atomic<pid_t> g_running{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
 
-Result<std::string> run_password_command(const std::string& command,
-                                         std::chrono::milliseconds limit) {
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return failed("cannot start it");
+void end_running_command() { end_child_tree(g_running.load()); }
+
+// While a command runs, a signal that ends the program ends the command and all it started.
+class RunningCommand {
+ public:
+  RunningCommand() {
+    adopt_orphans(true);
+    set_interrupt_cleanup(end_running_command);
+  }
+  ~RunningCommand() {
+    set_interrupt_cleanup(nullptr);
+    g_running.store(0);
+    adopt_orphans(false);
+  }
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+
+  void started(pid_t pid) { g_running.store(pid); }
+  // Before the command is reaped: its number may then go to another process.
+  void ended() { g_running.store(0); }
+};
+
+// Starts `command` in a process group of its own, with its output into `out_fd`, and on the
+// terminal `tty` (when >= 0) as its standard input and in the terminal's foreground; its pid
+// or -1.
+pid_t spawn_command(const std::string& command, int out_fd, int tty) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (tty >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, tty, STDIN_FILENO);
+    // In the child, once its group exists: a read from the terminal before it is the
+    // foreground would stop the command.
+    posix_spawn_file_actions_addtcsetpgrp_np(&actions, tty);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // A group of its own, so that a command past its time is killed with all it started; the
@@ -100,22 +137,55 @@ Result<std::string> run_password_command(const std::string& command,
   const int spawned = posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  return spawned == 0 ? pid : -1;
+}
+
+std::string status_words(int status) {
+  if (status == 127) return "command not found";  // as /bin/sh reports it
+  return "exit status " + std::to_string(status);
+}
+
+// A command that ended by the Ctrl-C or Ctrl-\ typed for it ends the program as the key
+// would have outside it.
+void pass_on_keyboard_signal(int status) {
+  for (const int signal : {SIGINT, SIGQUIT}) {
+    if (status == 128 + signal) raise(signal);
+  }
+}
+
+}  // namespace
+
+Result<std::string> run_password_command(const std::string& command,
+                                         std::chrono::milliseconds limit, CommandTerminal use) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return failed("cannot start it");
+  std::optional<LentTerminal> terminal;
+  if (use == CommandTerminal::lent_in_foreground) terminal.emplace();
+  const int tty = terminal ? terminal->fd() : -1;
+  RunningCommand running;
+  const pid_t pid = spawn_command(command, pipe_fds[1], tty);
   close(pipe_fds[1]);
-  if (spawned != 0) {
+  if (pid < 0) {
     close(pipe_fds[0]);
     return failed("cannot start it");
   }
+  running.started(pid);
   const auto deadline = SteadyClock::now() + limit;
   std::string output;
   const std::optional<int> status = collect(pid, pipe_fds[0], deadline, output);
   close(pipe_fds[0]);
   if (!status) {
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    end_child_tree(pid);
     return failed(
         fmt::format("no answer within {:g} s", static_cast<double>(limit.count()) / 1000));
   }
-  if (*status != 0) return failed("exit status " + std::to_string(*status));
+  running.ended();
+  waitpid(pid, nullptr, 0);
+  if (tty >= 0) {
+    terminal->give_back();
+    pass_on_keyboard_signal(*status);
+  }
+  if (*status != 0) return failed(status_words(*status));
   std::string line = output.substr(0, output.find('\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty()) return failed("no password in its output");
@@ -123,7 +193,7 @@ Result<std::string> run_password_command(const std::string& command,
 }
 
 std::chrono::milliseconds password_command_limit() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(5) *
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(60) *
                                                                timeout_scale());
 }
 

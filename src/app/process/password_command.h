@@ -9,15 +9,25 @@
 
 namespace korvani {
 
-// Runs `command` with /bin/sh -c, its standard input on /dev/null and its standard error
-// discarded, and takes the first line it prints (without its line end). Refused when it exits
-// with another status than 0, prints no line, or runs past `limit` (then it is killed, with
-// whatever it started), with "KORVANI_PASSWORD_COMMAND failed: {why}". What it prints is
-// shown nowhere.
-Result<std::string> run_password_command(const std::string& command,
-                                         std::chrono::milliseconds limit);
+enum class CommandTerminal {
+  none,  // standard input on /dev/null
+  // When this process is the controlling terminal's foreground, the command is (until it
+  // ends): its standard input, what it reads there is not echoed, and the program's own
+  // prompts get nothing typed meanwhile. A command killed by SIGINT or SIGQUIT, the keys
+  // typed for it, then ends the program with that signal.
+  lent_in_foreground,
+};
 
-// The time a password command is given: 5 s, scaled like the other time-outs.
+// Runs `command` with /bin/sh -c in a process group of its own, its standard error on this
+// process's, and takes the first line it prints (without its line end). Refused when it exits
+// with another status than 0 (127 reads "command not found"), prints no line, or runs past
+// `limit`, with "KORVANI_PASSWORD_COMMAND failed: {why}". Past its limit, or when a signal
+// ends the program meanwhile, it is killed with whatever it started, also what left its group.
+// What it prints is shown nowhere.
+Result<std::string> run_password_command(const std::string& command,
+                                         std::chrono::milliseconds limit, CommandTerminal use);
+
+// The time a password command is given: 60 s, scaled like the other time-outs.
 std::chrono::milliseconds password_command_limit();
 
 }  // namespace korvani

@@ -3,9 +3,14 @@
 
 #include "app/process/password_command.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -20,6 +25,7 @@ using namespace test;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
   struct Case {
@@ -37,10 +43,12 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       {"echo pw; kill -9 $$", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 137"},
       {"true", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
       {"echo", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
-      {"/nonexistent/manager", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 127"},
+      {"/nonexistent/manager", nullptr, "KORVANI_PASSWORD_COMMAND failed: command not found"},
+      {"exit 126", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 126"},
   };
   for (const auto& c : cases) {
-    const Result<std::string> result = run_password_command(c.command, std::chrono::seconds(5));
+    const Result<std::string> result =
+        run_password_command(c.command, std::chrono::seconds(5), CommandTerminal::none);
     if (c.password != nullptr) {
       ASSERT_TRUE(result.has_value()) << c.command << ": " << result.error();
       EXPECT_EQ(*result, c.password) << c.command;
@@ -51,19 +59,68 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
   }
 }
 
-TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithWhatItStarted) {
+// The pids in `file`, one a line.
+std::vector<pid_t> pids_in(const std::string& file) {
+  std::vector<pid_t> pids;
+  std::ifstream in(file);
+  for (pid_t pid; in >> pid;) pids.push_back(pid);
+  return pids;
+}
+
+TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithAllItStarted) {
   const std::string folder = fresh_folder("slow-command");
+  const std::string pids = folder + "pids";
   const std::string marker = folder + "still-running";
-  // The background child would write the marker a second after the limit, if it survived.
-  const std::string command = "(sleep 1.2; touch " + marker + ") & sleep 30; echo pw";
+  // A child in its group, one in a session of its own, and one a level below that; each
+  // writes its pid before it sleeps. The first would write the marker after the limit.
+  const std::string command = "(sleep 1.2; touch " + marker + ") & echo $! >>" + pids +
+                              "; setsid sh -c 'echo $$ >>" + pids + "; exec sleep 300' &" +
+                              " setsid sh -c 'setsid sh -c \"echo \\$\\$ >>" + pids +
+                              "; exec sleep 300\" & wait' &" + " while [ $(wc -l <" + pids +
+                              ") -lt 3 ]; do sleep 0.01; done; sleep 30; echo pw";
   const auto started = std::chrono::steady_clock::now();
-  const Result<std::string> result = run_password_command(command, std::chrono::milliseconds(200));
+  const Result<std::string> result =
+      run_password_command(command, std::chrono::milliseconds(500), CommandTerminal::none);
   const auto took = std::chrono::steady_clock::now() - started;
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error(), "KORVANI_PASSWORD_COMMAND failed: no answer within 0.2 s");
+  EXPECT_EQ(result.error(), "KORVANI_PASSWORD_COMMAND failed: no answer within 0.5 s");
   EXPECT_LT(took, std::chrono::seconds(5));  // not the command's 30 s
+  const std::vector<pid_t> started_pids = pids_in(pids);
+  ASSERT_EQ(started_pids.size(), 3u);
+  for (const pid_t pid : started_pids) {
+    // Gone and reaped: a zombie would still take a signal.
+    EXPECT_EQ(kill(pid, 0), -1) << pid;
+    EXPECT_EQ(errno, ESRCH) << pid;
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(PasswordCommand, ItsErrorOutputIsShownAndItsPasswordIsNot) {
+  const std::string file = fresh_folder("command-stderr") + "stderr";
+  // This process's standard error goes to `file` while the command runs.
+  const int saved = dup(STDERR_FILENO);
+  const int into = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(into, 0);
+  dup2(into, STDERR_FILENO);
+  close(into);
+  const Result<std::string> result = run_password_command(
+      "echo 'unlocking vault' >&2; echo pw-7", std::chrono::seconds(5), CommandTerminal::none);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  ASSERT_TRUE(result.has_value()) << result.error();
+  EXPECT_EQ(*result, "pw-7");
+  std::ifstream in(file);
+  const std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(shown, "unlocking vault\n");
+}
+
+TEST(PasswordCommand, IsGivenSixtySecondsScaledLikeTheOtherTimeOuts) {
+  unsetenv("KORVANI_TEST_TIMEOUT_SCALE");
+  EXPECT_EQ(password_command_limit(), std::chrono::seconds(60));
+  setenv("KORVANI_TEST_TIMEOUT_SCALE", "0.01", 1);
+  EXPECT_EQ(password_command_limit(), std::chrono::milliseconds(600));
+  unsetenv("KORVANI_TEST_TIMEOUT_SCALE");
 }
 
 class PasswordCommandProgram : public ::testing::Test {
@@ -95,6 +152,26 @@ TEST_F(PasswordCommandProgram, TheReportSignsInWithItsPasswordAndNeverShowsIt) {
   EXPECT_THAT(service.requests().front().body, HasSubstr(kPassword));
 }
 
+TEST_F(PasswordCommandProgram, SignsInWhenItsCommandTalksOnStandardErrorOrTakesItsTime) {
+  struct Case {
+    std::string before;  // run before the password is printed
+    std::string shown;   // on standard error
+  };
+  const Case cases[] = {
+      {"echo 'vault unlocked' >&2", "vault unlocked\n"},
+      // A password manager waiting for its unlock prompt takes longer than a few seconds.
+      {"sleep 6", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    // run_korvani checks that the password shows nowhere in the output.
+    const ProgramResult result = run_korvani(
+        {.args = report, .env = env(c.before + "; echo '" + kPassword + "'"), .cwd = folder});
+    EXPECT_EQ(result.status, 0) << result.err;  // signed in; the service has no shifts
+    EXPECT_THAT(result.err, StartsWith(c.shown));
+  }
+}
+
 // Worded in the tests above: here the one line on standard error that says it.
 TEST_F(PasswordCommandProgram, ItsFailureIsOneLineAndStatusTwoForTheReport) {
   struct Case {
@@ -104,16 +181,17 @@ TEST_F(PasswordCommandProgram, ItsFailureIsOneLineAndStatusTwoForTheReport) {
   const Case cases[] = {
       {"exit 4", "exit status 4"},
       {"true", "no password"},
-      // Its 5 s limit, scaled down as every time-out of a test run is.
-      {"sleep 30", "0.25 s"},
+      {"no-such-password-manager", "command not found"},
+      // Its 60 s limit, scaled down as every time-out of a test run is.
+      {"sleep 30", "0.3 s"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     auto e = env(c.command);
-    e["KORVANI_TEST_TIMEOUT_SCALE"] = "0.05";
+    e["KORVANI_TEST_TIMEOUT_SCALE"] = "0.005";
     const ProgramResult result = run_korvani({.args = report, .env = e, .cwd = folder});
     EXPECT_EQ(result.status, 2);
-    EXPECT_THAT(result.err, MatchesRegex("korvani: KORVANI_PASSWORD_COMMAND [^\n]*\n"));
+    EXPECT_THAT(result.err, MatchesRegex("(.*\n)?korvani: KORVANI_PASSWORD_COMMAND [^\n]*\n"));
     EXPECT_THAT(result.err, HasSubstr(c.part));
     EXPECT_EQ(result.out, "");
   }
