@@ -106,36 +106,19 @@ ExitStatus run_interactive() {
   return final_status(run_menu_program(service, ui, given, local_now), console);
 }
 
-// The report alone on standard output; everything else, the sign-in included, on standard error.
-ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams& streams) {
+// A command for scripts, `run`, with its output alone on standard output: the credentials at
+// hand and the service's settings are read first, and what cannot be written decides the
+// status. The TZ note is given when `dates` are shown.
+template <class Run>
+ExitStatus run_script_command(const StandardStreams& streams, bool dates, Run run) {
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console messages(stderr, console_options(caps, Stream::messages));
   if (streams.stdout_closed) {
-    // Nowhere to write the report: say so before anything is sent.
+    // Nowhere to write the output: say so before anything is sent.
     messages.print({{cannot_write(EBADF), Style::red}});
     return failed_output_status(EBADF);
   }
-  note_unknown_tz(messages);
-  const GivenCredentials given = read_credentials(messages);
-  Console output(stdout, console_options(caps, Stream::output));
-  auto settings = service_settings();
-  if (!settings) {
-    messages.print({{settings.error(), Style::red}});
-    return ExitStatus::usage;
-  }
-  const ReportStreams io{messages, output, std::cin, caps.stdin_tty};
-  return final_status(run_report_command(options, given, std::move(*settings), io, local_now),
-                      output);
-}
-
-// The profile alone on standard output, as run_report does with the report.
-ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStreams& streams) {
-  const TerminalCaps caps = detect_terminal(terminal_environment());
-  Console messages(stderr, console_options(caps, Stream::messages));
-  if (streams.stdout_closed) {
-    messages.print({{cannot_write(EBADF), Style::red}});
-    return failed_output_status(EBADF);
-  }
+  if (dates) note_unknown_tz(messages);
   const GivenCredentials given = read_credentials(messages);
   Console output(stdout, console_options(caps, Stream::output));
   auto settings = service_settings();
@@ -144,8 +127,23 @@ ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStrea
     return ExitStatus::usage;
   }
   const CommandStreams io{messages, output, std::cin, caps.stdin_tty};
-  return final_status(run_profile_command(options.password_stdin, given, std::move(*settings), io),
-                      output);
+  return final_status(run(given, std::move(*settings), io), output);
+}
+
+ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams& streams) {
+  return run_script_command(
+      streams, true,
+      [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
+        return run_report_command(options, given, std::move(settings), io, local_now);
+      });
+}
+
+ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStreams& streams) {
+  return run_script_command(
+      streams, false,
+      [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
+        return run_profile_command(options.password_stdin, given, std::move(settings), io);
+      });
 }
 
 ExitStatus print_text(const std::string& text) {
