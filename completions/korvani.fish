@@ -32,7 +32,7 @@ complete -c korvani -n __korvani_reporting -l year -x -d 'a calendar year (YYYY)
 complete -c korvani -n __korvani_reporting -l from -x -d 'the first day (YYYY-MM-DD)'
 complete -c korvani -n __korvani_reporting -l to -x -d 'the last day (YYYY-MM-DD)'
 complete -c korvani -n __korvani_reporting -s f -l format -x -d 'the output format' -a 'table csv json'
-complete -c korvani -n __korvani_reporting -s b -l by -x -d 'one row per' -a 'day week month'
-complete -c korvani -n __korvani_reporting -l order -x -d 'the rows first' -a 'oldest newest'
+complete -c korvani -n __korvani_reporting -s b -l by -x -d 'one row per day, week or month' -a 'day week month'
+complete -c korvani -n __korvani_reporting -l order -x -d 'which rows come first' -a 'oldest newest'
 complete -c korvani -n '__korvani_reporting; or __korvani_command profile' -l password-stdin \
     -d 'read the password from standard input'

@@ -37,9 +37,10 @@
 namespace korvani {
 namespace {
 
-// "korvani: cannot write the report: {reason}", for output that cannot be written.
-std::string cannot_write(int error) {
-  return "korvani: cannot write the report: " + std::string(std::strerror(error));
+// "korvani: cannot write {what}: {reason}", for output that cannot be written; `what` is
+// "the report" (the menu's output too) or "the profile".
+std::string cannot_write(int error, std::string_view what = "the report") {
+  return "korvani: cannot write " + std::string(what) + ": " + std::string(std::strerror(error));
 }
 
 // How the program ends when its output could not be written. A reader that has gone (a
@@ -51,10 +52,13 @@ ExitStatus failed_output_status(int error) {
 
 // The program's status once a run that wrote to `output` has ended: the run's own, unless a
 // write to `output` failed, which then decides it (and is said on standard error, plainly).
-ExitStatus final_status(ExitStatus run, const Console& output) {
+ExitStatus final_status(ExitStatus run, const Console& output,
+                        std::string_view what = "the report") {
   const int error = output.write_error();
   if (error == 0) return run;
-  if (error != EPIPE) Console(stderr, ConsoleOptions{}).write_raw(cannot_write(error) + "\n");
+  if (error != EPIPE) {
+    Console(stderr, ConsoleOptions{}).write_raw(cannot_write(error, what) + "\n");
+  }
   return failed_output_status(error);
 }
 
@@ -108,14 +112,15 @@ ExitStatus run_interactive() {
 
 // A command for scripts, `run`, with its output alone on standard output: the credentials at
 // hand and the service's settings are read first, and what cannot be written decides the
-// status. The TZ note is given when `dates` are shown.
+// status. `what` names the output; the TZ note is given when it shows dates.
 template <class Run>
-ExitStatus run_script_command(const StandardStreams& streams, bool dates, Run run) {
+ExitStatus run_script_command(const StandardStreams& streams, std::string_view what, Run run) {
+  const bool dates = what == "the report";
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console messages(stderr, console_options(caps, Stream::messages));
   if (streams.stdout_closed) {
     // Nowhere to write the output: say so before anything is sent.
-    messages.print({{cannot_write(EBADF), Style::red}});
+    messages.print({{cannot_write(EBADF, what), Style::red}});
     return failed_output_status(EBADF);
   }
   if (dates) note_unknown_tz(messages);
@@ -127,12 +132,12 @@ ExitStatus run_script_command(const StandardStreams& streams, bool dates, Run ru
     return ExitStatus::usage;
   }
   const CommandStreams io{messages, output, std::cin, caps.stdin_tty};
-  return final_status(run(given, std::move(*settings), io), output);
+  return final_status(run(given, std::move(*settings), io), output, what);
 }
 
 ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
-      streams, true,
+      streams, "the report",
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_report_command(options, given, std::move(settings), io, local_now);
       });
@@ -140,7 +145,7 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
 
 ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
-      streams, false,
+      streams, "the profile",
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_profile_command(options.password_stdin, given, std::move(settings), io);
       });

@@ -114,7 +114,7 @@ std::optional<std::string> Prompter::select_lines(std::string_view question,
       if (*line == choice) return choice;
     }
     if (auto index = choice_number(*line, choices.size())) return choices[*index];
-    console_.print({{"\"" + *line + "\" is not one of the choices.", Style::red}});
+    console_.print({{"korvani: \"" + *line + "\" is not one of the choices.", Style::red}});
   }
 }
 

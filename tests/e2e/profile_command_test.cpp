@@ -109,6 +109,17 @@ TEST_F(ProfileCommandTest, FailuresEndWithTheReportsStatusesAndPrintNothing) {
   EXPECT_EQ(service.targets().size(), 1u);  // only the refused sign-in reached the service
 }
 
+// A profile that could not be written is said to be the profile, with the report's status.
+TEST_F(ProfileCommandTest, AProfileThatCannotBeWrittenIsStatusFive) {
+  accept_sign_in(service, kMembers.substr(0, kMembers.size() - 1));
+  const ProgramResult full = run_korvani({.args = {KORVANI_BINARY, "profile"},
+                                          .env = service_env(service),
+                                          .stdout_path = "/dev/full",
+                                          .cwd = folder});
+  EXPECT_EQ(full.status, 5);
+  EXPECT_EQ(full.err, "korvani: cannot write the profile: No space left on device\n");
+}
+
 TEST_F(ProfileCommandTest, HasItsOwnHelp) {
   const ProgramResult help = run({"--help"}, service_env(service));
   EXPECT_EQ(help.status, 0);

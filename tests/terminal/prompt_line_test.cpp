@@ -64,7 +64,8 @@ TEST_F(LineMode, SelectAsksAgainOnAnythingElse) {
   feed("4\ncustom range\n0\n\n1\n");
   EXPECT_EQ(prompter().select("Period?", choices_), "Last 30 days");
   const std::string out = output();
-  EXPECT_NE(out.find("\"custom range\" is not one of the choices."), std::string::npos) << out;
+  EXPECT_NE(out.find("korvani: \"custom range\" is not one of the choices."), std::string::npos)
+      << out;
 }
 
 TEST_F(LineMode, TextTakesAnEmptyLineAsItsDefault) {

@@ -50,31 +50,35 @@ std::optional<int> exit_status(pid_t pid) {
   return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
 }
 
+// Reads what `fd` holds within `wait_ms` into `out`; false once the output has ended.
+bool read_ready(int fd, std::string& out, int wait_ms) {
+  char buffer[4096];
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, wait_ms) <= 0) return true;
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) return false;
+  if (out.size() < kMaxOutput) out.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
 // Reads the child's output from `fd` into `out` until the child has ended and either the
 // output has ended or holds a whole line (something the command left running may keep the
-// output open long after); its exit status, or no value at the deadline.
+// output open long after, or answer for it); its exit status, or no value at the deadline.
+// A command that failed is not waited for further: what it left running has no answer to give.
 std::optional<int> collect(pid_t pid, int fd, SteadyClock::time_point deadline, std::string& out) {
-  char buffer[4096];
-  bool output_ended = false;
+  bool open = true;
   std::optional<int> status;
   for (;;) {
     if (!status) status = exit_status(pid);
-    if (status && (output_ended || out.find('\n') != std::string::npos)) return status;
+    if (status && (*status != 0 || !open || out.find('\n') != std::string::npos)) return status;
     if (SteadyClock::now() >= deadline) return std::nullopt;
-    if (output_ended) {
+    if (!open) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
     // Short waits: the child's end is only seen between them.
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, std::min(ms_until(deadline), 20)) <= 0) continue;
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      output_ended = true;
-    } else if (out.size() < kMaxOutput) {
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
+    open = read_ready(fd, out, std::min(ms_until(deadline), 20));
   }
 }
 

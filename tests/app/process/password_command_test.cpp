@@ -40,6 +40,8 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       {"echo pw; sleep 3 &", "pw", ""},      // a helper left running holds the output open
       {"(sleep 0.2; echo pw) &", "pw", ""},  // the line comes after the command has ended
       {"echo pw >&2; exit 3", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 3"},
+      // A failed command is not waited for while something it left holds its output.
+      {"sleep 6 & exit 4", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 4"},
       {"echo pw; kill -9 $$", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 137"},
       {"true", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
       {"echo", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
