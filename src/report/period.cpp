@@ -74,9 +74,13 @@ Result<Period> custom_range(year_month_day start, year_month_day end) {
   if (sys_days{start} > sys_days{end}) return failure("Start date must be before end date!");
   // A 29 February that the earlier year lacks rolls over to 1 March in sys_days.
   if (sys_days{start} < sys_days{end - years{kMaxPeriodYears}}) {
-    return failure(fmt::format("A period may span at most {} years.", kMaxPeriodYears));
+    return failure(period_too_long());
   }
   return custom_period(start, end);
+}
+
+std::string period_too_long() {
+  return fmt::format("A period may span at most {} years.", kMaxPeriodYears);
 }
 
 Result<Period> custom_range(std::string_view start, std::string_view end) {

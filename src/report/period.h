@@ -2,6 +2,7 @@
 // The period a report covers, computed from the user's choice and the current time.
 
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -48,6 +49,9 @@ Result<Period> custom_range(std::chrono::year_month_day start, std::chrono::year
 // The same from two dates as typed ("YYYY-MM-DD", blanks around them allowed); "Invalid
 // format. Please use YYYY-MM-DD." when either is no date.
 Result<Period> custom_range(std::string_view start, std::string_view end);
+// The refusal of a range longer than kMaxPeriodYears: the program's own words, where the
+// other two refusals of a custom range are the menu's, shown as they stand.
+std::string period_too_long();
 
 // The calendar month `month` in whole days; when it is the month of `now`, up to today.
 Period month_period(std::chrono::year_month month, LocalDateTime now);

@@ -43,7 +43,8 @@ std::optional<Period> ask_custom_range(Ui& ui, const Clock& now) {
     if (!answers) return std::nullopt;
     const auto range = custom_range(answers->start, answers->end);
     if (range) return *range;
-    ui.console.print({{range.error(), Style::red}});
+    const bool own_words = range.error() == period_too_long();
+    ui.console.print({{(own_words ? "korvani: " : "") + range.error(), Style::red}});
   }
 }
 

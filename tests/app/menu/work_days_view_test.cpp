@@ -107,7 +107,7 @@ TEST_F(MenuReportTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
       );
   EXPECT_THAT(out, HasSubstr("Invalid format. Please use YYYY-MM-DD.\n"));
   EXPECT_THAT(out, HasSubstr("Start date must be before end date!\n"));
-  EXPECT_THAT(out, HasSubstr("A period may span at most 50 years.\n"));
+  EXPECT_THAT(out, HasSubstr("\nkorvani: A period may span at most 50 years.\n"));
   EXPECT_THAT(out, HasSubstr(" - Period: 2026-03-01 to 2026-03-01\n"));
   // Four passes, each asking both questions with defaults from the clock.
   size_t asked = 0;
