@@ -17,7 +17,7 @@ namespace korvani {
 struct ReportCommandOptions {
   // A preset or calendar period, fixed against the clock when the report runs; a month; or a
   // range of two dates.
-  PeriodSpec period = PeriodChoice::last_30_days;
+  AskedPeriod period = PeriodChoice::last_30_days;
   ReportFormat format = ReportFormat::table;
   Grouping by = Grouping::day;
   RowOrder order = RowOrder::newest_first;

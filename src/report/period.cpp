@@ -102,7 +102,7 @@ Period year_period(year which, LocalDateTime now) {
   return months_period(which / January, 12);
 }
 
-Result<PeriodSpec> parse_month(std::string_view text) {
+Result<AskedPeriod> parse_month(std::string_view text) {
   text = trim(text);
   std::optional<year_month_day> date;
   if (text.size() == 7 && text[4] == '-') date = parse_date_text(std::string(text) + "-01");
@@ -120,26 +120,27 @@ Result<year> parse_year(std::string_view text) {
   return date->year();
 }
 
-Result<void> check_not_future(const PeriodSpec& spec, LocalDateTime now) {
+Result<void> check_not_future(const AskedPeriod& asked, LocalDateTime now) {
   const year_month_day today = calendar_date(now);
-  if (const auto* month = std::get_if<std::chrono::month>(&spec); month && *month > today.month()) {
+  if (const auto* month = std::get_if<std::chrono::month>(&asked);
+      month && *month > today.month()) {
     return failure(fmt::format("{}-{:02} is in the future.", static_cast<int>(today.year()),
                                static_cast<unsigned>(*month)));
   }
-  if (const auto* year = std::get_if<std::chrono::year>(&spec); year && *year > today.year()) {
+  if (const auto* year = std::get_if<std::chrono::year>(&asked); year && *year > today.year()) {
     return failure(fmt::format("{:04} is in the future.", static_cast<int>(*year)));
   }
   return {};
 }
 
-Period resolve_period(const PeriodSpec& spec, LocalDateTime now) {
-  if (const auto* choice = std::get_if<PeriodChoice>(&spec)) return preset_period(*choice, now);
-  if (const auto* month = std::get_if<year_month>(&spec)) return month_period(*month, now);
-  if (const auto* month = std::get_if<std::chrono::month>(&spec)) {
+Period resolve_period(const AskedPeriod& asked, LocalDateTime now) {
+  if (const auto* choice = std::get_if<PeriodChoice>(&asked)) return preset_period(*choice, now);
+  if (const auto* month = std::get_if<year_month>(&asked)) return month_period(*month, now);
+  if (const auto* month = std::get_if<std::chrono::month>(&asked)) {
     return month_period(calendar_date(now).year() / *month, now);
   }
-  if (const auto* year = std::get_if<std::chrono::year>(&spec)) return year_period(*year, now);
-  return std::get<Period>(spec);
+  if (const auto* year = std::get_if<std::chrono::year>(&asked)) return year_period(*year, now);
+  return std::get<Period>(asked);
 }
 
 }  // namespace korvani

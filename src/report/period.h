@@ -60,22 +60,22 @@ Period year_period(std::chrono::year year, LocalDateTime now);
 
 // A period as chosen before the clock is read: a preset or calendar period, a month, a month
 // of the current year, a calendar year, or a custom range.
-using PeriodSpec = std::variant<PeriodChoice, std::chrono::year_month, std::chrono::month,
-                                std::chrono::year, Period>;
+using AskedPeriod = std::variant<PeriodChoice, std::chrono::year_month, std::chrono::month,
+                                 std::chrono::year, Period>;
 
 // The month typed as "YYYY-MM", or as "MM" for that month of the current year (blanks around
 // it allowed), or "Invalid month. Please use YYYY-MM or MM.".
-Result<PeriodSpec> parse_month(std::string_view text);
+Result<AskedPeriod> parse_month(std::string_view text);
 // The year typed as "YYYY" (0001 or later, blanks around it allowed), or "Invalid year.
 // Please use YYYY.".
 Result<std::chrono::year> parse_year(std::string_view text);
 
-// Why `spec` cannot be reported at `now`: a month of the current year after the current month
+// Why `asked` cannot be reported at `now`: a month of the current year after the current month
 // ("2026-12 is in the future.") or a year after the current year ("2027 is in the future.").
 // A whole year is far within the kMaxPeriodYears that a custom range may span.
-Result<void> check_not_future(const PeriodSpec& spec, LocalDateTime now);
-// The period of `spec` at `now`: a preset ends at `now`; the month, quarter, week and year of
+Result<void> check_not_future(const AskedPeriod& asked, LocalDateTime now);
+// The period of `asked` at `now`: a preset ends at `now`; the month, quarter, week and year of
 // `now` end today.
-Period resolve_period(const PeriodSpec& spec, LocalDateTime now);
+Period resolve_period(const AskedPeriod& asked, LocalDateTime now);
 
 }  // namespace korvani

@@ -197,24 +197,24 @@ TEST(CustomPeriod, TypedDatesAreReadWithBlanksAroundThemAndOtherwiseRefused) {
 TEST(CalendarPeriod, AMonthIsTypedAsYearDashMonthOrAsTheMonthAlone) {
   struct Case {
     const char* text;
-    PeriodSpec spec;  // when read
+    AskedPeriod asked;  // when read
   };
   const Case read[] = {{"2026-03", 2026y / 3}, {" 2024-12\n", 2024y / 12}, {"0001-01", 1y / 1},
                        {"03", March},          {" 12\t", December},        {"01", January}};
   for (const Case& c : read) {
     SCOPED_TRACE(c.text);
-    const Result<PeriodSpec> month = parse_month(c.text);
+    const Result<AskedPeriod> month = parse_month(c.text);
     ASSERT_TRUE(month) << month.error();
-    ASSERT_EQ(month->index(), c.spec.index());
-    if (const auto* whole = std::get_if<year_month>(&c.spec)) {
+    ASSERT_EQ(month->index(), c.asked.index());
+    if (const auto* whole = std::get_if<year_month>(&c.asked)) {
       EXPECT_EQ(std::get<year_month>(*month), *whole);
     } else {
-      EXPECT_EQ(std::get<std::chrono::month>(*month), std::get<std::chrono::month>(c.spec));
+      EXPECT_EQ(std::get<std::chrono::month>(*month), std::get<std::chrono::month>(c.asked));
     }
   }
   for (const char* text : {"2026-13", "2026-1", "2026-00", "2026/03", "2026-03-01", "", "march",
                            "13", "00", "3", "003", "-3", "1a"}) {
-    const Result<PeriodSpec> month = parse_month(text);
+    const Result<AskedPeriod> month = parse_month(text);
     ASSERT_FALSE(month) << text;
     EXPECT_EQ(month.error(), "Invalid month. Please use YYYY-MM or MM.") << text;
   }
@@ -235,7 +235,7 @@ TEST(CalendarPeriod, AYearIsTypedWithFourDigits) {
 
 TEST(CalendarPeriod, DaysQuartersYearsAndMonthsOfThisYearAroundTheirEnds) {
   struct Case {
-    PeriodSpec spec;
+    AskedPeriod asked;
     LocalDateTime now;
     const char* first;  // date text of the start, at midnight
     const char* last;   // and of the end, at midnight
@@ -283,7 +283,7 @@ TEST(CalendarPeriod, DaysQuartersYearsAndMonthsOfThisYearAroundTheirEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.now) + ", case " + std::to_string(&c - cases));
-    const Period period = resolve_period(c.spec, c.now);
+    const Period period = resolve_period(c.asked, c.now);
     EXPECT_EQ(describe(period.start), std::string(c.first) + " 00:00:00.000000");
     EXPECT_EQ(describe(period.end), std::string(c.last) + " 00:00:00.000000");
   }
@@ -291,7 +291,7 @@ TEST(CalendarPeriod, DaysQuartersYearsAndMonthsOfThisYearAroundTheirEnds) {
 
 TEST(CalendarPeriod, AMonthOfThisYearOrAYearStillToComeIsRefused) {
   struct Case {
-    PeriodSpec spec;
+    AskedPeriod asked;
     LocalDateTime now;
     std::string error;  // "" when it may be reported
   };
@@ -315,7 +315,7 @@ TEST(CalendarPeriod, AMonthOfThisYearOrAYearStillToComeIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.now) + ", case " + std::to_string(&c - cases));
-    const Result<void> checked = check_not_future(c.spec, c.now);
+    const Result<void> checked = check_not_future(c.asked, c.now);
     EXPECT_EQ(checked ? "" : checked.error(), c.error);
   }
 }
