@@ -197,13 +197,16 @@ std::optional<sys_time<microseconds>> moment(const ServiceDate& date) {
 
 }  // namespace
 
+sys_time<microseconds> service_instant(const ServiceDate& date) {
+  const auto exact = moment(date);
+  return exact ? *exact : local_instant(date.wall);
+}
+
 double seconds_between(const ServiceDate& start, const ServiceDate& end) {
   const auto from = moment(start);
   const auto to = moment(end);
   if (!from && !to) return duration<double>(end.wall - start.wall).count();
-  const auto from_instant = from ? *from : local_instant(start.wall);
-  const auto to_instant = to ? *to : local_instant(end.wall);
-  return duration<double>(to_instant - from_instant).count();
+  return duration<double>(service_instant(end) - service_instant(start)).count();
 }
 
 std::optional<ServiceDate> parse_korvani_date(const Json& value) {

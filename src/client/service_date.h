@@ -26,6 +26,10 @@ struct ServiceDate {
 // as wall-clock times; a plain value against a moment is read as the machine's local time.
 double seconds_between(const ServiceDate& start, const ServiceDate& end);
 
+// The moment `date` names, as seconds_between reads it: the millisecond form's, the wall time
+// less its offset, or a plain wall time read as the machine's local time (TZ decides).
+std::chrono::sys_time<std::chrono::microseconds> service_instant(const ServiceDate& date);
+
 // The service date in `value`, or no value for anything that does not read (values that are
 // not JSON text included). The millisecond form is converted to local time (the TZ variable
 // decides). Never throws.
