@@ -1,8 +1,10 @@
 #include "sample_account.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "sample_data.h"
 #include "util/calendar.h"
@@ -66,14 +68,20 @@ Answer past_shifts(std::string_view date) {
   return json_answer(as_array(shifts_between(start, std::min(*end, today()))));
 }
 
-// "/shifts/period/{start}/{end}".
+// "/shifts/period/{start}/{end}": the history up to today, the schedule after it.
 Answer period_shifts(std::string_view range) {
   const auto slash = range.find('/');
   const auto start = parse_date_text(range.substr(0, slash));
   const auto end =
       slash == std::string_view::npos ? std::nullopt : parse_date_text(range.substr(slash + 1));
   if (!start || !end) return {.status = 400, .body = R"({"Message":"Bad period"})"};
-  return json_answer(as_array(shifts_between(*start, std::min(*end, today()))));
+  const auto now = today();
+  auto records = shifts_between(*start, std::min(*end, now));
+  const auto tomorrow = year_month_day(sys_days(now) + days(1));
+  for (auto& record : planned_between(std::max(*start, tomorrow), *end)) {
+    records.push_back(std::move(record));
+  }
+  return json_answer(as_array(records));
 }
 
 Answer shift_call(const RecordedRequest& request, bool refuse_token_headers) {

@@ -18,7 +18,8 @@ struct DemoOptions {
 };
 
 // Makes `service` answer as the Korvani service would for the demo account: sign-in,
-// past shifts reaching 60 days back, the period, and the overview.
+// past shifts reaching 60 days back (never after today), the period (the schedule for the
+// days after today), and the overview.
 void serve_demo_account(FakeService& service, const DemoOptions& options);
 
 }  // namespace korvani::sample

@@ -78,6 +78,35 @@ Json planned_only(sys_days day, int id) {
   return {{"ShiftId", id}, {"Date", iso(day, 9, 0)}, {"Hours", 0}, {"ActualShiftText", "Planned"}};
 }
 
+// A shift of the schedule: its start and end as text on most days, in the millisecond form
+// (with its hours) on some; described by its activity, on Tuesdays and Saturdays by its
+// department alone.
+Json scheduled_shift(sys_days day, std::uint32_t h, int id) {
+  const int start_hour = 7 + static_cast<int>(h % 4);
+  const int length = 6 + static_cast<int>((h >> 4) % 3);
+  Json record = {{"ShiftId", id}};
+  if ((h >> 6) % 4 == 0) {
+    record["StartTime"] = millis(day, start_hour);
+    record["EndTime"] = millis(day, start_hour + length);
+    record["Hours"] = length;
+  } else {
+    record["StartTime"] = iso(day, start_hour, 0);
+    record["EndTime"] = iso(day, start_hour + length, 0);
+  }
+  const weekday wd(day);
+  if (wd == Tuesday || wd == Saturday) {
+    record["DepartmentName"] = kDepartments[(h >> 12) % 3];
+  } else {
+    record["ActivityName"] = kActivities[(h >> 10) % 4];
+  }
+  return record;
+}
+
+Json day_off(sys_days day, int id) {
+  return {
+      {"ShiftId", id}, {"Date", iso(day, 0, 0)}, {"IsAbsent", true}, {"ActivityName", "Day off"}};
+}
+
 }  // namespace
 
 std::vector<Json> shifts_between(year_month_day from, year_month_day to) {
@@ -93,6 +122,21 @@ std::vector<Json> shifts_between(year_month_day from, year_month_day to) {
       records.push_back(planned_only(day, id));
     } else {
       records.push_back(worked_shift(day, h, id));
+    }
+  }
+  return records;
+}
+
+std::vector<Json> planned_between(year_month_day from, year_month_day to) {
+  std::vector<Json> records;
+  for (sys_days day = sys_days(from); day <= sys_days(to); day += days(1)) {
+    const std::uint32_t h = day_hash(day);
+    const int id = static_cast<int>(day.time_since_epoch().count());
+    const weekday wd(day);
+    if (wd == Friday && (day.time_since_epoch().count() / 7) % 2 == 0) {
+      records.push_back(day_off(day, id));
+    } else if (wd != Sunday && (wd != Saturday || h % 6 == 0)) {
+      records.push_back(scheduled_shift(day, h, id));
     }
   }
   return records;

@@ -1,6 +1,6 @@
 // A sample Korvani service on 127.0.0.1 with one demo account and shifts for whatever dates
-// it is asked about, for trying the program without an account. Prints the variables that
-// point the program at it, then serves until interrupted.
+// it is asked about (planned ones after today), for trying the program without an account.
+// Prints the variables that point the program at it, then serves until interrupted.
 
 #include <fmt/format.h>
 #include <pthread.h>
@@ -65,8 +65,9 @@ constexpr const char* kUsage =
 A sample Korvani service on 127.0.0.1 for trying korvani without an account: one demo
 account, and for whatever dates it is asked about, the same made-up history on every run:
 weekday shifts of varied lengths in both date forms, some absences, planned shifts never
-worked, the odd Saturday. It prints the variables that point korvani at it (or writes them
-to PATH), then serves until interrupted.
+worked, the odd Saturday; after today, a schedule of planned shifts and every other Friday
+off. It prints the variables that point korvani at it (or writes them to PATH), then serves
+until interrupted.
 
   --port N                 listen on port N (default: any free port)
   --refuse-token-headers   answer 401 to the token headers, so that korvani retries with

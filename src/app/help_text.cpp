@@ -6,9 +6,13 @@ namespace {
 constexpr const char* kUsage =
     R"(Usage: korvani                          sign in and use the interactive menu
        korvani report PERIOD [OPTIONS]  print one report for scripts
+       korvani shifts [PERIOD] [OPTIONS]
+                                        list the shifts one by one, the
+                                        coming ones too, or as a calendar
        korvani profile [--password-stdin]
                                         print the profile as JSON for scripts
-       korvani help [report|profile]    the help, or a command's help
+       korvani help [report|shifts|profile]
+                                        the help, or a command's help
        korvani --help | --version
 )";
 
@@ -32,6 +36,8 @@ PERIOD, one of:
                         later one is refused
   --from YYYY-MM-DD --to YYYY-MM-DD
                         both dates included, at most 50 years apart
+A period that ends after today counts the shifts planned after now as worked
+(a note on standard error says so); for the shifts ahead, see korvani shifts.
 
 OPTIONS:
   -f, --format table|csv|json
@@ -50,12 +56,72 @@ OPTIONS:
                         a row, 0.00 hours and 0 days when there was no work
   --order oldest|newest
                         rows oldest or newest first (default: newest)
+)";
+
+constexpr const char* kReportNotes =
+    R"(Short options take "-p value" or "-pvalue"; the words of --period, --format,
+--by and --order are taken in any case.
+Options take "--opt value" or "--opt=value".
+)";
+
+constexpr const char* kShifts = R"(
+korvani shifts lists the shift records of a period one by one, oldest first:
+the records behind the report's numbers, and the shifts planned ahead. The list
+alone goes to standard output, every message to standard error.
+
+PERIOD, at most one (default: --period next-14):
+  -p, --period next-7|next-14|next-30
+                        from now to 7, 14 or 30 days later
+  -p, --period next-week|next-month
+                        the next ISO week (Monday to Sunday) or the next
+                        calendar month
+  -p, --period last-30|last-365|last-week|last-month|last-quarter|last-year
+  -p, --period this-week|this-month|this-quarter|this-year|today|yesterday
+                        as for the report, except that this-week, this-month,
+                        this-quarter and this-year run to their last day
+  --month YYYY-MM       that calendar month, the whole of it, also one to come
+  --month MM            that month of this year, also one to come
+  --year YYYY           that calendar year, the whole of it, also one to come
+  --from YYYY-MM-DD --to YYYY-MM-DD
+                        both dates included, at most 50 years apart
+
+COLUMNS: date; start and end (HH:MM, empty when the record has none); hours,
+what the report counts for the record; status; details, as the report
+describes the record. The status is one of:
+  worked                the report counts it, and it started before now
+  planned               the report would count it, but it starts after now
+  absent                marked absent; the details say what it is
+  not worked            no mark of work
+Records without a readable date are left out, and counted on standard error.
+
+OPTIONS:
+  -f, --format table|csv|json|ics
+                        table: the list as a table (default)
+                        csv: date,start,end,hours,status,details
+                        json: {"period": {...}, "rows": [...]}, each row with
+                              the CSV's members, texts exact
+                        ics: an iCalendar file for calendar programs, one
+                             event per record but the ones not worked: timed
+                             in UTC, absences and records without times as
+                             all-day events; the same record keeps its UID,
+                             so a subscribed calendar updates in place
+)";
+
+constexpr const char* kShiftsNotes =
+    R"(Short options take "-p value" or "-pvalue"; the words of --period and --format
+are taken in any case.
+Options take "--opt value" or "--opt=value".
+)";
+
+// The options that report and shifts share.
+constexpr const char* kScriptOptions =
+    R"(  -o, --output FILE     write to FILE instead of standard output: through a
+                        temporary file beside it, renamed over FILE only when
+                        the run is whole (status 0); otherwise FILE is left as
+                        it was and a line on standard error says why
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
   -h, --help            this help;  -V, --version  the version
-Short options take "-p value" or "-pvalue"; the words of --period, --format,
---by and --order are taken in any case.
-Options take "--opt value" or "--opt=value".
 )";
 
 constexpr const char* kProfile = R"(
@@ -71,7 +137,7 @@ ENVIRONMENT:
   KORVANI_EMAIL, KORVANI_PASSWORD
                         the sign-in; also read from a .env file in the current
                         folder (nothing else is read from it). The menu asks
-                        for what is missing; report and profile do not.
+                        for what is missing; the commands do not.
   KORVANI_PASSWORD_COMMAND
                         run with /bin/sh -c when no password is set; the first
                         line of its output is the password (never shown). Its
@@ -96,13 +162,14 @@ ENVIRONMENT:
 
 constexpr const char* kExitStatus = R"(
 EXIT STATUS:
-  0    normal end; a report printed (also an empty one)
+  0    normal end; a report or list printed (also an empty one)
   1    the sign-in failed
-  2    a usage error, or credentials missing for the report or profile
-  3    the report: nothing could be retrieved for the period
-  4    the report: printed, but a chunk of the history failed (a gap)
-  5    the report or the menu's output could not be written
+  2    a usage error, or credentials missing for a command
+  3    report, shifts: nothing could be retrieved for the period
+  4    report, shifts: printed, but a chunk of the history failed (a gap)
+  5    the output of a command or the menu could not be written
   128+n  ended by signal n (130: Ctrl-C)
+With --output, FILE is replaced only on status 0.
 )";
 
 constexpr const char* kExamples = R"(
@@ -112,6 +179,8 @@ EXAMPLES:
   korvani report -p last-quarter -f csv > quarter.csv
   korvani report --year 2025 -b month
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
+  korvani shifts --period next-month --format csv -o schedule.csv
+  korvani shifts --format ics -o ~/shifts.ics   # from cron, for a calendar
   korvani profile | jq -r .EmployeeId
   printf '%s\n' "$PASSWORD" | korvani report --period this-week --password-stdin
   KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
@@ -119,12 +188,26 @@ EXAMPLES:
 
 }  // namespace
 
+namespace {
+
+std::string report_section() { return std::string(kReport) + kScriptOptions + kReportNotes; }
+
+std::string shifts_section() { return std::string(kShifts) + kScriptOptions + kShiftsNotes; }
+
+}  // namespace
+
 std::string usage_text() {
-  return std::string(kUsage) + kReport + kProfile + kEnvironment + kExitStatus + kExamples;
+  return kUsage + report_section() + shifts_section() + kProfile + kEnvironment + kExitStatus +
+         kExamples;
 }
 
 std::string report_usage_text() {
-  return std::string("Usage: korvani report PERIOD [OPTIONS]\n") + kReport + kEnvironment +
+  return "Usage: korvani report PERIOD [OPTIONS]\n" + report_section() + kEnvironment +
+         kExitStatus + kExamples;
+}
+
+std::string shifts_usage_text() {
+  return "Usage: korvani shifts [PERIOD] [OPTIONS]\n" + shifts_section() + kEnvironment +
          kExitStatus + kExamples;
 }
 

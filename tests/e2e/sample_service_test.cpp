@@ -7,11 +7,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "client/korvani_client.h"
+#include "client/service_date.h"
+#include "sample_account.h"
+#include "support/fake_service.h"
 #include "support/matchers.h"
 #include "support/no_secrets.h"
+#include "support/recording_reporter.h"
 #include "support/run_program.h"
+#include "support/service_fixtures.h"
+#include "util/calendar.h"
+#include "util/json.h"
 
 namespace korvani {
 namespace {
@@ -74,6 +86,94 @@ TEST(SampleService, OldSignInAndRefusedTokenHeadersAreWorkedAround) {
   EXPECT_THAT(result.out, HasSubstr("Worked Days in Period"));
   EXPECT_THAT(result.out, Not(HasSubstr("Failed to fetch chunk")));
   test::expect_no_secrets(result.out + result.err, {"demo-password", "demo-session"});
+}
+
+using namespace std::chrono;
+
+year_month_day local_today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return year(local.tm_year + 1900) / month(static_cast<unsigned>(local.tm_mon + 1)) /
+         day(static_cast<unsigned>(local.tm_mday));
+}
+
+// The day a record is filed under, read as the report reads it.
+std::optional<year_month_day> record_day(const Json& record) {
+  for (const char* key : {"Date", "StartTime", "CheckInTime"}) {
+    if (const Json* member = filled_member(record, key)) {
+      const auto date = parse_korvani_date(*member);
+      return date ? std::optional(date->date()) : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// What the demo account's records dated from `first` to `last` are made of.
+struct Schedule {
+  int planned_ahead = 0;    // starts and ends after now, a start before its end
+  int department_only = 0;  // planned, described by a department and no activity
+  int absent = 0;
+  int other = 0;  // anything else dated within the days
+};
+
+Schedule schedule_between(year_month_day first, year_month_day last) {
+  FakeService service;
+  sample::serve_demo_account(service, {});
+  RecordingReporter reporter;
+  KorvaniClient client(https_client_settings(service), reporter);
+  EXPECT_TRUE(client.login(sample::kDemoEmail, sample::kDemoPassword));
+  const auto retrieval =
+      client.get_employee_actual_shifts(make_local(first), make_local(last, 23h));
+  EXPECT_TRUE(retrieval && retrieval->failed.empty());
+  Schedule schedule;
+  const auto now = system_clock::now();
+  for (const Json& record : retrieval ? retrieval->records : std::vector<Json>{}) {
+    const auto day = record_day(record);
+    if (!day || *day < first || *day > last) continue;
+    const Json* start = filled_member(record, "StartTime");
+    const Json* end = filled_member(record, "EndTime");
+    const auto start_date = start ? parse_korvani_date(*start) : std::nullopt;
+    const auto end_date = end ? parse_korvani_date(*end) : std::nullopt;
+    if (filled_member(record, "IsAbsent") != nullptr) {
+      ++schedule.absent;
+    } else if (start_date && end_date && service_instant(*start_date) > now &&
+               service_instant(*end_date) > service_instant(*start_date)) {
+      ++schedule.planned_ahead;
+      if (!filled_member(record, "ActivityName") && filled_member(record, "DepartmentName")) {
+        ++schedule.department_only;
+      }
+    } else {
+      ++schedule.other;
+    }
+  }
+  return schedule;
+}
+
+// `korvani shifts` finds a schedule in the demo whatever today is: the days after today hold
+// planned shifts (some described by their department alone), an absence in any 14 of them,
+// and nothing else.
+TEST(SampleService, PeriodCallAnswersTheDaysAfterTodayWithPlannedShiftsAndAnAbsence) {
+  const auto today = local_today();
+  const auto next_month = year_month(today.year(), today.month()) + months(1);
+  struct Case {
+    const char* name;
+    year_month_day first, last;
+  };
+  const Case cases[] = {
+      {"the next 14 days", year_month_day(sys_days(today) + days(1)),
+       year_month_day(sys_days(today) + days(14))},
+      {"next month", next_month / 1, next_month / last},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Schedule schedule = schedule_between(c.first, c.last);
+    EXPECT_GE(schedule.planned_ahead, 8);
+    EXPECT_GE(schedule.department_only, 1);
+    EXPECT_LT(schedule.department_only, schedule.planned_ahead);
+    EXPECT_GE(schedule.absent, 1);
+    EXPECT_EQ(schedule.other, 0);
+  }
 }
 
 }  // namespace
