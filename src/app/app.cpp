@@ -26,6 +26,7 @@
 #include "app/report_command/report_command.h"
 #include "app/service_session.h"
 #include "app/service_settings.h"
+#include "app/shifts_command/shifts_command.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
 #include "terminal/interrupt.h"
@@ -38,7 +39,7 @@ namespace korvani {
 namespace {
 
 // "korvani: cannot write {what}: {reason}", for output that cannot be written; `what` is
-// "the report" (the menu's output too) or "the profile".
+// "the report" (the menu's output too), "the shift list" or "the profile".
 std::string cannot_write(int error, std::string_view what = "the report") {
   return "korvani: cannot write " + std::string(what) + ": " + std::string(std::strerror(error));
 }
@@ -115,7 +116,7 @@ ExitStatus run_interactive() {
 // status. `what` names the output; the TZ note is given when it shows dates.
 template <class Run>
 ExitStatus run_script_command(const StandardStreams& streams, std::string_view what, Run run) {
-  const bool dates = what == "the report";
+  const bool dates = what != "the profile";
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console messages(stderr, console_options(caps, Stream::messages));
   if (streams.stdout_closed) {
@@ -140,6 +141,14 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
       streams, "the report",
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_report_command(options, given, std::move(settings), io, local_now);
+      });
+}
+
+ExitStatus run_shifts(const ShiftsCommandOptions& options, const StandardStreams& streams) {
+  return run_script_command(
+      streams, "the shift list",
+      [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
+        return run_shifts_command(options, given, std::move(settings), io, local_now);
       });
 }
 
@@ -179,6 +188,10 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, HelpTopic topic,
         return usage_error(now.error(), topic);
       }
       return run_report(parsed->report, streams);
+    case Mode::shifts_help:
+      return print_text(shifts_usage_text());
+    case Mode::shifts:
+      return run_shifts(parsed->shifts, streams);
     case Mode::profile_help:
       return print_text(profile_usage_text());
     case Mode::profile:

@@ -13,19 +13,28 @@ void hide_secrets_in(std::vector<Json>& records, std::string_view token,
 
 }  // namespace
 
-WorkDaysOutcome fetch_work_days(ServiceSession& service, Console& messages, const Period& period,
-                                std::string_view password, EmptyAnswers empty_answers) {
+std::optional<ShiftRetrieval> retrieve_records(ServiceSession& service, Console& messages,
+                                               const Period& period, std::string_view password,
+                                               EmptyAnswers empty_answers) {
   std::optional<ShiftRetrieval> retrieval = service.retrieve(period);
-  WorkDaysOutcome outcome;
-  if (retrieval) outcome.coverage = coverage_of(*retrieval);
   const bool delivered =
       retrieval && (!retrieval->records.empty() || (empty_answers == EmptyAnswers::empty_report &&
                                                     retrieval->any_chunk_answered()));
   if (!delivered) {
     messages.print({{"Could not retrieve any shift data for this period.", Style::yellow}});
-    return outcome;
+    return std::nullopt;
   }
   hide_secrets_in(retrieval->records, service.client().session_token().value_or(""), password);
+  return retrieval;
+}
+
+WorkDaysOutcome fetch_work_days(ServiceSession& service, Console& messages, const Period& period,
+                                std::string_view password, EmptyAnswers empty_answers) {
+  std::optional<ShiftRetrieval> retrieval =
+      retrieve_records(service, messages, period, password, empty_answers);
+  WorkDaysOutcome outcome;
+  if (!retrieval) return outcome;
+  outcome.coverage = coverage_of(*retrieval);
   outcome.days = build_work_days(retrieval->records, calendar_date(period.start),
                                  calendar_date(period.end), &outcome.coverage.undated);
   if (outcome.days.empty()) {

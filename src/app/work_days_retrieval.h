@@ -2,6 +2,7 @@
 // One report from the service's records to what there is to show: shared by the menu's
 // report and `korvani report`, which differ only in how they print the result.
 
+#include <optional>
 #include <string_view>
 
 #include "app/service_session.h"
@@ -26,6 +27,13 @@ struct WorkDaysOutcome {
 // What lists that came back empty from every call are: nothing retrieved, as the menu says
 // it, or an empty report, which is what a script wants to hear when there was no work.
 enum class EmptyAnswers { nothing_retrieved, empty_report };
+
+// The period's records through `service` (whose reporter shows the status line and the
+// chunks' failure lines), with the session token and `password` hidden in them. None, said in
+// yellow on `messages`, when no call delivered (see EmptyAnswers).
+std::optional<ShiftRetrieval> retrieve_records(ServiceSession& service, Console& messages,
+                                               const Period& period, std::string_view password,
+                                               EmptyAnswers empty_answers);
 
 // Fetches the period's records through `service` (whose reporter shows the status line and
 // the chunks' failure lines), hides the session token and `password` in them, builds the

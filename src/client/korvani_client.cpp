@@ -139,7 +139,9 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   // The period call is silent whatever happens: its records repeat those of the chunks.
   const std::string period_url = settings_.base_url + "/shifts/period/" + date_text(start_date_dt) +
                                  "/" + date_text(end_date_dt);
-  shifts.take(transport_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
+  const CallOutcome period_call =
+      shifts.take(transport_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
+  if (auto got = delivered(period_call, false); !got) retrieval.period_failure = got.error();
   reporter_.calls_done(planned, planned);
   reporter_.retrieval_ended();
   retrieval.records = shifts.release();

@@ -38,6 +38,7 @@ struct ShiftRetrieval {
   std::vector<Json> records;
   std::size_t chunks = 0;  // past-shifts chunks asked for; the period call comes on top
   std::vector<FailedChunk> failed;
+  std::string period_failure;  // why the period call delivered no list; "" when it did
 
   // Whether some chunk answered with a list, empty or not.
   bool any_chunk_answered() const { return failed.size() < chunks; }

@@ -29,10 +29,64 @@ Period months_period(year_month start, int count) {
   return custom_period(start / 1, year_month_day{(start + months{count - 1}) / last});
 }
 
+// The current week, month, quarter or year to its last day; none for another choice.
+std::optional<Period> whole_current(PeriodChoice choice, year_month_day today) {
+  switch (choice) {
+    case PeriodChoice::this_week: {
+      const sys_days monday = monday_of(today);
+      return custom_period(year_month_day{monday}, year_month_day{monday + days{6}});
+    }
+    case PeriodChoice::this_month:
+      return months_period(today.year() / today.month(), 1);
+    case PeriodChoice::this_quarter:
+      return months_period(quarter_of(today), 3);
+    case PeriodChoice::this_year:
+      return months_period(today.year() / January, 12);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The periods ahead of `now`.
+Period period_ahead(PeriodChoice choice, LocalDateTime now) {
+  const year_month_day today = calendar_date(now);
+  switch (choice) {
+    case PeriodChoice::next_7_days:
+      return {now, now + days{7}};
+    case PeriodChoice::next_14_days:
+      return {now, now + days{14}};
+    case PeriodChoice::next_30_days:
+      return {now, now + days{30}};
+    case PeriodChoice::next_week: {
+      const sys_days monday = monday_of(today) + weeks{1};
+      return custom_period(year_month_day{monday}, year_month_day{monday + days{6}});
+    }
+    default:
+      return months_period(today.year() / today.month() + months{1}, 1);
+  }
+}
+
 }  // namespace
 
-Period preset_period(PeriodChoice choice, LocalDateTime now) {
+bool looks_ahead(PeriodChoice choice) {
+  switch (choice) {
+    case PeriodChoice::next_7_days:
+    case PeriodChoice::next_14_days:
+    case PeriodChoice::next_30_days:
+    case PeriodChoice::next_week:
+    case PeriodChoice::next_month:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Period preset_period(PeriodChoice choice, LocalDateTime now, Reach reach) {
   const year_month_day today = calendar_date(now);
+  if (looks_ahead(choice)) return period_ahead(choice, now);
+  if (reach == Reach::whole) {
+    if (auto whole = whole_current(choice, today)) return *whole;
+  }
   switch (choice) {
     case PeriodChoice::last_365_days:
       return {now - days{365}, now};
@@ -62,6 +116,8 @@ Period preset_period(PeriodChoice choice, LocalDateTime now) {
       return custom_period(quarter_of(today) / 1, today);
     case PeriodChoice::last_quarter:
       return months_period(quarter_of(today) - months{3}, 3);
+    default:
+      break;
   }
   return {now, now};
 }
@@ -90,15 +146,19 @@ Result<Period> custom_range(std::string_view start, std::string_view end) {
   return custom_range(*first, *last);
 }
 
-Period month_period(year_month month, LocalDateTime now) {
+Period month_period(year_month month, LocalDateTime now, Reach reach) {
   const year_month_day today = calendar_date(now);
-  if (month == today.year() / today.month()) return custom_period(month / 1, today);
+  if (reach == Reach::up_to_today && month == today.year() / today.month()) {
+    return custom_period(month / 1, today);
+  }
   return months_period(month, 1);
 }
 
-Period year_period(year which, LocalDateTime now) {
+Period year_period(year which, LocalDateTime now, Reach reach) {
   const year_month_day today = calendar_date(now);
-  if (which == today.year()) return custom_period(which / January / 1, today);
+  if (reach == Reach::up_to_today && which == today.year()) {
+    return custom_period(which / January / 1, today);
+  }
   return months_period(which / January, 12);
 }
 
@@ -133,13 +193,17 @@ Result<void> check_not_future(const AskedPeriod& asked, LocalDateTime now) {
   return {};
 }
 
-Period resolve_period(const AskedPeriod& asked, LocalDateTime now) {
-  if (const auto* choice = std::get_if<PeriodChoice>(&asked)) return preset_period(*choice, now);
-  if (const auto* month = std::get_if<year_month>(&asked)) return month_period(*month, now);
-  if (const auto* month = std::get_if<std::chrono::month>(&asked)) {
-    return month_period(calendar_date(now).year() / *month, now);
+Period resolve_period(const AskedPeriod& asked, LocalDateTime now, Reach reach) {
+  if (const auto* choice = std::get_if<PeriodChoice>(&asked)) {
+    return preset_period(*choice, now, reach);
   }
-  if (const auto* year = std::get_if<std::chrono::year>(&asked)) return year_period(*year, now);
+  if (const auto* month = std::get_if<year_month>(&asked)) return month_period(*month, now, reach);
+  if (const auto* month = std::get_if<std::chrono::month>(&asked)) {
+    return month_period(calendar_date(now).year() / *month, now, reach);
+  }
+  if (const auto* year = std::get_if<std::chrono::year>(&asked)) {
+    return year_period(*year, now, reach);
+  }
   return std::get<Period>(asked);
 }
 

@@ -26,7 +26,21 @@ enum class PeriodChoice {
   last_year,     // the previous calendar year
   this_quarter,  // this calendar quarter (January to March, ...) up to today
   last_quarter,  // the previous calendar quarter
+  // Ahead, for the shifts to come (a report counts work done, so it takes none of these):
+  next_7_days,   // from now to 7 days later
+  next_14_days,  // from now to 14 days later
+  next_30_days,  // from now to 30 days later
+  next_week,     // the next ISO week, Monday to Sunday
+  next_month,    // the next calendar month
 };
+
+// Whether `choice` is one of the periods ahead.
+bool looks_ahead(PeriodChoice choice);
+
+// How far a current calendar period (this week, month, quarter or year; a month or year that
+// holds today) reaches: up to today, as a report counts work done, or to its last day, as a
+// schedule shows it.
+enum class Reach { up_to_today, whole };
 
 struct Period {
   LocalDateTime start;
@@ -34,7 +48,7 @@ struct Period {
 };
 
 // The period of `choice` at `now`.
-Period preset_period(PeriodChoice choice, LocalDateTime now);
+Period preset_period(PeriodChoice choice, LocalDateTime now, Reach reach = Reach::up_to_today);
 // 00:00 of both dates.
 Period custom_period(std::chrono::year_month_day start, std::chrono::year_month_day end);
 
@@ -53,10 +67,13 @@ Result<Period> custom_range(std::string_view start, std::string_view end);
 // other two refusals of a custom range are the menu's, shown as they stand.
 std::string period_too_long();
 
-// The calendar month `month` in whole days; when it is the month of `now`, up to today.
-Period month_period(std::chrono::year_month month, LocalDateTime now);
-// The calendar year `year` in whole days; when it is the year of `now`, up to today.
-Period year_period(std::chrono::year year, LocalDateTime now);
+// The calendar month `month` in whole days; when it is the month of `now`, up to today
+// unless `reach` is whole.
+Period month_period(std::chrono::year_month month, LocalDateTime now,
+                    Reach reach = Reach::up_to_today);
+// The calendar year `year` in whole days; when it is the year of `now`, up to today unless
+// `reach` is whole.
+Period year_period(std::chrono::year year, LocalDateTime now, Reach reach = Reach::up_to_today);
 
 // A period as chosen before the clock is read: a preset or calendar period, a month, a month
 // of the current year, a calendar year, or a custom range.
@@ -75,7 +92,8 @@ Result<std::chrono::year> parse_year(std::string_view text);
 // A whole year is far within the kMaxPeriodYears that a custom range may span.
 Result<void> check_not_future(const AskedPeriod& asked, LocalDateTime now);
 // The period of `asked` at `now`: a preset ends at `now`; the month, quarter, week and year of
-// `now` end today.
-Period resolve_period(const AskedPeriod& asked, LocalDateTime now);
+// `now` end today, or on their last day when `reach` is whole.
+Period resolve_period(const AskedPeriod& asked, LocalDateTime now,
+                      Reach reach = Reach::up_to_today);
 
 }  // namespace korvani

@@ -10,14 +10,6 @@
 namespace korvani {
 namespace {
 
-// The two-decimal figure the table shows, as a number: 7.125 becomes 7.12, not 7.125.
-double rounded_hours(double hours) {
-  const std::string text = two_decimals(hours);
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 // The first column's name: "date", "week" or "month".
 std::string label_column(Grouping by) {
   return by == Grouping::day ? "date" : std::string(grouping_name(by));
@@ -39,7 +31,16 @@ Json json_row(const ReportRow& row, Grouping by) {
   return out;
 }
 
-Json failed_chunks(const ReportCoverage& coverage) {
+}  // namespace
+
+double rounded_hours(double hours) {
+  const std::string text = two_decimals(hours);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+Json failed_chunks_json(const ReportCoverage& coverage) {
   Json failed = Json::array();
   for (const FailedChunk& chunk : coverage.failed) {
     Json entry = Json::object();
@@ -51,8 +52,6 @@ Json failed_chunks(const ReportCoverage& coverage) {
   }
   return failed;
 }
-
-}  // namespace
 
 std::string csv_field(std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
@@ -98,7 +97,7 @@ std::string json_report(const WorkDays& days, Grouping by, const Period& period,
                       {"zone", std::string(zone)}};
   report["by"] = std::string(grouping_name(by));
   report["complete"] = coverage.complete();
-  report["failed"] = failed_chunks(coverage);
+  report["failed"] = failed_chunks_json(coverage);
   report["undated"] = coverage.undated;
   report["rows"] = std::move(rows);
   report["days_worked"] = days.size();

@@ -7,11 +7,19 @@
 #include "report/coverage.h"
 #include "report/grouping.h"
 #include "report/period.h"
+#include "util/json.h"
 
 namespace korvani {
 
 // The table is for reading (report_table.h); CSV and JSON are for programs.
 enum class ReportFormat { table, csv, json };
+
+// The two-decimal figure the table shows, as a number: 7.125 becomes 7.12, not 7.125.
+double rounded_hours(double hours);
+
+// The chunks that delivered nothing, as JSON: [{"date", "reason", "from", "to"}], with the
+// days that may be missing for each.
+Json failed_chunks_json(const ReportCoverage& coverage);
 
 // `field` as one RFC 4180 field: quoted (inner quotes doubled) when it holds a comma,
 // a quote, CR or LF; otherwise as it is.

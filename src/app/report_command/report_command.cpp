@@ -13,11 +13,15 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
   const auto password = sign_in_without_prompt(service, given, options.password_stdin, io,
                                                "the report", HelpTopic::report);
   if (!password) return password.error();
-  const ReportCommandRequest report{.period = resolve_period(options.period, now()),
+  const LocalDateTime local = now();
+  const ReportCommandRequest report{.period = resolve_period(options.period, local),
                                     .format = options.format,
                                     .by = options.by,
                                     .zone = local_zone_name(),
                                     .order = options.order};
+  if (calendar_date(report.period.end) > calendar_date(local)) {
+    io.messages.print({{std::string(kPlannedCountNote), Style::dim}});
+  }
   return print_report_command_output(service, report, *password, io.messages, io.output);
 }
 

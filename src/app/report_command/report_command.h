@@ -2,6 +2,8 @@
 // `korvani report`: sign in with the credentials at hand, print one report, and say how it
 // went in the exit status. Never prompts.
 
+#include <string_view>
+
 #include "app/command_line.h"
 #include "app/command_sign_in.h"
 #include "app/exit_status.h"
@@ -13,6 +15,11 @@
 namespace korvani {
 
 using ReportStreams = CommandStreams;
+
+// What a report reaching past today says first, in dim: the rules count any record with a start
+// time, so the plan ahead is in its numbers.
+inline constexpr std::string_view kPlannedCountNote =
+    "Shifts planned after now count as worked, as does any record with a start time.";
 
 // ok (the report printed, maybe empty), incomplete (printed, but a chunk failed),
 // login_failed, usage (credentials missing, with the usage message naming them),

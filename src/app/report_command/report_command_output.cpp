@@ -1,33 +1,15 @@
 #include "app/report_command/report_command_output.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "app/data_output.h"
 #include "app/work_days_retrieval.h"
 #include "report/report_table.h"
 #include "report/work_days.h"
-#include "terminal/printable.h"
 
 namespace korvani {
 namespace {
-
-// Each line made printable on its own, so that the line breaks stay line breaks.
-std::string printable_lines(std::string_view text) {
-  std::string out;
-  for (std::size_t begin = 0; begin < text.size();) {
-    const std::size_t end = std::min(text.find('\n', begin), text.size());
-    out += printable(text.substr(begin, end - begin));
-    if (end < text.size()) out += '\n';
-    begin = end + 1;
-  }
-  return out;
-}
-
-// Data for a file or a pipe goes out exactly; a terminal only ever sees printable text.
-void write_data(Console& output, const std::string& text) {
-  output.write_raw(output.is_terminal() ? printable_lines(text) : text);
-}
 
 void write_table(Console& output, const WorkDaysOutcome& outcome,
                  const ReportCommandRequest& report) {

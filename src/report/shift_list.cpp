@@ -1,0 +1,91 @@
+#include "report/shift_list.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "report/shift_record.h"
+#include "report/work_days.h"
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+using Instant = sys_time<microseconds>;
+
+std::optional<ServiceDate> time_member(const Json& record, std::string_view key) {
+  const Json* member = filled_member(record, key);
+  return member != nullptr ? parse_korvani_date(*member) : std::nullopt;
+}
+
+// When the record begins: its start time, else the first moment of its day.
+Instant begins(const std::optional<ServiceDate>& start, const ServiceDate& date) {
+  if (start) return service_instant(*start);
+  return service_instant(ServiceDate{local_days{date.date()}, date.offset, std::nullopt});
+}
+
+ShiftStatus status_of(const RecordReading& reading, const std::optional<ServiceDate>& start,
+                      Instant now) {
+  switch (reading.kind) {
+    case RecordReading::Kind::absent:
+      return ShiftStatus::absent;
+    case RecordReading::Kind::worked:
+      return begins(start, *reading.date) > now ? ShiftStatus::planned : ShiftStatus::worked;
+    default:
+      return ShiftStatus::not_worked;
+  }
+}
+
+// Day, then start time; a record without one comes first in its day.
+bool earlier(const ShiftRow& a, const ShiftRow& b) {
+  if (a.date != b.date) return a.date < b.date;
+  if (!a.start || !b.start) return !a.start && b.start;
+  return a.start->wall < b.start->wall;
+}
+
+}  // namespace
+
+std::string_view status_name(ShiftStatus status) {
+  switch (status) {
+    case ShiftStatus::worked:
+      return "worked";
+    case ShiftStatus::planned:
+      return "planned";
+    case ShiftStatus::absent:
+      return "absent";
+    case ShiftStatus::not_worked:
+      break;
+  }
+  return "not worked";
+}
+
+ShiftList list_shifts(const std::vector<Json>& records, year_month_day first, year_month_day last,
+                      Instant now) {
+  ShiftList list;
+  HoursBudget budget;
+  SeenRecords seen;
+  for (const Json& record : records) {
+    const RecordReading reading = read_record(record, budget.room());
+    if (reading.kind == RecordReading::Kind::no_date) continue;
+    const bool undated = reading.kind == RecordReading::Kind::undated;
+    if (!undated && (reading.date->date() < first || reading.date->date() > last)) continue;
+    if (!seen.first_time(record)) continue;
+    if (undated) {
+      ++list.undated;
+      continue;
+    }
+    budget.take(reading.hours);
+    ShiftRow row{.date = reading.date->text(),
+                 .start = time_member(record, "StartTime"),
+                 .end = time_member(record, "EndTime"),
+                 .hours = reading.hours,
+                 .status = ShiftStatus::not_worked,
+                 .details = day_text(record_description(record))};
+    row.status = status_of(reading, row.start, now);
+    list.rows.push_back(std::move(row));
+  }
+  std::stable_sort(list.rows.begin(), list.rows.end(), earlier);
+  return list;
+}
+
+}  // namespace korvani
