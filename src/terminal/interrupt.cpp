@@ -75,6 +75,7 @@ void install_interrupt_handlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 
   // SA_RESTART: writes and reads go on; the prompts see the resize in the pipe.
   if (pipe2(g_resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;

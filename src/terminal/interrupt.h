@@ -6,7 +6,8 @@ namespace korvani {
 // Installs handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT that put the terminal back as it
 // was (cooked mode, cursor visible, status line cleared) and exit with 128 + the signal's
 // number (130 for Ctrl-C). SIGQUIT leaves no core file.
-// Also ignores SIGPIPE so a closed pipe becomes a write error, not a crash.
+// Also ignores SIGPIPE and SIGXFSZ so a closed pipe or a file past the size limit becomes a
+// write error, not a crash.
 void install_interrupt_handlers();
 
 // Readable while a change of the terminal's size (SIGWINCH, also handled by
