@@ -31,4 +31,8 @@ void remember_lent_terminal(int fd);
 using InterruptCleanup = void (*)();
 void set_interrupt_cleanup(InterruptCleanup cleanup);
 
+// A file the handlers remove (a temporary file not yet in place), or nullptr for none. One at
+// a time; `path` must stay valid while it is set.
+void remove_on_interrupt(const char* path);
+
 }  // namespace korvani
