@@ -70,6 +70,7 @@ constexpr ReportOption kReportOptions[] = {
     {"--to"},
     {.name = "--format", .short_name = 'f'},
     {.name = "--by", .short_name = 'b'},
+    {.name = "--output", .short_name = 'o'},
     {"--order"},  // newest first unless "oldest"
     {"--password-stdin", false},
 };
@@ -225,8 +226,12 @@ Result<void> read_period(const RawOptions& raw, ReportCommandOptions& report) {
   return {};
 }
 
-// --format and --by, or what is wrong.
+// --format, --by and --output, or what is wrong.
 Result<void> read_output(const RawOptions& raw, ReportCommandOptions& report) {
+  if (const std::string* file = raw.value("--output")) {
+    if (file->empty()) return failure("--output needs a file name.");
+    report.output = *file;
+  }
   if (const std::string* format = raw.value("--format")) {
     const auto chosen = named(kFormats, *format);
     if (!chosen) return failure(unknown_value("format", *format, names(kFormats)));

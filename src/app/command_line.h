@@ -2,6 +2,7 @@
 // Reading the command line: the interactive program, help, version, `report` with its
 // options, or `profile`. Pure: nothing is printed and nothing is read but the arguments.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ struct ReportCommandOptions {
   Grouping by = Grouping::day;
   RowOrder order = RowOrder::newest_first;
   bool password_stdin = false;
+  std::optional<std::string> output;  // the file the result replaces; none: standard output
 };
 
 struct ProfileCommandOptions {
