@@ -21,6 +21,7 @@
 #include "app/process/env_file.h"
 #include "app/process/environment.h"
 #include "app/process/process_setup.h"
+#include "app/process/replaced_file.h"
 #include "app/process/time_zone.h"
 #include "app/profile_command.h"
 #include "app/report_command/report_command.h"
@@ -38,10 +39,15 @@
 namespace korvani {
 namespace {
 
-// "korvani: cannot write {what}: {reason}", for output that cannot be written; `what` is
-// "the report" (the menu's output too), "the shift list" or "the profile".
+// "korvani: cannot write {what}: {why}".
+std::string cannot_write(std::string_view what, std::string_view why) {
+  return "korvani: cannot write " + std::string(what) + ": " + std::string(why);
+}
+
+// The same for output that cannot be written; `what` is "the report" (the menu's output too),
+// "the shift list" or "the profile".
 std::string cannot_write(int error, std::string_view what = "the report") {
-  return "korvani: cannot write " + std::string(what) + ": " + std::string(std::strerror(error));
+  return cannot_write(what, std::strerror(error));
 }
 
 // How the program ends when its output could not be written. A reader that has gone (a
@@ -75,14 +81,16 @@ void note_unknown_tz(Console& messages) {
   if (const auto note = unknown_tz_note()) messages.print({{*note, Style::yellow}});
 }
 
-// The two consoles: the program's output on standard output, whose failed writes end the
-// work and decide the status, and its messages on standard error, which are dropped when
-// they cannot be written (a log reader that died must not lose the report or change its
-// status).
-enum class Stream { output, messages };
+// The consoles: the program's output on standard output or in a file (--output), whose failed
+// writes end the work and decide the status, and its messages on standard error, which are
+// dropped when they cannot be written (a log reader that died must not lose the report or
+// change its status).
+enum class Stream { output, file, messages };
 
-// What a console on `stream` may do, from the terminal's abilities.
+// What a console on `stream` may do, from the terminal's abilities. A file takes data: no
+// styles, no terminal control.
 ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
+  if (stream == Stream::file) return {.unicode = caps.unicode};
   const bool output = stream == Stream::output;
   const bool tty = output ? caps.stdout_tty : caps.stderr_tty;
   return {.color = output ? caps.stdout_color : caps.stderr_color,
@@ -111,34 +119,97 @@ ExitStatus run_interactive() {
   return final_status(run_menu_program(service, ui, given, local_now), console);
 }
 
-// A command for scripts, `run`, with its output alone on standard output: the credentials at
-// hand and the service's settings are read first, and what cannot be written decides the
-// status. `what` names the output; the TZ note is given when it shows dates.
+// A command for scripts, `run`, writing its output alone to `output`: the credentials at hand
+// and the service's settings are read first. `what` names the output; the TZ note is given
+// when it shows dates.
 template <class Run>
-ExitStatus run_script_command(const StandardStreams& streams, std::string_view what, Run run) {
-  const bool dates = what != "the profile";
-  const TerminalCaps caps = detect_terminal(terminal_environment());
-  Console messages(stderr, console_options(caps, Stream::messages));
-  if (streams.stdout_closed) {
-    // Nowhere to write the output: say so before anything is sent.
-    messages.print({{cannot_write(EBADF, what), Style::red}});
-    return failed_output_status(EBADF);
-  }
-  if (dates) note_unknown_tz(messages);
+ExitStatus run_with_output(const TerminalCaps& caps, Console& messages, Console& output,
+                           std::string_view what, Run& run) {
+  if (what != "the profile") note_unknown_tz(messages);
   const GivenCredentials given = read_credentials(messages);
-  Console output(stdout, console_options(caps, Stream::output));
   auto settings = service_settings();
   if (!settings) {
     messages.print({{settings.error(), Style::red}});
     return ExitStatus::usage;
   }
   const CommandStreams io{messages, output, std::cin, caps.stdin_tty};
-  return final_status(run(given, std::move(*settings), io), output, what);
+  return run(given, std::move(*settings), io);
+}
+
+// Why a file was kept after a run that ended with `run`, not ok.
+std::string kept_reason(ExitStatus run) {
+  switch (run) {
+    case ExitStatus::login_failed:
+      return "the sign-in failed";
+    case ExitStatus::usage:
+      return "nothing was asked of the service";
+    case ExitStatus::nothing_retrieved:
+      return "nothing could be retrieved";
+    case ExitStatus::incomplete:
+      return "a part of the period could not be retrieved";
+    case ExitStatus::ok:
+    case ExitStatus::write_failed:
+      break;
+  }
+  return "the run did not end whole";
+}
+
+// The status once a run that wrote to `file` through `output` has ended: the file takes the
+// output only when the run ended whole; otherwise it is kept as it was, which one line says,
+// with why.
+ExitStatus finish_file(ReplacedFile& file, ExitStatus run, const Console& output, Console& messages,
+                       std::string_view what) {
+  std::string why;
+  ExitStatus status = ExitStatus::write_failed;
+  if (const int error = output.write_error(); error != 0) {
+    why = std::string(what) + " could not be written: " + std::strerror(error);
+  } else if (run != ExitStatus::ok) {
+    why = kept_reason(run);
+    status = run;
+  } else if (auto committed = file.commit(); !committed) {
+    why = std::string(what) + " could not be written: " + committed.error();
+  } else {
+    return ExitStatus::ok;
+  }
+  messages.print({{"korvani: kept " + file.path() + " as it was: " + why, Style::red}});
+  return status;
+}
+
+// `run` with its output into the file at `path`, which it replaces only when whole. A file
+// that cannot be made there is said before anything is sent.
+template <class Run>
+ExitStatus run_into_file(const std::string& path, const TerminalCaps& caps, Console& messages,
+                         std::string_view what, Run& run) {
+  ReplacedFile file;
+  if (auto opened = file.open(path); !opened) {
+    messages.print({{cannot_write(path, opened.error()), Style::red}});
+    return ExitStatus::write_failed;
+  }
+  Console output(file.stream(), console_options(caps, Stream::file));
+  const ExitStatus status = run_with_output(caps, messages, output, what, run);
+  return finish_file(file, status, output, messages, what);
+}
+
+// A command for scripts, `run`, with its output alone on standard output, or in the file
+// `output_file` names; what cannot be written decides the status.
+template <class Run>
+ExitStatus run_script_command(const StandardStreams& streams, std::string_view what,
+                              const std::optional<std::string>& output_file, Run run) {
+  const TerminalCaps caps = detect_terminal(terminal_environment());
+  Console messages(stderr, console_options(caps, Stream::messages));
+  if (output_file) return run_into_file(*output_file, caps, messages, what, run);
+  if (streams.stdout_closed) {
+    // Nowhere to write the output: say so before anything is sent.
+    messages.print({{cannot_write(EBADF, what), Style::red}});
+    return failed_output_status(EBADF);
+  }
+  Console output(stdout, console_options(caps, Stream::output));
+  return final_status(run_with_output(caps, messages, output, what, run), output, what);
 }
 
 ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
-      streams, "the report",
+      streams, "the report", options.output,
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_report_command(options, given, std::move(settings), io, local_now);
       });
@@ -146,7 +217,7 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
 
 ExitStatus run_shifts(const ShiftsCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
-      streams, "the shift list",
+      streams, "the shift list", options.output,
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_shifts_command(options, given, std::move(settings), io, local_now);
       });
@@ -154,7 +225,7 @@ ExitStatus run_shifts(const ShiftsCommandOptions& options, const StandardStreams
 
 ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
-      streams, "the profile",
+      streams, "the profile", std::nullopt,
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_profile_command(options.password_stdin, given, std::move(settings), io);
       });

@@ -18,8 +18,10 @@ termios g_saved_mode{};
 std::atomic<int> g_status_fd{-1};
 std::atomic<int> g_lent_fd{-1};
 std::atomic<InterruptCleanup> g_cleanup{nullptr};
+std::atomic<const char*> g_removed_file{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<InterruptCleanup>::is_always_lock_free);
+static_assert(std::atomic<const char*>::is_always_lock_free);
 
 void write_all(int fd, const char* text, std::size_t size) {
   while (size > 0) {
@@ -59,6 +61,7 @@ extern "C" void on_resize(int /*signal*/) {
 
 extern "C" void on_interrupt(int signal) {
   if (const InterruptCleanup cleanup = g_cleanup.load()) cleanup();
+  if (const char* path = g_removed_file.load()) unlink(path);
   restore_terminal();
   _exit(128 + signal);
 }
@@ -75,6 +78,7 @@ void install_interrupt_handlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 
   // SA_RESTART: writes and reads go on; the prompts see the resize in the pipe.
   if (pipe2(g_resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
@@ -109,5 +113,7 @@ void set_status_line_visible(int out_fd, bool visible) { g_status_fd.store(visib
 void remember_lent_terminal(int fd) { g_lent_fd.store(fd < 0 ? -1 : fd); }
 
 void set_interrupt_cleanup(InterruptCleanup cleanup) { g_cleanup.store(cleanup); }
+
+void remove_on_interrupt(const char* path) { g_removed_file.store(path); }
 
 }  // namespace korvani

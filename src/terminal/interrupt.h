@@ -6,7 +6,8 @@ namespace korvani {
 // Installs handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT that put the terminal back as it
 // was (cooked mode, cursor visible, status line cleared) and exit with 128 + the signal's
 // number (130 for Ctrl-C). SIGQUIT leaves no core file.
-// Also ignores SIGPIPE so a closed pipe becomes a write error, not a crash.
+// Also ignores SIGPIPE and SIGXFSZ so a closed pipe or a file past the size limit becomes a
+// write error, not a crash.
 void install_interrupt_handlers();
 
 // Readable while a change of the terminal's size (SIGWINCH, also handled by
@@ -29,5 +30,9 @@ void remember_lent_terminal(int fd);
 // nullptr for nothing.
 using InterruptCleanup = void (*)();
 void set_interrupt_cleanup(InterruptCleanup cleanup);
+
+// A file the handlers remove (a temporary file not yet in place), or nullptr for none. One at
+// a time; `path` must stay valid while it is set.
+void remove_on_interrupt(const char* path);
 
 }  // namespace korvani

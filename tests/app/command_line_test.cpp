@@ -123,6 +123,11 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
        .error = "Unknown option: --password"},
       {.args = {"report", "--period", "last-30", "--password-stdin=yes"},
        .error = "--password-stdin takes no value."},
+      {.args = {"report", "--period", "last-30", "-o"}, .error = "-o needs a value."},
+      {.args = {"report", "--period", "last-30", "--output="},
+       .error = "--output needs a file name."},
+      {.args = {"report", "--period", "last-30", "-oa.csv", "--output", "b.csv"},
+       .error = "--output is given twice."},
   };
   for (const Line& line : lines) {
     const ParsedCommandLine parsed = parse_command_line(line.args);
@@ -224,6 +229,27 @@ TEST(CommandLine, ValuesAreTakenInAnyCaseAndShortOptionsWithSeparateOrJoinedValu
     EXPECT_EQ(date_text(period.start) + " " + date_text(period.end), c.period);
     EXPECT_EQ(parsed->report.format, c.format);
     EXPECT_EQ(parsed->report.by, c.by);
+  }
+}
+
+TEST(CommandLine, TheOutputFileIsTakenAsGivenInEveryForm) {
+  struct Case {
+    std::vector<std::string_view> output;  // the arguments after the period
+    std::optional<std::string> expected;   // none: standard output
+  };
+  const Case cases[] = {
+      {.output = {}, .expected = std::nullopt},
+      {.output = {"--output", "Shifts.ICS"}, .expected = "Shifts.ICS"},
+      {.output = {"--output=out/a b.csv"}, .expected = "out/a b.csv"},
+      {.output = {"-o", "-f"}, .expected = "-f"},
+      {.output = {"-o/tmp/x=y.json", "-f", "json"}, .expected = "/tmp/x=y.json"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string_view> args = {"report", "--period", "last-month"};
+    args.insert(args.end(), c.output.begin(), c.output.end());
+    const ParsedCommandLine parsed = parse_command_line(args);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    EXPECT_EQ(parsed->report.output, c.expected) << ::testing::PrintToString(c.output);
   }
 }
 

@@ -132,6 +132,7 @@ pid_t spawn_command(const std::string& command, int out_fd, int tty) {
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   char shell[] = "/bin/sh";
   char flag[] = "-c";

@@ -1,0 +1,45 @@
+#pragma once
+// A file replaced whole or not at all: what is written goes to a temporary file beside it,
+// which takes the file's place only when committed. Until then, and after any failure, the
+// file stays exactly as it was (or absent), and no temporary file is left.
+
+#include <cstdio>
+#include <string>
+
+#include "util/result.h"
+
+namespace korvani {
+
+class ReplacedFile {
+ public:
+  ReplacedFile() = default;
+  // Removes the temporary file unless it was committed.
+  ~ReplacedFile();
+  ReplacedFile(const ReplacedFile&) = delete;
+  ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+  // Creates the temporary file for `path`: in its folder (so that the rename is atomic), under
+  // a hidden name made from its name, exclusively, with the permission bits of `path` when it
+  // exists, else 0666 less the umask. Fails, saying why in a few words, when `path` is a folder
+  // or no regular file (links followed) or its folder takes no new file. A signal that ends the
+  // program removes the temporary file. One open at a time in the program.
+  Result<void> open(const std::string& path);
+
+  // Where the new contents are written; nullptr before open().
+  std::FILE* stream() const { return stream_; }
+  const std::string& path() const { return path_; }
+
+  // Writes out, syncs and renames the temporary file over `path` (a link named `path` is
+  // replaced itself, its target left alone). On failure, why, and the temporary file is gone.
+  Result<void> commit();
+
+ private:
+  // Removes the temporary file, if any.
+  void discard();
+
+  std::string path_;
+  std::string temporary_;
+  std::FILE* stream_ = nullptr;
+};
+
+}  // namespace korvani

@@ -1,0 +1,263 @@
+// End-to-end runs with --output: the file is replaced only by a whole run and otherwise kept
+// exactly as it was, with one line that says why; nothing else is ever left beside it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/end_to_end.h"
+#include "support/folder_files.h"
+#include "support/matchers.h"
+#include "support/pty_session.h"
+
+namespace korvani {
+namespace {
+
+using namespace test;
+
+// 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
+const std::vector<std::string> kReport = {"report", "--from", "2026-01-01", "--to", "2026-03-15"};
+const std::string kCsv = "date,hours,details\n2026-03-10,7.50,Worked\n";
+
+// The contents of FILE before a run, or none for no file.
+const std::optional<std::string> kBefore[] = {std::nullopt, "date,hours,details\nold\n"};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A program started while it lives cannot make a file larger than `bytes` (and is sent SIGXFSZ
+// when it tries, as under `ulimit -f`).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    const rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+// True once `done` is, checked every 10 ms for up to 20 seconds.
+template <class Done>
+bool within_time(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { serve_a_whole_report(); }
+
+  // One record in the chunk at 2026-03-15, no records in every other call.
+  void serve_a_whole_report() {
+    accept_sign_in(service);
+    service.otherwise(always(no_records()));
+    service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+      {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}])"});
+    service.script("GET", "/actualshifts/past/2026-01-14", no_records());
+  }
+
+  // `korvani report` for kReport in CSV, into `file`, in the test's folder.
+  ProgramResult report_into(const std::string& file, std::map<std::string, std::string> env) {
+    std::vector<std::string> args = {KORVANI_BINARY};
+    args.insert(args.end(), kReport.begin(), kReport.end());
+    args.insert(args.end(), {"--format", "csv", "-o", file});
+    return run_korvani({.args = args, .env = std::move(env), .cwd = folder});
+  }
+
+  void write_file(const std::string& name, const std::string& text) {
+    std::ofstream(folder + name, std::ios::binary) << text;
+  }
+
+  FakeService service;
+  const std::string folder = fresh_folder("output-file");
+};
+
+// The kept line is worded here, where it is made.
+TEST_F(OutputFileTest, TheFileIsReplacedByAWholeRunAndOtherwiseKeptWithOneLineSayingWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeService&)> serve = [](FakeService&) {};  // after a whole report's
+    bool credentials = true;
+    rlim_t file_size_limit = RLIM_INFINITY;
+    int status;
+    std::string kept;  // why, as the line says it; "" for a file replaced
+  };
+  const Case cases[] = {
+      {.name = "whole", .status = 0, .kept = ""},
+      {.name = "a chunk failed",
+       .serve =
+           [](FakeService& s) {
+             s.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+           },
+       .status = 4,
+       .kept = "a part of the period could not be retrieved"},
+      {.name = "every call failed",
+       .serve =
+           [](FakeService& s) {
+             s.script("GET", "/actualshifts/past/2026-03-15", Answer{.status = 503});
+             s.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+           },
+       .status = 3,
+       .kept = "nothing could be retrieved"},
+      {.name = "sign-in refused",
+       .serve = [](FakeService& s) { answer_sign_in(s, Answer{.status = 401}); },
+       .status = 1,
+       .kept = "the sign-in failed"},
+      {.name = "no credentials",
+       .credentials = false,
+       .status = 2,
+       .kept = "nothing was asked of the service"},
+      {.name = "the file cannot be written whole",
+       .file_size_limit = 20,
+       .status = 5,
+       .kept = "the report could not be written: File too large"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& before : kBefore) {
+      SCOPED_TRACE(std::string(c.name) + (before ? ", over a file" : ", no file"));
+      std::filesystem::remove(folder + "shifts.csv");
+      if (before) write_file("shifts.csv", *before);
+      serve_a_whole_report();
+      c.serve(service);
+      ProgramResult result;
+      {
+        const FileSizeLimit limit(c.file_size_limit);
+        result = report_into("shifts.csv", service_env(service, c.credentials));
+      }
+      EXPECT_EQ(result.status, c.status);
+      EXPECT_EQ(result.out, "");
+      if (c.kept.empty()) {
+        EXPECT_EQ(file_contents(folder + "shifts.csv"), kCsv);
+        EXPECT_EQ(result.err, "");
+      } else {
+        EXPECT_EQ(file_contents(folder + "shifts.csv"), before);
+        const auto lines = lines_of(result.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "korvani: kept shifts.csv as it was: " + c.kept);
+        EXPECT_THAT(lines, Contains(HasSubstr("shifts.csv")).Times(1));
+      }
+      const std::vector<std::string> left = folder_names(folder);
+      EXPECT_EQ(left, before || c.kept.empty() ? std::vector<std::string>{"shifts.csv"}
+                                               : std::vector<std::string>{});
+    }
+  }
+}
+
+// Root writes in any folder it may: these are places where no one can make a file (the system's
+// own folder /sys takes none, even from root).
+TEST_F(OutputFileTest, AFileThatCannotBeMadeIsStatusFiveBeforeAnythingIsSent) {
+  write_file("plain", "keep");
+  std::filesystem::create_directory(folder + "sub");
+  for (const std::string file : {"missing/shifts.csv", "plain/shifts.csv", "sub", "/sys/x.csv"}) {
+    SCOPED_TRACE(file);
+    const ProgramResult result = report_into(file, service_env(service));
+    EXPECT_EQ(result.status, 5);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(lines_of(result.err),
+                ElementsAre(AllOf(StartsWith("korvani: cannot write " + file + ": "),
+                                  Not(EndsWith(": ")))));
+  }
+  EXPECT_TRUE(service.requests().empty());
+  EXPECT_THAT(folder_names(folder), ElementsAre("plain", "sub"));
+  EXPECT_THAT(folder_names(folder + "sub"), ElementsAre());
+  EXPECT_EQ(file_contents(folder + "plain"), "keep");
+}
+
+TEST_F(OutputFileTest, StandardOutputIsNotNeeded) {
+  std::vector<std::string> args = {KORVANI_BINARY};
+  args.insert(args.end(), kReport.begin(), kReport.end());
+  args.insert(args.end(), {"--format=csv", "--output=" + folder + "out.csv"});
+  const ProgramResult result =
+      run_korvani({.args = args, .env = service_env(service), .no_stdout = true});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(file_contents(folder + "out.csv"), kCsv);
+}
+
+// The handlers that end the program remove the new contents, also while a password command runs
+// (whose own ending they see to as well).
+TEST_F(OutputFileTest, ASignalThatEndsTheRunKeepsTheFileAndLeavesNothingElse) {
+  const std::string started = fresh_folder("output-file-signal") + "started";
+  struct Moment {
+    const char* name;
+    bool password_command;  // the signal comes while it runs; else during a slow sign-in
+    int signal;
+  };
+  const Moment moments[] = {
+      {.name = "the sign-in", .password_command = false, .signal = SIGTERM},
+      {.name = "the password command", .password_command = true, .signal = SIGINT}};
+  answer_sign_in(service, Answer{.body = token_answer(), .delay = std::chrono::seconds(3)});
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.name);
+    write_file("shifts.csv", "old");
+    std::filesystem::remove(started);
+    service.clear_requests();
+    auto env = service_env(service);
+    if (m.password_command) {
+      env.erase("KORVANI_PASSWORD");
+      env["KORVANI_PASSWORD_COMMAND"] = "touch " + started + "; exec sleep 30";
+    }
+    std::vector<std::string> args = {KORVANI_BINARY};
+    args.insert(args.end(), kReport.begin(), kReport.end());
+    args.insert(args.end(), {"-o", folder + "shifts.csv"});
+    PtySession program(args, env);
+    ASSERT_TRUE(within_time([&] {
+      return m.password_command ? std::filesystem::exists(started) : !service.requests().empty();
+    }));
+    program.signal(m.signal);
+    EXPECT_EQ(program.wait_exit(), 128 + m.signal);
+    EXPECT_EQ(file_contents(folder + "shifts.csv"), "old");
+    EXPECT_THAT(folder_names(folder), ElementsAre("shifts.csv"));
+  }
+}
+
+// A terminal on standard output changes nothing in the file: no styles, and text exactly as
+// the service sent it, where the terminal would be shown it made printable.
+TEST_F(OutputFileTest, TheFileTakesDataEvenWhenStandardOutputIsATerminal) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10", "ActualShiftHours": 1, "ActualShiftText": "Desk \u202egpj.exe"}])"});
+  auto env = service_env(service);
+  env["TERM"] = "xterm-256color";
+  for (const char* format : {"table", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const std::string file = folder + format;
+    std::vector<std::string> args = {KORVANI_BINARY};
+    args.insert(args.end(), kReport.begin(), kReport.end());
+    args.insert(args.end(), {"-f", format, "-o" + file});
+    PtySession terminal(args, env);
+    EXPECT_EQ(terminal.wait_exit(), 0);
+    EXPECT_THAT(terminal.output(), Not(HasSubstr("Desk")));
+    const auto written = file_contents(file);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_THAT(*written, AllOf(HasSubstr("Desk"), Not(HasSubstr("\x1b"))));
+    if (std::string_view(format) == "csv") {
+      EXPECT_THAT(*written, HasSubstr("Desk \xE2\x80\xAEgpj.exe"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvani
