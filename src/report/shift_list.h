@@ -24,10 +24,10 @@ enum class ShiftStatus {
 std::string_view status_name(ShiftStatus status);
 
 struct ShiftRow {
-  std::string date;                  // YYYY-MM-DD: the day the report files the record under
-  std::optional<ServiceDate> start;  // "StartTime", when it reads
-  std::optional<ServiceDate> end;    // "EndTime", when it reads
-  double hours = 0;                  // what the record adds to the report's hours
+  std::string date;                    // YYYY-MM-DD: the day the report files the record under
+  std::optional<ServiceDate> start{};  // "StartTime", when it reads
+  std::optional<ServiceDate> end{};    // "EndTime", when it reads
+  double hours = 0;                    // what the record adds to the report's hours
   ShiftStatus status = ShiftStatus::not_worked;
   std::string details;  // the report's description of the record
 };

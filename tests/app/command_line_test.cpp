@@ -123,6 +123,32 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
        .error = "Unknown option: --password"},
       {.args = {"report", "--period", "last-30", "--password-stdin=yes"},
        .error = "--password-stdin takes no value."},
+      {.args = {"report", "--period", "next-7"},
+       .error = "The report counts work done; for the shifts ahead, run: korvani shifts --period "
+                "next-7"},
+      {.args = {"report", "-p", "Next-Month"},
+       .error = "The report counts work done; for the shifts ahead, run: korvani shifts --period "
+                "next-month"},
+      {.args = {"report", "--period", "last-30", "--format", "ics"},
+       .error = "Unknown format \"ics\" (use table, csv or json)."},
+      {.args = {"shifts", "--period", "next-6"},
+       .error = "Unknown period \"next-6\" (use last-30, last-365, this-month, this-year, "
+                "last-month, last-week, this-week, today, yesterday, last-year, this-quarter, "
+                "last-quarter, next-7, next-14, next-30, next-week or next-month). Did you mean "
+                "\"next-7\"?"},
+      {.args = {"shifts", "-f", "ical"},
+       .error = "Unknown format \"ical\" (use table, csv, json or ics)."},
+      {.args = {"shifts", "--by", "week"}, .error = "Unknown option: --by"},
+      {.args = {"shifts", "--order", "oldest"}, .error = "Unknown option: --order"},
+      {.args = {"shifts", "--from", "2027-01-01"},
+       .error = "A custom range needs both --from and --to."},
+      {.args = {"shifts", "-p", "next-7", "--month", "2027-01"},
+       .error = "Give one period: --period, --month, --year, or --from with --to."},
+      {.args = {"shifts", "-o", "a.ics", "-ob.ics"}, .error = "--output is given twice."},
+      {.args = {"shifts", "extra"}, .error = "Unexpected argument: extra"},
+      {.args = {"shfits"}, .error = "Unknown command: shfits. Did you mean 'korvani shifts'?"},
+      {.args = {"help", "shifs"},
+       .error = "Unknown command: shifs. Did you mean 'korvani help shifts'?"},
       {.args = {"report", "--period", "last-30", "-o"}, .error = "-o needs a value."},
       {.args = {"report", "--period", "last-30", "--output="},
        .error = "--output needs a file name."},
@@ -160,6 +186,10 @@ TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
       {.args = {"help", "report"}, .mode = Mode::report_help},
       {.args = {"help", "profile"}, .mode = Mode::profile_help},
       {.args = {"help", "report", "-h"}, .mode = Mode::report_help},
+      {.args = {"shifts"}, .mode = Mode::shifts},
+      {.args = {"shifts", "--period", "x", "--help"}, .mode = Mode::shifts_help},
+      {.args = {"shifts", "-V"}, .mode = Mode::version},
+      {.args = {"help", "shifts"}, .mode = Mode::shifts_help},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse_command_line(c.args);
@@ -250,6 +280,50 @@ TEST(CommandLine, TheOutputFileIsTakenAsGivenInEveryForm) {
     const ParsedCommandLine parsed = parse_command_line(args);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
     EXPECT_EQ(parsed->report.output, c.expected) << ::testing::PrintToString(c.output);
+  }
+}
+
+TEST(CommandLine, ShiftsTakeThePeriodsAheadAndTheReportsOnesAndListTheNextTwoWeeksByDefault) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* period;  // its first and last date at 2026-12-15 10:00, whole periods
+    ShiftsFormat format = ShiftsFormat::table;
+    std::optional<std::string> output = std::nullopt;
+    bool password_stdin = false;
+  };
+  const Case cases[] = {
+      {.args = {"shifts"}, .period = "2026-12-15 2026-12-29"},
+      {.args = {"shifts", "-p", "NEXT-7", "-f", "ICS", "-o", "shifts.ics"},
+       .period = "2026-12-15 2026-12-22",
+       .format = ShiftsFormat::ics,
+       .output = "shifts.ics"},
+      {.args = {"shifts", "--period=next-week", "--format=csv", "--password-stdin"},
+       .period = "2026-12-21 2026-12-27",
+       .format = ShiftsFormat::csv,
+       .password_stdin = true},
+      {.args = {"shifts", "-pnext-month", "-fjson"},
+       .period = "2027-01-01 2027-01-31",
+       .format = ShiftsFormat::json},
+      {.args = {"shifts", "--period", "this-month"}, .period = "2026-12-01 2026-12-31"},
+      {.args = {"shifts", "--period", "last-week"}, .period = "2026-12-07 2026-12-13"},
+      // A month or year still to come is what a schedule is for.
+      {.args = {"shifts", "--month", "2027-02"}, .period = "2027-02-01 2027-02-28"},
+      {.args = {"shifts", "--year", "2027"}, .period = "2027-01-01 2027-12-31"},
+      {.args = {"shifts", "--from", "2026-12-24", "--to", "2027-01-02"},
+       .period = "2026-12-24 2027-01-02"},
+  };
+  const LocalDateTime now = make_local(year(2026) / 12 / 15, hours(10));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    const auto parsed = parse_command_line(c.args);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    ASSERT_EQ(parsed->mode, Mode::shifts);
+    const ShiftsCommandOptions& shifts = parsed->shifts;
+    const Period period = resolve_period(shifts.period, now, Reach::whole);
+    EXPECT_EQ(date_text(period.start) + " " + date_text(period.end), c.period);
+    EXPECT_EQ(shifts.format, c.format);
+    EXPECT_EQ(shifts.output, c.output);
+    EXPECT_EQ(shifts.password_stdin, c.password_stdin);
   }
 }
 
@@ -357,6 +431,7 @@ TEST(CommandLine, AUsageErrorAfterACommandPointsAtItsHelp) {
       {.args = {"report", "--perod", "x"}, .hint = "Try 'korvani report --help'."},
       {.args = {"report"}, .hint = "Try 'korvani report --help'."},
       {.args = {"profile", "--perod"}, .hint = "Try 'korvani profile --help'."},
+      {.args = {"shifts", "-p", "x"}, .hint = "Try 'korvani shifts --help'."},
       {.args = {"reprot", "--period", "x"}, .hint = "Try 'korvani --help'."},
       {.args = {"help", "report", "x"}, .hint = "Try 'korvani --help'."},
       {.args = {"--period", "x", "report"}, .hint = "Try 'korvani --help'."},

@@ -333,5 +333,75 @@ TEST(ResolvePeriod, FixesEachKindOfChoiceAgainstTheClock) {
   EXPECT_EQ(describe(range.end), "2026-01-03 00:00:00.000000");
 }
 
+TEST(PeriodAhead, RunsFromNowOrCoversTheNextWeekOrMonth) {
+  struct Case {
+    PeriodChoice choice;
+    LocalDateTime now;
+    const char* start;
+    const char* end;
+  };
+  // 2026-12-14 and 2027-01-04 are Mondays; 2028-02-29 a Tuesday.
+  const LocalDateTime mid_december = make_local(2026y / 12 / 15, 10h, 30min);
+  const LocalDateTime sunday_night = make_local(2027y / 1 / 3, 23h, 59min);
+  const Case cases[] = {
+      {PeriodChoice::next_7_days, mid_december, "2026-12-15 10:30", "2026-12-22 10:30"},
+      {PeriodChoice::next_14_days, mid_december, "2026-12-15 10:30", "2026-12-29 10:30"},
+      {PeriodChoice::next_30_days, mid_december, "2026-12-15 10:30", "2027-01-14 10:30"},
+      {PeriodChoice::next_week, mid_december, "2026-12-21 00:00", "2026-12-27 00:00"},
+      {PeriodChoice::next_week, sunday_night, "2027-01-04 00:00", "2027-01-10 00:00"},
+      {PeriodChoice::next_week, make_local(2027y / 1 / 4), "2027-01-11 00:00", "2027-01-17 00:00"},
+      {PeriodChoice::next_month, mid_december, "2027-01-01 00:00", "2027-01-31 00:00"},
+      {PeriodChoice::next_month, make_local(2028y / 1 / 31, 8h), "2028-02-01 00:00",
+       "2028-02-29 00:00"},
+      {PeriodChoice::next_14_days, make_local(2028y / 2 / 20, 23h), "2028-02-20 23:00",
+       "2028-03-05 23:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(describe(c.now) + ", case " + std::to_string(&c - cases));
+    EXPECT_TRUE(looks_ahead(c.choice));
+    // A report counts work done, but a period ahead is the same whichever way it reaches.
+    for (const Reach reach : {Reach::up_to_today, Reach::whole}) {
+      const Period period = preset_period(c.choice, c.now, reach);
+      EXPECT_EQ(describe(period.start).substr(0, 16), c.start);
+      EXPECT_EQ(describe(period.end).substr(0, 16), c.end);
+    }
+  }
+  EXPECT_FALSE(looks_ahead(PeriodChoice::this_week));
+  EXPECT_FALSE(looks_ahead(PeriodChoice::last_30_days));
+}
+
+TEST(ResolvePeriod, AWholeReachTakesTheCurrentWeekMonthQuarterAndYearToTheirLastDay) {
+  struct Case {
+    AskedPeriod asked;
+    const char* up_to_today;  // first and last date, as a report counts
+    const char* whole;        // as a schedule shows it
+  };
+  const LocalDateTime now = make_local(2028y / 2 / 16, 9h);  // a Wednesday
+  const Case cases[] = {
+      {PeriodChoice::this_week, "2028-02-14 2028-02-16", "2028-02-14 2028-02-20"},
+      {PeriodChoice::this_month, "2028-02-01 2028-02-16", "2028-02-01 2028-02-29"},
+      {PeriodChoice::this_quarter, "2028-01-01 2028-02-16", "2028-01-01 2028-03-31"},
+      {PeriodChoice::this_year, "2028-01-01 2028-02-16", "2028-01-01 2028-12-31"},
+      {2028y / February, "2028-02-01 2028-02-16", "2028-02-01 2028-02-29"},
+      {February, "2028-02-01 2028-02-16", "2028-02-01 2028-02-29"},
+      {2028y, "2028-01-01 2028-02-16", "2028-01-01 2028-12-31"},
+      // Whatever is not current is the same either way.
+      {PeriodChoice::last_month, "2028-01-01 2028-01-31", "2028-01-01 2028-01-31"},
+      {2028y / March, "2028-03-01 2028-03-31", "2028-03-01 2028-03-31"},
+      {PeriodChoice::today, "2028-02-16 2028-02-16", "2028-02-16 2028-02-16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(&c - cases));
+    for (const auto& [reach, expected] :
+         {std::pair{Reach::up_to_today, c.up_to_today}, std::pair{Reach::whole, c.whole}}) {
+      const Period period = resolve_period(c.asked, now, reach);
+      EXPECT_EQ(date_text(period.start) + " " + date_text(period.end), expected);
+    }
+  }
+  // The rolling presets keep ending now.
+  const Period rolling = resolve_period(PeriodChoice::last_30_days, now, Reach::whole);
+  EXPECT_EQ(rolling.end, now);
+}
+
 }  // namespace
 }  // namespace korvani

@@ -1,0 +1,80 @@
+// The shift list as a table, CSV and JSON: one fixed set of rows, read back.
+
+#include "report/shift_formats.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/span_text.h"
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const Period kPeriod = custom_period(2026y / 12 / 14, 2026y / 12 / 20);
+
+ServiceDate at(year_month_day day, hours h, minutes m = {}) {
+  return ServiceDate{make_local(day, h, m), std::nullopt, std::nullopt};
+}
+
+const std::vector<ShiftRow> kRows = {
+    {.date = "2026-12-14",
+     .start = at(2026y / 12 / 14, 7h),
+     .end = at(2026y / 12 / 14, 15h, 30min),
+     .hours = 8.5,
+     .status = ShiftStatus::worked,
+     .details = "Desk, \"North\""},
+    {.date = "2026-12-16", .hours = 7.125, .status = ShiftStatus::planned, .details = "=SUM(A1)"},
+    {.date = "2026-12-17", .status = ShiftStatus::absent, .details = "Two\nlines"},
+    {.date = "2026-12-18", .status = ShiftStatus::not_worked, .details = "Dock"},
+};
+
+TEST(ShiftFormats, CsvHasOneLineARowWithEmptyTimesForNone) {
+  EXPECT_EQ(shifts_csv(kRows),
+            "date,start,end,hours,status,details\n"
+            "2026-12-14,07:00,15:30,8.50,worked,\"Desk, \"\"North\"\"\"\n"
+            "2026-12-16,,,7.12,planned,'=SUM(A1)\n"
+            "2026-12-17,,,0.00,absent,\"Two\nlines\"\n"
+            "2026-12-18,,,0.00,not worked,Dock\n");
+  EXPECT_EQ(shifts_csv({}), "date,start,end,hours,status,details\n");
+}
+
+TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
+  const ReportCoverage gap{.calls = 2,
+                           .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}},
+                           .undated = 1};
+  const Json json = Json::parse(shifts_json(kRows, kPeriod, gap, "Europe/Berlin"));
+  EXPECT_EQ(json["period"],
+            Json::parse(R"({"start": "2026-12-14", "end": "2026-12-20", "zone": "Europe/Berlin"})"));
+  EXPECT_EQ(json["complete"], false);
+  EXPECT_EQ(json["failed"], Json::parse(R"([{"date": "2026-12-20", "reason": "HTTP 503",
+      "from": "2026-12-14", "to": "2026-12-20"}])"));
+  EXPECT_EQ(json["undated"], 1);
+  ASSERT_EQ(json["rows"].size(), 4u);
+  EXPECT_EQ(json["rows"][0], Json::parse(R"({"date": "2026-12-14", "start": "07:00",
+      "end": "15:30", "hours": 8.5, "status": "worked", "details": "Desk, \"North\""})"));
+  EXPECT_EQ(json["rows"][1]["start"], nullptr);
+  EXPECT_EQ(json["rows"][1]["hours"], 7.12);
+  EXPECT_EQ(json["rows"][2]["details"], "Two\nlines");
+  EXPECT_EQ(json["rows"][3]["status"], "not worked");
+}
+
+TEST(ShiftFormats, TheTableShowsTheRowsThenTheHoursWorkedAndPlannedAndAnyGap) {
+  const ReportCoverage gap{.calls = 3, .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}}};
+  const auto lines =
+      test::plain(shifts_table(kRows, kPeriod, gap, {.max_width = 0, .unicode = false}));
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_THAT(lines[0], HasSubstr("Shifts in Period"));
+  EXPECT_EQ(lines[2], "| Date       | Start | End   | Hours | Status     | Details       |");
+  EXPECT_EQ(lines[4], "| 2026-12-14 | 07:00 | 15:30 |  8.50 | worked     | Desk, \"North\" |");
+  const std::vector<std::string> tail(lines.end() - 5, lines.end());
+  EXPECT_THAT(tail, ElementsAre("Shift Statistics:", " - Period: 2026-12-14 to 2026-12-20",
+                                " - Hours Worked: 8.50", " - Hours Planned: 7.12",
+                                " - Incomplete: 1 of 3 calls failed; the totals may be short."));
+}
+
+}  // namespace
+}  // namespace korvani

@@ -1,0 +1,120 @@
+// The records of a period one by one: the status the report's rules and the clock give each,
+// the columns, the order, and what is left out.
+
+#include "report/shift_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/shift_formats.h"
+#include "support/scoped_time_zone.h"
+
+namespace korvani {
+namespace {
+
+using namespace std::chrono;
+using test::ScopedTimeZone;
+
+// Noon of 2026-12-15, local time, as the moment it is in the zone TZ names.
+sys_time<microseconds> local_noon() {
+  return service_instant(ServiceDate{make_local(2026y / 12 / 15, 12h), std::nullopt, std::nullopt});
+}
+
+ShiftList listed(const std::vector<Json>& records) {
+  return list_shifts(records, 2026y / 12 / 1, 2026y / 12 / 31, local_noon());
+}
+
+TEST(ShiftList, EachKindOfRecordHasItsStatusAroundNowInEitherZone) {
+  struct Case {
+    const char* name;
+    const char* record;
+    const char* in_berlin;    // status at noon in Berlin (11:00 UTC)
+    const char* in_new_york;  // and at noon in New York (17:00 UTC)
+  };
+  const Case cases[] = {
+      {"a shift that began this morning", R"({"StartTime": "2026-12-15T08:00:00"})", "worked",
+       "worked"},
+      {"a shift that starts at noon has started",
+       R"({"StartTime": "2026-12-15T12:00:00", "EndTime": "2026-12-15T18:00:00"})", "worked",
+       "worked"},
+      {"a shift of this afternoon", R"({"StartTime": "2026-12-15T12:00:01"})", "planned",
+       "planned"},
+      {"a shift of tomorrow, with hours and no start", R"({"Date": "2026-12-16", "Hours": 8})",
+       "planned", "planned"},
+      {"today's hours without a start: the day has begun", R"({"Date": "2026-12-15", "Hours": 8})",
+       "worked", "worked"},
+      {"a check-in only", R"({"Date": "2026-12-15", "CheckInTime": "2026-12-15T07:00:00"})",
+       "worked", "worked"},
+      {"a start given as a moment: 12:30 UTC",
+       R"({"StartTime": "2026-12-15T12:30:00Z", "EndTime": "2026-12-15T20:30:00Z"})", "planned",
+       "worked"},
+      {"a start in the millisecond form: 2026-12-15 14:00 UTC",
+       R"({"StartTime": "/Date(1797343200000)/"})", "planned", "worked"},
+      {"an absence, past or ahead", R"({"StartTime": "2026-12-16T08:00:00", "IsAbsent": true})",
+       "absent", "absent"},
+      {"a plan with a department and nothing more", R"({"Date": "2026-12-16", "DepartmentName": "Dock"})",
+       "not worked", "not worked"},
+      {"a past day without hours", R"({"Date": "2026-12-14", "ActualShiftHours": 0})",
+       "not worked", "not worked"},
+  };
+  for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
+    const ScopedTimeZone tz(zone);
+    const bool berlin = std::string(zone) == "Europe/Berlin";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(zone) + ": " + c.name);
+      const ShiftList list = listed({Json::parse(c.record)});
+      ASSERT_EQ(list.rows.size(), 1u);
+      EXPECT_EQ(status_name(list.rows[0].status), berlin ? c.in_berlin : c.in_new_york);
+    }
+  }
+}
+
+TEST(ShiftList, ColumnsAreTheReportsDayHoursAndDescriptionWithTheWallClockTimes) {
+  const ScopedTimeZone tz("Europe/Berlin");
+  const ShiftList list = listed({
+      Json::parse(R"({"Date": "2026-12-16", "StartTime": "2026-12-15T22:00:00",
+          "EndTime": "2026-12-16T06:30:00", "ActivityName": "Night", "DepartmentName": "Dock"})"),
+      Json::parse(R"({"StartTime": "2026-12-17T08:00:00", "IsAbsent": true, "Hours": 8,
+          "ActualShiftText": "Sick leave"})"),
+      Json::parse(R"({"Date": "2026-12-18", "ActualShift": {"Shift": 6}, "Hours": 9})"),
+  });
+  ASSERT_EQ(list.rows.size(), 3u);
+  // Filed under its "Date", its times as written; an absence adds no hours, as in the report.
+  EXPECT_EQ(shifts_csv(list.rows),
+            "date,start,end,hours,status,details\n"
+            "2026-12-16,22:00,06:30,8.50,planned,Night\n"
+            "2026-12-17,08:00,,0.00,absent,Sick leave\n"
+            "2026-12-18,,,6.00,planned,Worked\n");
+}
+
+TEST(ShiftList, OneRowARecordOldestFirstWithinThePeriodAndUndatedOnesCounted) {
+  const ScopedTimeZone tz("UTC");
+  const std::vector<Json> records = {
+      Json::parse(R"({"StartTime": "2026-12-20T14:00:00", "ActivityName": "late"})"),
+      Json::parse(R"({"StartTime": "2026-12-20T06:00:00", "ActivityName": "early"})"),
+      Json::parse(R"({"Date": "2026-12-20", "Hours": 2, "ActivityName": "untimed"})"),
+      Json::parse(R"({"Date": "2026-12-02", "Hours": 1, "ActivityName": "first"})"),
+      // The same record again, its members in another order: one shift.
+      Json::parse(R"({"ActivityName": "early", "StartTime": "2026-12-20T06:00:00"})"),
+      // Outside the period, or no record at all.
+      Json::parse(R"({"Date": "2026-11-30", "Hours": 8})"),
+      Json::parse(R"({"Date": "2027-01-01", "Hours": 8})"),
+      Json::parse(R"([1, 2])"),
+      Json::parse(R"({"Hours": 8})"),
+      // A date that does not read, twice: one record left out.
+      Json::parse(R"({"Date": "15/12/2026", "Hours": 8})"),
+      Json::parse(R"({"Date": "15/12/2026", "Hours": 8})"),
+      Json::parse(R"({"Date": "soon", "StartTime": "2026-12-20T06:00:00"})"),
+  };
+  const ShiftList list = listed(records);
+  std::vector<std::string> order;
+  for (const ShiftRow& row : list.rows) order.push_back(row.date + " " + row.details);
+  EXPECT_EQ(order, (std::vector<std::string>{"2026-12-02 first", "2026-12-20 untimed",
+                                             "2026-12-20 early", "2026-12-20 late"}));
+  EXPECT_EQ(list.undated, 2u);
+}
+
+}  // namespace
+}  // namespace korvani
