@@ -98,8 +98,10 @@ OPTIONS:
   -f, --format table|csv|json|ics
                         table: the list as a table (default)
                         csv: date,start,end,hours,status,details
-                        json: {"period": {...}, "rows": [...]}, each row with
-                              the CSV's members, texts exact
+                        json: {"period": {...}, "complete", "failed",
+                              "undated", "rows": [...]} as the report's, each
+                              row with the CSV's members (start and end null
+                              when none), texts exact
                         ics: an iCalendar file for calendar programs, one
                              event per record but the ones not worked: timed
                              in UTC, absences and records without times as
