@@ -39,21 +39,6 @@ std::optional<std::string> utc_value(const ServiceDate& date) {
   return utc_value(floor<seconds>(service_instant(date)));
 }
 
-// Our own words, so that the calendar does not follow the table's wording.
-std::string_view status_word(ShiftStatus status) {
-  switch (status) {
-    case ShiftStatus::worked:
-      return "worked";
-    case ShiftStatus::planned:
-      return "planned";
-    case ShiftStatus::absent:
-      return "absent";
-    case ShiftStatus::not_worked:
-      break;
-  }
-  return "not worked";
-}
-
 // FNV-1a, 64 bits: fixed and unkeyed, so the same text hashes alike on every run and machine.
 std::uint64_t fnv1a(std::string_view text) {
   std::uint64_t hash = 0xcbf29ce484222325;
@@ -129,7 +114,7 @@ std::string shift_calendar(const std::vector<ShiftRow>& rows, sys_seconds stamp)
         row.status == ShiftStatus::absent ? "Absent: " + row.details : row.details;
     property(out, "SUMMARY", icalendar::text_value(summary));
     property(out, "DESCRIPTION",
-             icalendar::text_value(fmt::format("Status: {}\nHours: {}", status_word(row.status),
+             icalendar::text_value(fmt::format("Status: {}\nHours: {}", status_name(row.status),
                                                two_decimals(row.hours))));
     property(out, "END", "VEVENT");
   }
