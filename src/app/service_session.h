@@ -27,9 +27,10 @@ class ServiceSession {
 
   // The period's shift records (see KorvaniClient::get_employee_actual_shifts), under a status
   // line that names the period.
-  std::optional<ShiftRetrieval> retrieve(const Period& period) {
+  std::optional<ShiftRetrieval> retrieve(const Period& period,
+                                         PeriodCall period_call = PeriodCall::as_a_repeat) {
     reporter_.next_retrieval(period);
-    return client_.get_employee_actual_shifts(period.start, period.end);
+    return client_.get_employee_actual_shifts(period.start, period.end, period_call);
   }
 
  private:

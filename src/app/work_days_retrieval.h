@@ -33,7 +33,8 @@ enum class EmptyAnswers { nothing_retrieved, empty_report };
 // yellow on `messages`, when no call delivered (see EmptyAnswers).
 std::optional<ShiftRetrieval> retrieve_records(ServiceSession& service, Console& messages,
                                                const Period& period, std::string_view password,
-                                               EmptyAnswers empty_answers);
+                                               EmptyAnswers empty_answers,
+                                               PeriodCall period_call = PeriodCall::as_a_repeat);
 
 // Fetches the period's records through `service` (whose reporter shows the status line and
 // the chunks' failure lines), hides the session token and `password` in them, builds the

@@ -118,7 +118,8 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
 }
 
 std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDateTime start_date_dt,
-                                                                        LocalDateTime end_date_dt) {
+                                                                        LocalDateTime end_date_dt,
+                                                                        PeriodCall period_call) {
   if (!has_token()) return std::nullopt;
   RetrievedShifts shifts(settings_.limits);
   ShiftRetrieval retrieval;
@@ -128,7 +129,8 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   reporter_.retrieval_started(planned);
   for (std::size_t i = 0; i < dates.size(); ++i) {
     // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
-    if (Result<void> fetched = fetch_past_shifts(dates[i], shifts); !fetched) {
+    const std::string url = settings_.base_url + "/actualshifts/past/" + dates[i];
+    if (Result<void> fetched = fetch_shift_list(url, shifts); !fetched) {
       FailedChunk chunk{dates[i], std::move(fetched.error()),
                         chunk_first_day(i, start_date_dt, end_date_dt)};
       reporter_.chunk_failed(chunk);
@@ -139,20 +141,22 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   // The period call is silent whatever happens: its records repeat those of the chunks.
   const std::string period_url = settings_.base_url + "/shifts/period/" + date_text(start_date_dt) +
                                  "/" + date_text(end_date_dt);
-  const CallOutcome period_call =
-      shifts.take(transport_.get(period_url, token_headers(*session_.session_token), kCallTimeout));
-  if (auto got = delivered(period_call, false); !got) retrieval.period_failure = got.error();
+  if (Result<void> fetched =
+          fetch_shift_list(period_url, shifts, period_call == PeriodCall::needed);
+      !fetched) {
+    retrieval.period_failure = std::move(fetched.error());
+  }
   reporter_.calls_done(planned, planned);
   reporter_.retrieval_ended();
   retrieval.records = shifts.release();
   return retrieval;
 }
 
-Result<void> KorvaniClient::fetch_past_shifts(const std::string& date, RetrievedShifts& shifts) {
-  const std::string url = settings_.base_url + "/actualshifts/past/" + date;
+Result<void> KorvaniClient::fetch_shift_list(const std::string& url, RetrievedShifts& shifts,
+                                             bool token_retry) {
   const std::string& token = *session_.session_token;
   CallOutcome outcome = shifts.take(transport_.get(url, token_headers(token), kCallTimeout));
-  const bool retried = outcome.status == 401;
+  const bool retried = token_retry && outcome.status == 401;
   if (retried) {
     // Some deployments refuse the token headers but take the token in the query, with no
     // headers of the client's own.

@@ -32,6 +32,11 @@ struct ClientSession {
   std::optional<Json> employee_id{};
 };
 
+// What the period call is to a retrieval: a repeat of the chunks' records (the report's
+// reading, which takes its one answer as it comes), or needed, as the only source of the
+// records ahead of today.
+enum class PeriodCall { as_a_repeat, needed };
+
 class KorvaniClient {
  public:
   using Session = ClientSession;
@@ -61,9 +66,12 @@ class KorvaniClient {
   // date, then the period call. No value (and no request, nor anything told) without a
   // token. The reporter hears the start with the calls planned, each call's end, and the
   // end. A chunk that delivers no records is told to the reporter as it happens, and listed
-  // in the result; the period call is silent.
-  std::optional<ShiftRetrieval> get_employee_actual_shifts(LocalDateTime start_date_dt,
-                                                           LocalDateTime end_date_dt);
+  // in the result; the period call is silent, its failure noted in the result. The period
+  // call takes the chunks' 401 retry (the token in the query) only for `period_call`
+  // needed, where its records are the only source of the shifts ahead.
+  std::optional<ShiftRetrieval> get_employee_actual_shifts(
+      LocalDateTime start_date_dt, LocalDateTime end_date_dt,
+      PeriodCall period_call = PeriodCall::as_a_repeat);
 
   // The employee id from the session, the profile or the overview endpoint; no value (and
   // no request) when none of them gives it or there is no token to ask with.
@@ -71,8 +79,10 @@ class KorvaniClient {
 
  private:
   bool has_token() const;
-  // One past-shifts chunk, with its 401 retry: nothing when it delivered a list, else why not.
-  Result<void> fetch_past_shifts(const std::string& date, RetrievedShifts& shifts);
+  // One list of shifts at `url`, with the 401 retry when `token_retry`: nothing when it
+  // delivered a list, else why not.
+  Result<void> fetch_shift_list(const std::string& url, RetrievedShifts& shifts,
+                                bool token_retry = true);
 
   ClientSettings settings_;
   ClientReporter& reporter_;
