@@ -15,8 +15,7 @@ void hide_secrets_in(std::vector<Json>& records, std::string_view token,
 
 std::optional<ShiftRetrieval> retrieve_records(ServiceSession& service, Console& messages,
                                                const Period& period, std::string_view password,
-                                               EmptyAnswers empty_answers,
-                                               PeriodCall period_call) {
+                                               EmptyAnswers empty_answers, PeriodCall period_call) {
   std::optional<ShiftRetrieval> retrieval = service.retrieve(period, period_call);
   const bool delivered =
       retrieval && (!retrieval->records.empty() || (empty_answers == EmptyAnswers::empty_report &&

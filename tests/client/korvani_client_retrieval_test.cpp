@@ -180,6 +180,28 @@ TEST_F(ShiftHistoryTest, RetriesA401WithTheTokenInTheQueryOnly) {
   EXPECT_TRUE(reporter.chunk_failures.empty());
 }
 
+// The period call is silent either way, but its failure is noted; where its records are
+// needed it takes the chunks' retry.
+TEST_F(ShiftHistoryTest, ThePeriodCallIsRetriedWithTheTokenInTheQueryOnlyWhereItIsNeeded) {
+  const std::string period = "/shifts/period/2024-02-14/2024-03-15";
+  for (const PeriodCall call : {PeriodCall::as_a_repeat, PeriodCall::needed}) {
+    const bool needed = call == PeriodCall::needed;
+    SCOPED_TRACE(needed ? "needed" : "a repeat");
+    transport.clear_requests();
+    transport.script("GET", period, {reply(401), reply_ok(R"([{"id":2}])")});
+    const auto retrieval = client.get_employee_actual_shifts(kEnd - days(30), kEnd, call);
+    ASSERT_TRUE(retrieval);
+    EXPECT_EQ(retrieval->records, needed ? records(R"([{"id":2}])") : records("[]"));
+    EXPECT_EQ(retrieval->period_failure, needed ? "" : "HTTP 401");
+    const auto& requests = transport.requests();
+    ASSERT_EQ(requests.size(), needed ? 3u : 2u);
+    if (needed) {
+      EXPECT_EQ(requests[2].url, kBase + period + "?securitytoken=tok%2Bwith%2Fslash%3D");
+    }
+    EXPECT_TRUE(reporter.chunk_failures.empty());
+  }
+}
+
 TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
   const std::string dropped = "Recv failure: Connection reset by peer";
   struct Case {

@@ -209,11 +209,10 @@ TEST(SampleService, ShiftsListThePlanAheadAndTheWorkBehind) {
   EXPECT_THAT(last_week.out, Not(HasSubstr(",planned,")));
 }
 
-// Disabled while it fails: the chunks are asked again with the token in the query after a 401,
-// the period call is not, so where the service takes the token only there the shifts ahead never
-// show and every run ends with status 4 (a gap: "Failed to fetch the shifts of ...: HTTP 401"),
-// which also keeps an --output file from ever being replaced.
-TEST(SampleService, DISABLED_ShiftsAheadShowWhereTheTokenIsTakenOnlyInTheQuery) {
+// Where the service takes the token only in the query, the shifts' period call is asked again
+// with it there, as the chunks are: without, the shifts ahead would never show and every run
+// would end with a gap, keeping an --output file from ever being replaced.
+TEST(SampleService, ShiftsAheadShowWhereTheTokenIsTakenOnlyInTheQuery) {
   const ProgramResult ahead = demo_shifts({.refuse_token_headers = true}, {});
   EXPECT_EQ(ahead.status, 0) << ahead.err;
   EXPECT_THAT(ahead.out, HasSubstr(",planned,"));

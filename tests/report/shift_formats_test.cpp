@@ -43,12 +43,12 @@ TEST(ShiftFormats, CsvHasOneLineARowWithEmptyTimesForNone) {
 }
 
 TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
-  const ReportCoverage gap{.calls = 2,
-                           .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}},
-                           .undated = 1};
+  const ReportCoverage gap{
+      .calls = 2, .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}}, .undated = 1};
   const Json json = Json::parse(shifts_json(kRows, kPeriod, gap, "Europe/Berlin"));
-  EXPECT_EQ(json["period"],
-            Json::parse(R"({"start": "2026-12-14", "end": "2026-12-20", "zone": "Europe/Berlin"})"));
+  EXPECT_EQ(
+      json["period"],
+      Json::parse(R"({"start": "2026-12-14", "end": "2026-12-20", "zone": "Europe/Berlin"})"));
   EXPECT_EQ(json["complete"], false);
   EXPECT_EQ(json["failed"], Json::parse(R"([{"date": "2026-12-20", "reason": "HTTP 503",
       "from": "2026-12-14", "to": "2026-12-20"}])"));

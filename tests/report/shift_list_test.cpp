@@ -54,10 +54,10 @@ TEST(ShiftList, EachKindOfRecordHasItsStatusAroundNowInEitherZone) {
        R"({"StartTime": "/Date(1797343200000)/"})", "planned", "worked"},
       {"an absence, past or ahead", R"({"StartTime": "2026-12-16T08:00:00", "IsAbsent": true})",
        "absent", "absent"},
-      {"a plan with a department and nothing more", R"({"Date": "2026-12-16", "DepartmentName": "Dock"})",
-       "not worked", "not worked"},
-      {"a past day without hours", R"({"Date": "2026-12-14", "ActualShiftHours": 0})",
-       "not worked", "not worked"},
+      {"a plan with a department and nothing more",
+       R"({"Date": "2026-12-16", "DepartmentName": "Dock"})", "not worked", "not worked"},
+      {"a past day without hours", R"({"Date": "2026-12-14", "ActualShiftHours": 0})", "not worked",
+       "not worked"},
   };
   for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
     const ScopedTimeZone tz(zone);

@@ -45,8 +45,8 @@ void note_period_call(const ShiftRetrieval& retrieval, const Period& period, Con
 ExitStatus print_shifts_command_output(ServiceSession& service, const ShiftsCommandRequest& request,
                                        std::string_view password, Console& messages,
                                        Console& output) {
-  const auto retrieval =
-      retrieve_records(service, messages, request.period, password, EmptyAnswers::empty_report);
+  const auto retrieval = retrieve_records(service, messages, request.period, password,
+                                          EmptyAnswers::empty_report, PeriodCall::needed);
   if (!retrieval) return ExitStatus::nothing_retrieved;
   const ShiftList list = list_shifts(retrieval->records, calendar_date(request.period.start),
                                      calendar_date(request.period.end), request.now);

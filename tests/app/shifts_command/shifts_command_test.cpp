@@ -42,8 +42,8 @@ class ShiftsCommandTest : public ::testing::Test {
     GivenCredentials given;
     given.email = "a@b.test";
     given.password = "pw-1";
-    return run_shifts_command(options, given,
-                              https_client_settings(service), io, [] { return kNow; });
+    return run_shifts_command(options, given, https_client_settings(service), io,
+                              [] { return kNow; });
   }
 
   // The calls after the sign-in.
