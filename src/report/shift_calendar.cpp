@@ -39,6 +39,12 @@ std::optional<std::string> utc_value(const ServiceDate& date) {
   return utc_value(floor<seconds>(service_instant(date)));
 }
 
+// The details; an absence's after "Absent: ", or "Absent" alone when it has none.
+std::string summary(const ShiftRow& row) {
+  if (row.status != ShiftStatus::absent) return row.details;
+  return row.details.empty() ? "Absent" : "Absent: " + row.details;
+}
+
 // FNV-1a, 64 bits: fixed and unkeyed, so the same text hashes alike on every run and machine.
 std::uint64_t fnv1a(std::string_view text) {
   std::uint64_t hash = 0xcbf29ce484222325;
@@ -110,9 +116,7 @@ std::string shift_calendar(const std::vector<ShiftRow>& rows, sys_seconds stamp)
                           : fmt::format("{:016x}-{}@korvani", hash, earlier));
     property(out, "DTSTAMP", stamp_value);
     event_times(out, row, *date);
-    const std::string summary =
-        row.status == ShiftStatus::absent ? "Absent: " + row.details : row.details;
-    property(out, "SUMMARY", icalendar::text_value(summary));
+    property(out, "SUMMARY", icalendar::text_value(summary(row)));
     property(out, "DESCRIPTION",
              icalendar::text_value(fmt::format("Status: {}\nHours: {}", status_name(row.status),
                                                two_decimals(row.hours))));

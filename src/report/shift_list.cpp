@@ -36,6 +36,14 @@ ShiftStatus status_of(const RecordReading& reading, const std::optional<ServiceD
   }
 }
 
+// The report's description; a record it does not count is not called "Worked" for want of
+// a text.
+std::string details(const Json& record, const RecordReading& reading) {
+  if (reading.kind == RecordReading::Kind::worked) return day_text(record_description(record));
+  const Json* text = record_text(record);
+  return text != nullptr ? day_text(*text) : std::string();
+}
+
 // Day, then start time; a record without one comes first in its day.
 bool earlier(const ShiftRow& a, const ShiftRow& b) {
   if (a.date != b.date) return a.date < b.date;
@@ -80,7 +88,7 @@ ShiftList list_shifts(const std::vector<Json>& records, year_month_day first, ye
                  .end = time_member(record, "EndTime"),
                  .hours = reading.hours,
                  .status = ShiftStatus::not_worked,
-                 .details = day_text(record_description(record))};
+                 .details = details(record, reading)};
     row.status = status_of(reading, row.start, now);
     list.rows.push_back(std::move(row));
   }

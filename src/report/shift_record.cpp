@@ -95,8 +95,12 @@ RecordReading read_record(const Json& record, double room) {
   return reading;
 }
 
+const Json* record_text(const Json& record) {
+  return first_filled(record, {"ActualShiftText", "ActivityName", "DepartmentName"});
+}
+
 Json record_description(const Json& record) {
-  const Json* text = first_filled(record, {"ActualShiftText", "ActivityName", "DepartmentName"});
+  const Json* text = record_text(record);
   return text != nullptr ? *text : Json("Worked");
 }
 

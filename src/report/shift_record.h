@@ -62,8 +62,11 @@ class SeenRecords {
   std::unordered_set<const Json*, Hash, Same> seen_;
 };
 
-// The record's description: the first filled of "ActualShiftText", "ActivityName",
-// "DepartmentName", else "Worked".
+// The record's own text: the first filled of "ActualShiftText", "ActivityName",
+// "DepartmentName"; null when none is.
+const Json* record_text(const Json& record);
+
+// The description of a worked record: record_text, else "Worked".
 Json record_description(const Json& record);
 
 }  // namespace korvani

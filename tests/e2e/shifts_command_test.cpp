@@ -49,7 +49,7 @@ const std::string kChunkRows =
     "2026-03-10,08:00,15:30,7.50,worked,\"Desk, \"\"A\"\"\"\n";
 const std::string kCsv = kHeader + kChunkRows +
                          "2026-03-11,,,0.00,absent,Holiday\n"
-                         "2026-03-12,,,0.00,not worked,Worked\n";
+                         "2026-03-12,,,0.00,not worked,\n";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

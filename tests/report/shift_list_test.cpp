@@ -79,14 +79,19 @@ TEST(ShiftList, ColumnsAreTheReportsDayHoursAndDescriptionWithTheWallClockTimes)
       Json::parse(R"({"StartTime": "2026-12-17T08:00:00", "IsAbsent": true, "Hours": 8,
           "ActualShiftText": "Sick leave"})"),
       Json::parse(R"({"Date": "2026-12-18", "ActualShift": {"Shift": 6}, "Hours": 9})"),
+      Json::parse(R"({"Date": "2026-12-19", "IsAbsent": 1})"),
+      Json::parse(R"({"Date": "2026-12-20", "Hours": 0})"),
   });
-  ASSERT_EQ(list.rows.size(), 3u);
-  // Filed under its "Date", its times as written; an absence adds no hours, as in the report.
+  ASSERT_EQ(list.rows.size(), 5u);
+  // Filed under its "Date", its times as written; an absence adds no hours, as in the report;
+  // only a record that counts is "Worked" for want of a text.
   EXPECT_EQ(shifts_csv(list.rows),
             "date,start,end,hours,status,details\n"
             "2026-12-16,22:00,06:30,8.50,planned,Night\n"
             "2026-12-17,08:00,,0.00,absent,Sick leave\n"
-            "2026-12-18,,,6.00,planned,Worked\n");
+            "2026-12-18,,,6.00,planned,Worked\n"
+            "2026-12-19,,,0.00,absent,\n"
+            "2026-12-20,,,0.00,not worked,\n");
 }
 
 TEST(ShiftList, OneRowARecordOldestFirstWithinThePeriodAndUndatedOnesCounted) {
