@@ -1,6 +1,7 @@
 #include "report/shift_list.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -51,6 +52,20 @@ bool earlier(const ShiftRow& a, const ShiftRow& b) {
   return a.start->wall < b.start->wall;
 }
 
+// `rows` by day and start, rows that tie in the order they came.
+std::vector<ShiftRow> in_order(std::vector<ShiftRow> rows) {
+  std::vector<std::size_t> order(rows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (earlier(rows[a], rows[b])) return true;
+    return !earlier(rows[b], rows[a]) && a < b;
+  });
+  std::vector<ShiftRow> sorted;
+  sorted.reserve(rows.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(rows[i]));
+  return sorted;
+}
+
 }  // namespace
 
 std::string_view status_name(ShiftStatus status) {
@@ -92,7 +107,7 @@ ShiftList list_shifts(const std::vector<Json>& records, year_month_day first, ye
     row.status = status_of(reading, row.start, now);
     list.rows.push_back(std::move(row));
   }
-  std::stable_sort(list.rows.begin(), list.rows.end(), earlier);
+  list.rows = in_order(std::move(list.rows));
   return list;
 }
 
