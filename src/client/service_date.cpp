@@ -45,20 +45,25 @@ std::optional<std::string_view> find_ms_count(std::string_view text) {
   return std::nullopt;
 }
 
+// The local wall-clock time of a second since the epoch; no value past year 9999.
+std::optional<LocalDateTime> local_wall_at(std::time_t secs) {
+  std::tm tm{};
+  if (localtime_r(&secs, &tm) == nullptr || tm.tm_year > kLastYear - 1900) return std::nullopt;
+  year_month_day date{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
+                      day{static_cast<unsigned>(tm.tm_mday)}};
+  return make_local(date, hours{tm.tm_hour}, minutes{tm.tm_min}, seconds{tm.tm_sec});
+}
+
 // Milliseconds since the epoch, with its local wall-clock time; no value past year 9999.
 std::optional<ServiceDate> ms_to_local(std::string_view digits) {
   std::int64_t ms = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
   if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
   if (ms / 1000 > std::numeric_limits<std::time_t>::max()) return std::nullopt;
-  std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  std::tm tm{};
-  if (localtime_r(&secs, &tm) == nullptr || tm.tm_year > kLastYear - 1900) return std::nullopt;
-  year_month_day date{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
-                      day{static_cast<unsigned>(tm.tm_mday)}};
-  return ServiceDate{make_local(date, hours{tm.tm_hour}, minutes{tm.tm_min}, seconds{tm.tm_sec}) +
-                         milliseconds{ms % 1000},
-                     std::nullopt, sys_time<microseconds>{milliseconds{ms}}};
+  const auto wall = local_wall_at(static_cast<std::time_t>(ms / 1000));
+  if (!wall) return std::nullopt;
+  return ServiceDate{*wall + milliseconds{ms % 1000}, std::nullopt,
+                     sys_time<microseconds>{milliseconds{ms}}};
 }
 
 // Reads ISO 8601 text left to right.
@@ -200,6 +205,15 @@ std::optional<sys_time<microseconds>> moment(const ServiceDate& date) {
 sys_time<microseconds> service_instant(const ServiceDate& date) {
   const auto exact = moment(date);
   return exact ? *exact : local_instant(date.wall);
+}
+
+LocalDateTime local_wall(const ServiceDate& date) {
+  // A plain time is local already, and so is the millisecond form's wall.
+  if (!date.offset || date.instant) return date.wall;
+  const auto moment = service_instant(date);
+  const auto whole = floor<seconds>(moment);
+  const auto wall = local_wall_at(static_cast<std::time_t>(whole.time_since_epoch().count()));
+  return wall ? *wall + (moment - whole) : date.wall;
 }
 
 double seconds_between(const ServiceDate& start, const ServiceDate& end) {

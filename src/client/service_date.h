@@ -26,6 +26,10 @@ struct ServiceDate {
 // as wall-clock times; a plain value against a moment is read as the machine's local time.
 double seconds_between(const ServiceDate& start, const ServiceDate& end);
 
+// The local wall-clock time of `date` (TZ decides): a plain time as written, a time with an
+// offset converted; as written when the local calendar cannot hold it.
+LocalDateTime local_wall(const ServiceDate& date);
+
 // The moment `date` names, as seconds_between reads it: the millisecond form's, the wall time
 // less its offset, or a plain wall time read as the machine's local time (TZ decides).
 std::chrono::sys_time<std::chrono::microseconds> service_instant(const ServiceDate& date);

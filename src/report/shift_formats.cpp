@@ -53,8 +53,9 @@ Json clock_json(const std::optional<ServiceDate>& time) {
 
 std::string clock_text(const std::optional<ServiceDate>& time) {
   if (!time) return {};
-  const auto day = std::chrono::floor<std::chrono::days>(time->wall);
-  const std::chrono::hh_mm_ss clock{std::chrono::floor<std::chrono::minutes>(time->wall - day)};
+  const LocalDateTime wall = local_wall(*time);
+  const auto day = std::chrono::floor<std::chrono::days>(wall);
+  const std::chrono::hh_mm_ss clock{std::chrono::floor<std::chrono::minutes>(wall - day)};
   return fmt::format("{:02}:{:02}", clock.hours().count(), clock.minutes().count());
 }
 

@@ -16,7 +16,7 @@ namespace korvani {
 
 enum class ShiftsFormat { table, csv, json, ics };
 
-// "HH:MM" of `time`'s wall clock, the way the date column reads it; "" for none.
+// "HH:MM" of `time` on the local clock (local_wall); "" for none.
 std::string clock_text(const std::optional<ServiceDate>& time);
 
 // The table "Shifts in Period" (date, start, end, hours, status, details) drawn within

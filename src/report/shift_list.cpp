@@ -1,8 +1,8 @@
 #include "report/shift_list.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "report/shift_record.h"
@@ -45,24 +45,37 @@ std::string details(const Json& record, const RecordReading& reading) {
   return text != nullptr ? day_text(*text) : std::string();
 }
 
-// Day, then start time; a record without one comes first in its day.
-bool earlier(const ShiftRow& a, const ShiftRow& b) {
-  if (a.date != b.date) return a.date < b.date;
-  if (!a.start || !b.start) return !a.start && b.start;
-  return a.start->wall < b.start->wall;
+// When a row's time reads, the moment; else none, which comes first.
+std::optional<Instant> moment_of(const std::optional<ServiceDate>& time) {
+  return time ? std::optional(service_instant(*time)) : std::nullopt;
 }
 
-// `rows` by day and start, rows that tie in the order they came.
+// What orders a row: day, then start (a record without one first in its day), then end and
+// details, so that records of one start come in an order of their own, not the service's;
+// last the order they came in.
+struct RowKey {
+  const ShiftRow* row;
+  std::optional<Instant> start;
+  std::optional<Instant> end;
+  std::size_t arrival;
+
+  bool operator<(const RowKey& other) const {
+    return std::tie(row->date, start, end, row->details, arrival) <
+           std::tie(other.row->date, other.start, other.end, other.row->details, other.arrival);
+  }
+};
+
+// `rows` in the order of their keys, each moment read once.
 std::vector<ShiftRow> in_order(std::vector<ShiftRow> rows) {
-  std::vector<std::size_t> order(rows.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (earlier(rows[a], rows[b])) return true;
-    return !earlier(rows[b], rows[a]) && a < b;
-  });
+  std::vector<RowKey> keys;
+  keys.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    keys.push_back({&rows[i], moment_of(rows[i].start), moment_of(rows[i].end), i});
+  }
+  std::sort(keys.begin(), keys.end());
   std::vector<ShiftRow> sorted;
   sorted.reserve(rows.size());
-  for (const std::size_t i : order) sorted.push_back(std::move(rows[i]));
+  for (const RowKey& key : keys) sorted.push_back(std::move(rows[key.arrival]));
   return sorted;
 }
 

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "client/service_date.h"
+#include "support/scoped_time_zone.h"
 #include "support/span_text.h"
 
 namespace korvani {
@@ -74,6 +76,27 @@ TEST(ShiftFormats, TheTableShowsTheRowsThenTheHoursWorkedAndPlannedAndAnyGap) {
   EXPECT_THAT(tail, ElementsAre("Shift Statistics:", " - Period: 2026-12-14 to 2026-12-20",
                                 " - Hours Worked: 8.50", " - Hours Planned: 7.12",
                                 " - Incomplete: 1 of 3 calls failed; the totals may be short."));
+}
+
+// The list's start and end are local clock times, as the calendar's events are: a time the
+// service wrote with an offset shows where it falls in the local zone.
+TEST(ShiftFormats, StartAndEndAreLocalClockTimesWhateverOffsetTheServiceWrote) {
+  const test::ScopedTimeZone berlin("Europe/Berlin");
+  struct Case {
+    const char* written;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"2026-12-16T08:00:00", "08:00"},       {"2026-12-16T07:00:00Z", "08:00"},
+      {"2026-12-16T08:00:00+01:00", "08:00"}, {"2026-12-16T13:00:00+05:30", "08:30"},
+      {"2026-12-16T02:00:00-05:00", "08:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    const auto time = parse_korvani_date(Json(std::string(c.written)));
+    ASSERT_TRUE(time.has_value());
+    EXPECT_EQ(clock_text(time), c.shown);
+  }
 }
 
 }  // namespace

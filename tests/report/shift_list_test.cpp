@@ -101,6 +101,10 @@ TEST(ShiftList, OneRowARecordOldestFirstWithinThePeriodAndUndatedOnesCounted) {
       Json::parse(R"({"StartTime": "2026-12-20T06:00:00", "ActivityName": "early"})"),
       Json::parse(R"({"Date": "2026-12-20", "Hours": 2, "ActivityName": "untimed"})"),
       Json::parse(R"({"Date": "2026-12-02", "Hours": 1, "ActivityName": "first"})"),
+      // Ordered by the moment they start, and by their own text where that ties.
+      Json::parse(R"({"StartTime": "2026-12-21T08:30:00Z", "ActivityName": "08:30 UTC"})"),
+      Json::parse(R"({"StartTime": "2026-12-21T09:00:00+01:00", "ActivityName": "08:00 UTC b"})"),
+      Json::parse(R"({"StartTime": "2026-12-21T08:00:00Z", "ActivityName": "08:00 UTC a"})"),
       // The same record again, its members in another order: one shift.
       Json::parse(R"({"ActivityName": "early", "StartTime": "2026-12-20T06:00:00"})"),
       // Outside the period, or no record at all.
@@ -116,8 +120,10 @@ TEST(ShiftList, OneRowARecordOldestFirstWithinThePeriodAndUndatedOnesCounted) {
   const ShiftList list = listed(records);
   std::vector<std::string> order;
   for (const ShiftRow& row : list.rows) order.push_back(row.date + " " + row.details);
-  EXPECT_EQ(order, (std::vector<std::string>{"2026-12-02 first", "2026-12-20 untimed",
-                                             "2026-12-20 early", "2026-12-20 late"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"2026-12-02 first", "2026-12-20 untimed", "2026-12-20 early",
+                                      "2026-12-20 late", "2026-12-21 08:00 UTC a",
+                                      "2026-12-21 08:00 UTC b", "2026-12-21 08:30 UTC"}));
   EXPECT_EQ(list.undated, 2u);
 }
 

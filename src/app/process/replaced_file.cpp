@@ -1,6 +1,7 @@
 #include "app/process/replaced_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -25,6 +26,21 @@ std::pair<std::string, std::string> split_path(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return {".", path};
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Where writing to `path` leads: `path` itself, or for a symbolic link the file it names (links
+// in turn followed), which need not exist yet; as the shell's ">" would write.
+Result<std::string> followed(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t size = readlink(path.c_str(), target.data(), target.size());
+    if (size < 0) return failure(error_text(errno));
+    target.resize(static_cast<std::size_t>(size));
+    path = target.starts_with('/') ? target : split_path(path).first + "/" + target;
+  }
+  return failure(error_text(ELOOP));
 }
 
 // The permission bits of `path` (links followed) when it is a regular file; none when there is
@@ -119,9 +135,11 @@ void sync_folder(const std::string& folder) {
 ReplacedFile::~ReplacedFile() { discard(); }
 
 Result<void> ReplacedFile::open(const std::string& path) {
-  const auto mode = existing_mode(path);
+  auto target = followed(path);
+  if (!target) return failure(target.error());
+  const auto mode = existing_mode(*target);
   if (!mode) return failure(mode.error());
-  const auto [folder, name] = split_path(path);
+  const auto [folder, name] = split_path(*target);
   if (name.empty()) return failure(error_text(EISDIR));
   const SignalsHeld held;
   const Result<int> fd = create_beside(folder, name, mode->value_or(0666), temporary_);
@@ -137,13 +155,14 @@ Result<void> ReplacedFile::open(const std::string& path) {
     return failure(error_text(error));
   }
   path_ = path;
+  target_ = std::move(*target);
   return {};
 }
 
 Result<void> ReplacedFile::commit() {
   if (stream_ == nullptr) return failure(error_text(EBADF));
   int error = finish_writing(std::exchange(stream_, nullptr));
-  if (error == 0 && std::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
+  if (error == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
   if (error != 0) {
     discard();
     return failure(error_text(error));
@@ -151,7 +170,7 @@ Result<void> ReplacedFile::commit() {
   // Renamed: a signal now finds no temporary file to remove.
   remove_on_interrupt(nullptr);
   temporary_.clear();
-  sync_folder(split_path(path_).first);
+  sync_folder(split_path(target_).first);
   return {};
 }
 

@@ -18,26 +18,29 @@ class ReplacedFile {
   ReplacedFile(const ReplacedFile&) = delete;
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
-  // Creates the temporary file for `path`: in its folder (so that the rename is atomic), under
-  // a hidden name made from its name, exclusively, with the permission bits of `path` when it
-  // exists, else 0666 less the umask. Fails, saying why in a few words, when `path` is a folder
-  // or no regular file (links followed) or its folder takes no new file. A signal that ends the
-  // program removes the temporary file. One open at a time in the program.
+  // Creates the temporary file for `path`, or for the file a symbolic link there names (as the
+  // shell's ">" writes through a link): in its folder (so that the rename is atomic), under a
+  // hidden name made from its name, exclusively, with its permission bits when it exists, else
+  // 0666 less the umask. Fails, saying why in a few words, when it is a folder or no regular
+  // file, or its folder takes no new file. A signal that ends the program removes the
+  // temporary file. One open at a time in the program.
   Result<void> open(const std::string& path);
 
   // Where the new contents are written; nullptr before open().
   std::FILE* stream() const { return stream_; }
   const std::string& path() const { return path_; }
 
-  // Writes out, syncs and renames the temporary file over `path` (a link named `path` is
-  // replaced itself, its target left alone). On failure, why, and the temporary file is gone.
+  // Writes out, syncs and renames the temporary file over the file `path` leads to (a link
+  // named `path` stays, and names the new contents). On failure, why, and the temporary file
+  // is gone.
   Result<void> commit();
 
  private:
   // Removes the temporary file, if any.
   void discard();
 
-  std::string path_;
+  std::string path_;    // as given, for messages
+  std::string target_;  // what the rename replaces: `path_`, or where its links lead
   std::string temporary_;
   std::FILE* stream_ = nullptr;
 };

@@ -171,19 +171,43 @@ TEST_F(ReplacedFileTest, AFolderWithoutWritePermissionIsRefused) {
   EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
 }
 
-// The link itself is replaced: nothing is written where a link in a shared folder points.
-TEST_F(ReplacedFileTest, ALinkIsReplacedItselfAndItsTargetLeftAlone) {
-  const std::string target = fresh_folder("replaced-file-target") + "real.ics";
-  write_file(target, "target", 0600);
-  fs::create_symlink(target, path);
-  ReplacedFile file;
-  ASSERT_TRUE(file.open(path).has_value());
-  std::fputs("new", file.stream());
-  ASSERT_TRUE(file.commit().has_value());
-  EXPECT_FALSE(fs::is_symlink(path));
-  EXPECT_EQ(file_contents(path), "new");
-  EXPECT_EQ(mode_of(path), 0600u);
-  EXPECT_EQ(file_contents(target), "target");
+// Written through a link as the shell's ">" writes: the file it names is replaced (made when
+// it is not there yet), the link stays; a link to something that is no regular file is refused.
+TEST_F(ReplacedFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
+  const std::string elsewhere = fresh_folder("replaced-file-target");
+  write_file(elsewhere + "real.ics", "target", 0600);
+  fs::create_symlink(elsewhere + "real.ics", folder + "hop.ics");
+  struct Case {
+    std::string link;  // in `folder`, named "shifts.ics"
+    std::string replaced;
+  };
+  const Case cases[] = {
+      {.link = elsewhere + "real.ics", .replaced = elsewhere + "real.ics"},
+      {.link = "hop.ics", .replaced = elsewhere + "real.ics"},  // relative, and a link in turn
+      {.link = elsewhere + "new.ics", .replaced = elsewhere + "new.ics"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::remove(path);
+    fs::create_symlink(c.link, path);
+    ReplacedFile file;
+    ASSERT_TRUE(file.open(path).has_value());
+    std::fputs(c.link.c_str(), file.stream());
+    ASSERT_TRUE(file.commit().has_value());
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(file_contents(c.replaced), c.link);
+    EXPECT_THAT(folder_names(folder), ElementsAre("hop.ics", "shifts.ics"));
+  }
+  EXPECT_EQ(mode_of(elsewhere + "real.ics"), 0600u);
+  EXPECT_THAT(folder_names(elsewhere), ElementsAre("new.ics", "real.ics"));
+
+  fs::remove(path);
+  fs::create_symlink("/dev/null", path);
+  ReplacedFile device;
+  const Result<void> opened = device.open(path);
+  ASSERT_FALSE(opened.has_value());
+  EXPECT_EQ(opened.error(), "not a regular file");
+  EXPECT_TRUE(fs::is_symlink(path));
 }
 
 // A write the system refuses only when the buffer is written out, at the commit.
