@@ -47,14 +47,9 @@ void require_sound_calendar(std::string_view text, std::size_t events) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto json = parse_json(std::string_view(reinterpret_cast<const char*>(data), size)).value;
-  if (!json) return 0;
-  std::vector<Json> records;
-  if (json->is_array()) {
-    records.assign(json->begin(), json->end());
-  } else {
-    records.push_back(*json);
-  }
+  const auto read = fuzz::records_of(data, size);
+  if (!read) return 0;
+  const std::vector<Json>& records = *read;
   const sys_days now = 2026y / December / 15;
   const ShiftList list = list_shifts(records, year{1} / January / 1, year{9999} / December / 31,
                                      sys_time<microseconds>{now});

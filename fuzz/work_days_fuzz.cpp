@@ -22,14 +22,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto json = parse_json(std::string_view(reinterpret_cast<const char*>(data), size)).value;
-  if (!json) return 0;
-  std::vector<Json> records;
-  if (json->is_array()) {
-    records.assign(json->begin(), json->end());
-  } else {
-    records.push_back(*json);
-  }
+  const auto read = fuzz::records_of(data, size);
+  if (!read) return 0;
+  const std::vector<Json>& records = *read;
   const year_month_day first = year{1} / January / 1;
   const year_month_day last = year{9999} / December / 31;
   const WorkDays days = build_work_days(records, first, last);

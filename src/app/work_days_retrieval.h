@@ -1,6 +1,7 @@
 #pragma once
 // One report from the service's records to what there is to show: shared by the menu's
-// report and `korvani report`, which differ only in how they print the result.
+// report and `korvani report`, which differ only in how they print the result; the records
+// themselves (retrieve_records) also by `korvani shifts`.
 
 #include <optional>
 #include <string_view>

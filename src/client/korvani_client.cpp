@@ -138,7 +138,8 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
     }
     reporter_.calls_done(i + 1, planned);
   }
-  // The period call is silent whatever happens: its records repeat those of the chunks.
+  // The period call is silent whatever happens (for a report its records repeat those of the
+  // chunks); why it failed is kept for the shifts, for which it is the only source ahead.
   const std::string period_url = settings_.base_url + "/shifts/period/" + date_text(start_date_dt) +
                                  "/" + date_text(end_date_dt);
   if (Result<void> fetched =

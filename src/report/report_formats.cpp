@@ -40,6 +40,12 @@ double rounded_hours(double hours) {
   return value;
 }
 
+Json period_json(const Period& period, std::string_view zone) {
+  return {{"start", date_text(period.start)},
+          {"end", date_text(period.end)},
+          {"zone", std::string(zone)}};
+}
+
 Json failed_chunks_json(const ReportCoverage& coverage) {
   Json failed = Json::array();
   for (const FailedChunk& chunk : coverage.failed) {
@@ -92,9 +98,7 @@ std::string json_report(const WorkDays& days, Grouping by, const Period& period,
     rows.push_back(json_row(row, by));
   }
   Json report = Json::object();
-  report["period"] = {{"start", date_text(period.start)},
-                      {"end", date_text(period.end)},
-                      {"zone", std::string(zone)}};
+  report["period"] = period_json(period, zone);
   report["by"] = std::string(grouping_name(by));
   report["complete"] = coverage.complete();
   report["failed"] = failed_chunks_json(coverage);

@@ -17,6 +17,10 @@ enum class ReportFormat { table, csv, json };
 // The two-decimal figure the table shows, as a number: 7.125 becomes 7.12, not 7.125.
 double rounded_hours(double hours);
 
+// The period as JSON: {"start", "end", "zone"}, `zone` naming the time zone the dates were
+// read in.
+Json period_json(const Period& period, std::string_view zone);
+
 // The chunks that delivered nothing, as JSON: [{"date", "reason", "from", "to"}], with the
 // days that may be missing for each.
 Json failed_chunks_json(const ReportCoverage& coverage);

@@ -96,9 +96,7 @@ std::string shifts_json(const std::vector<ShiftRow>& rows, const Period& period,
                       {"details", row.details}});
   }
   Json out = Json::object();
-  out["period"] = {{"start", date_text(period.start)},
-                   {"end", date_text(period.end)},
-                   {"zone", std::string(zone)}};
+  out["period"] = period_json(period, zone);
   out["complete"] = coverage.complete();
   out["failed"] = failed_chunks_json(coverage);
   out["undated"] = coverage.undated;

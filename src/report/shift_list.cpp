@@ -101,10 +101,12 @@ ShiftList list_shifts(const std::vector<Json>& records, year_month_day first, ye
   HoursBudget budget;
   SeenRecords seen;
   for (const Json& record : records) {
-    const RecordReading reading = read_record(record, budget.room());
-    if (reading.kind == RecordReading::Kind::no_date) continue;
+    const RecordReading reading = read_record(record, first, last, budget.room());
+    if (reading.kind == RecordReading::Kind::no_date ||
+        reading.kind == RecordReading::Kind::outside) {
+      continue;
+    }
     const bool undated = reading.kind == RecordReading::Kind::undated;
-    if (!undated && (reading.date->date() < first || reading.date->date() > last)) continue;
     if (!seen.first_time(record)) continue;
     if (undated) {
       ++list.undated;

@@ -71,7 +71,8 @@ std::optional<double> shift_override(const Json& record, double room) {
 
 void HoursBudget::take(double hours) { used_ += std::abs(hours); }
 
-RecordReading read_record(const Json& record, double room) {
+RecordReading read_record(const Json& record, std::chrono::year_month_day first,
+                          std::chrono::year_month_day last, double room) {
   using Kind = RecordReading::Kind;
   RecordReading reading;
   if (!record.is_object()) return reading;
@@ -80,6 +81,10 @@ RecordReading read_record(const Json& record, double room) {
   reading.date = parse_korvani_date(*date_member);
   if (!reading.date) {
     reading.kind = Kind::undated;
+    return reading;
+  }
+  if (reading.date->date() < first || reading.date->date() > last) {
+    reading.kind = Kind::outside;
     return reading;
   }
   const bool absent = has(record, "IsAbsent");

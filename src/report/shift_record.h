@@ -2,6 +2,7 @@
 // How the report's rules read one shift record: its day, whether it is absent or shows work,
 // and with how many hours.
 
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -29,6 +30,7 @@ struct RecordReading {
   enum class Kind {
     no_date,     // none of its date members is filled
     undated,     // its date member is filled but does not read
+    outside,     // dated outside the bounds asked for: read no further
     absent,      // "IsAbsent" is filled: it never counts
     not_worked,  // none of the marks of work
     worked,      // the report counts it
@@ -42,8 +44,10 @@ struct RecordReading {
 // "CheckInTime"; absent when "IsAbsent" is filled; hours from the first filled hour member,
 // else from the start and end times, a positive "ActualShift"."Shift" overriding them; worked
 // when it has hours, a check-in, an actual start, a positive "ActualShift", or a start time.
-// Hours beyond `room` read as none. A record that is no object has no date.
-RecordReading read_record(const Json& record, double room);
+// Hours beyond `room` read as none. A record that is no object has no date; one dated outside
+// the inclusive bounds is outside, its other members not read.
+RecordReading read_record(const Json& record, std::chrono::year_month_day first,
+                          std::chrono::year_month_day last, double room);
 
 // The report's duplicate check: records equal as JSON values (members in any order) are one
 // shift, however many calls returned it. The records must outlive the set.

@@ -4,15 +4,7 @@
 
 namespace korvani {
 
-namespace {
-
 using std::chrono::year_month_day;
-
-bool within(year_month_day date, year_month_day first, year_month_day last) {
-  return date >= first && date <= last;
-}
-
-}  // namespace
 
 WorkDays build_work_days(const std::vector<Json>& records, year_month_day requested_start,
                          year_month_day requested_end, std::size_t* undated) {
@@ -21,10 +13,10 @@ WorkDays build_work_days(const std::vector<Json>& records, year_month_day reques
   HoursBudget budget;
   SeenRecords seen;
   for (const Json& record : records) {
-    const RecordReading reading = read_record(record, budget.room());
+    const RecordReading reading =
+        read_record(record, requested_start, requested_end, budget.room());
     const bool undated_record = reading.kind == RecordReading::Kind::undated;
-    const bool counted = reading.kind == RecordReading::Kind::worked &&
-                         within(reading.date->date(), requested_start, requested_end);
+    const bool counted = reading.kind == RecordReading::Kind::worked;
     // A shift that two calls both returned counts once, and is left out once.
     if ((!counted && !undated_record) || !seen.first_time(record)) continue;
     if (undated_record) {
