@@ -1,6 +1,5 @@
 // The JSON printer over arbitrary strings: as a JSON document, and as a key and a string
-// value. What it prints is harmless, and a document without DEL characters reads back as
-// the same value.
+// value. What it prints is harmless, and a document reads back as the same value.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,12 +21,6 @@ std::string joined(const std::vector<std::vector<Span>>& lines) {
   return text;
 }
 
-// DEL is shown as "\x7f", which is not JSON: such a document cannot read back.
-bool has_del(std::string_view text) {
-  return text.find('\x7f') != std::string_view::npos ||
-         text.find("007f") != std::string_view::npos || text.find("007F") != std::string_view::npos;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!document) return 0;
   const auto lines = render_json(*document);
   fuzz::require_harmless(lines);
-  if (has_del(text)) return 0;
   const auto again = parse_json(joined(lines)).value;
   fuzz::require(again && *again == *document, "the printed document reads back the same");
   return 0;

@@ -12,10 +12,11 @@ constexpr Style kStringStyle = Style::green;
 constexpr Style kNumberStyle = Style::cyan;
 constexpr Style kLiteralStyle = Style::magenta;  // true, false, null
 
-// A JSON string literal, escaped as JSON, then made printable (JSON escaping leaves C1
-// controls such as U+009B as they are; invalid UTF-8 becomes U+FFFD).
+// A JSON string literal, escaped as JSON, then made printable with escapes JSON reads back
+// (JSON escaping leaves DEL, C1 controls such as U+009B and invisible characters as they are;
+// invalid UTF-8 becomes U+FFFD).
 std::string quoted(const std::string& text) {
-  return printable(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace));
+  return printable_json(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 Span scalar(const Json& value) {
@@ -30,7 +31,8 @@ Span scalar(const Json& value) {
     case Json::value_t::null:
       return {value.dump(), kLiteralStyle};
     default:  // binary, discarded, or an empty object or array
-      return {printable(value.dump(-1, ' ', false, Json::error_handler_t::replace)), Style::plain};
+      return {printable_json(value.dump(-1, ' ', false, Json::error_handler_t::replace)),
+              Style::plain};
   }
 }
 

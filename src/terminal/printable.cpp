@@ -24,18 +24,32 @@ bool reorders_or_hides(char32_t cp) {
   return utf8proc_get_property(static_cast<utf8proc_int32_t>(cp))->ignorable;
 }
 
-// "\x1b" for C0 and DEL; "\u009b" for C1 (U+009B is CSI to some terminals) and the rest of
-// the plane; "\U000e0041" beyond it.
-void append_escape(std::string& out, char32_t cp) {
+enum class Escapes { terminal, json };
+
+void append_u(std::string& out, unsigned unit) {
   char escape[16];
-  const char* format = cp < 0x20 || cp == 0x7F ? "\\x%02x" : cp <= 0xFFFF ? "\\u%04x" : "\\U%08x";
-  std::snprintf(escape, sizeof escape, format, static_cast<unsigned>(cp));
+  std::snprintf(escape, sizeof escape, "\\u%04x", unit);
   out += escape;
 }
 
-}  // namespace
+// Terminal: "\x1b" for C0 and DEL; "\u009b" for C1 (U+009B is CSI to some terminals) and the
+// rest of the plane; "\U000e0041" beyond it. JSON: "\uXXXX" throughout, a surrogate pair
+// beyond the plane.
+void append_escape(std::string& out, char32_t cp, Escapes escapes) {
+  const bool json = escapes == Escapes::json;
+  if (cp <= 0xFFFF && (json || !(cp < 0x20 || cp == 0x7F))) return append_u(out, cp);
+  if (json) {
+    const char32_t above = cp - 0x10000;
+    append_u(out, 0xD800 + (above >> 10));
+    return append_u(out, 0xDC00 + (above & 0x3FF));
+  }
+  char escape[16];
+  std::snprintf(escape, sizeof escape, cp <= 0xFFFF ? "\\x%02x" : "\\U%08x",
+                static_cast<unsigned>(cp));
+  out += escape;
+}
 
-std::string printable(std::string_view text) {
+std::string printable(std::string_view text, Escapes escapes) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -45,12 +59,18 @@ std::string printable(std::string_view text) {
     if (cp == utf8::kInvalid) {
       out += utf8::kReplacement;
     } else if (utf8::is_control(cp) || reorders_or_hides(cp)) {
-      append_escape(out, cp);
+      append_escape(out, cp, escapes);
     } else {
       out.append(text, start, pos - start);
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string printable(std::string_view text) { return printable(text, Escapes::terminal); }
+
+std::string printable_json(std::string_view text) { return printable(text, Escapes::json); }
 
 }  // namespace korvani

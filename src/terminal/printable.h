@@ -15,4 +15,8 @@ namespace korvani {
 // Printable text is unchanged; an escape takes one cell a character.
 std::string printable(std::string_view text);
 
+// The same for the inside of a JSON string literal: every escape is one JSON reads back, so C0
+// and DEL as "\u007f" and a character beyond U+FFFF as its surrogate pair ("\udb40\udc41").
+std::string printable_json(std::string_view text);
+
 }  // namespace korvani

@@ -59,6 +59,17 @@ TEST(RenderJson, C1ControlsAndInvalidUtf8InStringsArePrintable) {
   EXPECT_EQ(plain(render_json(doc))[1], "  \"k\\u009b\": \"v\xEF\xBF\xBD\"");
 }
 
+// What the profile shows is JSON: an escaped character beyond U+FFFF is a surrogate pair, DEL
+// is \u007f, and the printed text reads back as the same value.
+TEST(RenderJson, EscapesAreJsonAndReadBack) {
+  const nlohmann::ordered_json doc = {{"tag\U000E0AAA", "a\U000E0AAAb\U000E0001\x7f\u202e"}};
+  const auto lines = plain(render_json(doc));
+  EXPECT_EQ(lines[1], R"(  "tag\udb42\udeaa": "a\udb42\udeaab\udb40\udc01\u007f\u202e")");
+  std::string printed;
+  for (const std::string& line : lines) printed += line + "\n";
+  EXPECT_EQ(nlohmann::ordered_json::parse(printed), doc);
+}
+
 TEST(RenderJson, DeepNestingDoesNotOverflowTheStack) {
   constexpr int kDepth = 5000;  // levels: an array and an object each turn
   nlohmann::ordered_json doc = nlohmann::ordered_json::array();
