@@ -28,6 +28,9 @@ namespace {
 
 const ShiftArray& array_of(std::size_t count) { return cached_shift_array(count); }
 
+// Long after every record: all that the rules count is work done.
+const Instant kNow{std::chrono::sys_days{std::chrono::year{2100} / 1 / 1}};
+
 // What the client does with one answer: parse it and keep its records.
 std::vector<Json> records_of(const std::string& text) {
   std::optional<Json> json = parse_json(text).value;
@@ -40,7 +43,7 @@ std::vector<Json> records_of(const std::string& text) {
 
 std::size_t end_to_end(const ShiftArray& array) {
   const std::vector<Json> records = records_of(array.text);
-  return build_work_days(records, array.first, array.last).size();
+  return build_work_days(read_shifts(records, array.first, array.last, kNow)).size();
 }
 
 void report(benchmark::State& state, const ShiftArray& array, std::size_t peak) {
@@ -77,7 +80,9 @@ void BM_Parse(benchmark::State& state) {
 void BM_BuildWorkDays(benchmark::State& state) {
   const ShiftArray& array = array_of(static_cast<std::size_t>(state.range(0)));
   const std::vector<Json> records = records_of(array.text);
-  auto build = [&] { return build_work_days(records, array.first, array.last).size(); };
+  auto build = [&] {
+    return build_work_days(read_shifts(records, array.first, array.last, kNow)).size();
+  };
   const std::size_t peak = peak_of([&] { benchmark::DoNotOptimize(build()); });
   for (auto _ : state) benchmark::DoNotOptimize(build());
   report(state, array, peak);
@@ -121,7 +126,8 @@ void BM_BuildWorkDaysValueFamily(benchmark::State& state) {
   const auto family = static_cast<Family>(state.range(1));
   const std::vector<Json> records = value_family(static_cast<std::size_t>(state.range(0)), family);
   const auto day = std::chrono::year{2026} / 1 / 5;
-  for (auto _ : state) benchmark::DoNotOptimize(build_work_days(records, day, day).size());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(build_work_days(read_shifts(records, day, day, kNow)).size());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
   state.SetLabel(family == Family::ordinary     ? "A: i, B: i"
                  : family == Family::cancelling ? "A: i, B: -i"
@@ -192,7 +198,7 @@ void BM_ReadEightMiB(benchmark::State& state) {
     }
     std::vector<Json> records;
     for (Json& record : *parsed.value) records.push_back(std::move(record));
-    days = build_work_days(records, first, last).size();
+    days = build_work_days(read_shifts(records, first, last, kNow)).size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["json_MB"] = static_cast<double>(text.size()) / 1e6;

@@ -51,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read) return 0;
   const std::vector<Json>& records = *read;
   const sys_days now = 2026y / December / 15;
-  const ShiftList list = list_shifts(records, year{1} / January / 1, year{9999} / December / 31,
-                                     sys_time<microseconds>{now});
+  const ShiftReadings list = list_shifts(
+      read_shifts(records, year{1} / January / 1, year{9999} / December / 31, Instant{now}));
   fuzz::require(list.rows.size() + list.undated <= records.size(), "no more rows than records");
   std::size_t events = 0;
-  for (const ShiftRow& row : list.rows) {
-    fuzz::require(row.date.size() == 10, "rows carry their date text");
+  for (const ShiftReading& row : list.rows) {
+    fuzz::require(row.date.ok(), "rows carry their date");
+    fuzz::require(row.hours >= 0, "hours are never negative");
     if (row.status != ShiftStatus::not_worked) ++events;
   }
   require_sound_calendar(shift_calendar(list.rows, floor<seconds>(sys_seconds{now})), events);

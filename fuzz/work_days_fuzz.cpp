@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Json>& records = *read;
   const year_month_day first = year{1} / January / 1;
   const year_month_day last = year{9999} / December / 31;
-  const WorkDays days = build_work_days(records, first, last);
+  const ShiftReadings readings = read_shifts(records, first, last, sys_days{2026y / December / 15});
+  fuzz::require(readings.negative <= readings.rows.size(), "negative records are among those read");
+  const WorkDays days = build_work_days(readings);
   fuzz::require(days.size() <= records.size(), "no more days than records");
   fuzz::require(std::isfinite(total_hours(days)), "the total is finite");
   for (const auto& [date, entry] : days) {

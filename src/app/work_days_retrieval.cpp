@@ -29,14 +29,19 @@ std::optional<ShiftRetrieval> retrieve_records(ServiceSession& service, Console&
 }
 
 WorkDaysOutcome fetch_work_days(ServiceSession& service, Console& messages, const Period& period,
-                                std::string_view password, EmptyAnswers empty_answers) {
+                                std::string_view password, EmptyAnswers empty_answers,
+                                Instant now) {
   std::optional<ShiftRetrieval> retrieval =
       retrieve_records(service, messages, period, password, empty_answers);
   WorkDaysOutcome outcome;
   if (!retrieval) return outcome;
+  const ShiftReadings readings =
+      read_shifts(retrieval->records, calendar_date(period.start), calendar_date(period.end), now);
   outcome.coverage = coverage_of(*retrieval);
-  outcome.days = build_work_days(retrieval->records, calendar_date(period.start),
-                                 calendar_date(period.end), &outcome.coverage.undated);
+  outcome.coverage.undated = readings.undated;
+  outcome.coverage.negative = readings.negative;
+  outcome.days = build_work_days(readings);
+  outcome.planned = planned_shifts(readings);
   if (outcome.days.empty()) {
     messages.print({{"No work records found for this period.", Style::yellow}});
     outcome.kind = WorkDaysOutcome::Kind::nothing_counted;
@@ -46,8 +51,9 @@ WorkDaysOutcome fetch_work_days(ServiceSession& service, Console& messages, cons
   return outcome;
 }
 
-void print_undated_note(Console& console, const WorkDaysOutcome& outcome) {
-  if (auto line = undated_line(outcome.coverage.undated)) console.print(*line);
+void print_reading_notes(Console& console, const ReportCoverage& coverage) {
+  if (auto line = undated_line(coverage.undated)) console.print(*line);
+  if (auto line = negative_line(coverage.negative)) console.print(*line);
 }
 
 }  // namespace korvani

@@ -23,6 +23,7 @@ struct WorkDaysOutcome {
   Kind kind = Kind::nothing_retrieved;
   WorkDays days;
   ReportCoverage coverage;
+  PlannedShifts planned;  // counted by the rules, but beginning after now: not in `days`
 };
 
 // What lists that came back empty from every call are: nothing retrieved, as the menu says
@@ -39,12 +40,13 @@ std::optional<ShiftRetrieval> retrieve_records(ServiceSession& service, Console&
 
 // Fetches the period's records through `service` (whose reporter shows the status line and
 // the chunks' failure lines), hides the session token and `password` in them, builds the
-// worked days, and prints the yellow note on `messages` when there is nothing to show. A
-// period where no call delivered, or (menu) where nothing came, is nothing_retrieved.
+// days worked by `now`, and prints the yellow note on `messages` when there is nothing to
+// show. A period where no call delivered, or (menu) where nothing came, is nothing_retrieved.
 WorkDaysOutcome fetch_work_days(ServiceSession& service, Console& messages, const Period& period,
-                                std::string_view password, EmptyAnswers empty_answers);
+                                std::string_view password, EmptyAnswers empty_answers, Instant now);
 
-// The dim line that counts the records left out undated, when there are any.
-void print_undated_note(Console& console, const WorkDaysOutcome& outcome);
+// The dim lines that count the records left out undated and those whose negative hours were
+// read as none, when there are any.
+void print_reading_notes(Console& console, const ReportCoverage& coverage);
 
 }  // namespace korvani

@@ -183,8 +183,15 @@ std::tm to_tm(local_seconds wall) {
   return tm;
 }
 
-// A plain wall-clock time read as the machine's local time. A time the C library cannot
-// place is taken as UTC, so that a difference still comes out.
+std::optional<sys_time<microseconds>> moment(const ServiceDate& date) {
+  if (date.instant) return date.instant;
+  if (date.offset) return sys_time<microseconds>{date.wall.time_since_epoch()} - *date.offset;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A time the C library cannot place is taken as UTC, so that a difference still comes out.
 sys_time<microseconds> local_instant(LocalDateTime wall) {
   auto whole = floor<seconds>(wall);
   std::tm tm = to_tm(whole);
@@ -193,14 +200,6 @@ sys_time<microseconds> local_instant(LocalDateTime wall) {
   if (tm.tm_wday < 0) return sys_time<microseconds>{wall.time_since_epoch()};
   return sys_seconds{seconds{t}} + (wall - whole);
 }
-
-std::optional<sys_time<microseconds>> moment(const ServiceDate& date) {
-  if (date.instant) return date.instant;
-  if (date.offset) return sys_time<microseconds>{date.wall.time_since_epoch()} - *date.offset;
-  return std::nullopt;
-}
-
-}  // namespace
 
 sys_time<microseconds> service_instant(const ServiceDate& date) {
   const auto exact = moment(date);

@@ -10,6 +10,9 @@
 
 namespace korvani {
 
+// A moment, to the microsecond.
+using Instant = std::chrono::sys_time<std::chrono::microseconds>;
+
 // A date-time read from a shift record: wall-clock fields, with a UTC offset when the
 // text carried one, and the moment itself for the millisecond form.
 struct ServiceDate {
@@ -32,7 +35,11 @@ LocalDateTime local_wall(const ServiceDate& date);
 
 // The moment `date` names, as seconds_between reads it: the millisecond form's, the wall time
 // less its offset, or a plain wall time read as the machine's local time (TZ decides).
-std::chrono::sys_time<std::chrono::microseconds> service_instant(const ServiceDate& date);
+Instant service_instant(const ServiceDate& date);
+
+// The moment the local wall time `wall` names (TZ decides), as service_instant reads a plain
+// service date.
+Instant local_instant(LocalDateTime wall);
 
 // The service date in `value`, or no value for anything that does not read (values that are
 // not JSON text included). The millisecond form is converted to local time (the TZ variable

@@ -180,17 +180,38 @@ Result<year> parse_year(std::string_view text) {
   return date->year();
 }
 
+namespace {
+
+// What `asked` names, and the options that ask the shifts for the same days.
+struct FutureNames {
+  std::string named;
+  std::string shifts_options;
+};
+
+FutureNames future_names(const AskedPeriod& asked, const Period& period) {
+  if (std::holds_alternative<year_month>(asked) ||
+      std::holds_alternative<std::chrono::month>(asked)) {
+    const std::string month = date_text(period.start).substr(0, 7);
+    return {month, "--month " + month};
+  }
+  if (const auto* year = std::get_if<std::chrono::year>(&asked)) {
+    const std::string text = fmt::format("{:04}", static_cast<int>(*year));
+    return {text, "--year " + text};
+  }
+  const std::string from = date_text(period.start);
+  return {from, "--from " + from + " --to " + date_text(period.end)};
+}
+
+}  // namespace
+
 Result<void> check_not_future(const AskedPeriod& asked, LocalDateTime now) {
-  const year_month_day today = calendar_date(now);
-  if (const auto* month = std::get_if<std::chrono::month>(&asked);
-      month && *month > today.month()) {
-    return failure(fmt::format("{}-{:02} is in the future.", static_cast<int>(today.year()),
-                               static_cast<unsigned>(*month)));
-  }
-  if (const auto* year = std::get_if<std::chrono::year>(&asked); year && *year > today.year()) {
-    return failure(fmt::format("{:04} is in the future.", static_cast<int>(*year)));
-  }
-  return {};
+  const Period period = resolve_period(asked, now);
+  if (period.start <= now) return {};
+  const FutureNames names = future_names(asked, period);
+  return failure(fmt::format(
+      "{} is in the future. The report counts work done; for the shifts ahead, run: korvani "
+      "shifts {}",
+      names.named, names.shifts_options));
 }
 
 Period resolve_period(const AskedPeriod& asked, LocalDateTime now, Reach reach) {

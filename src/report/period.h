@@ -87,8 +87,8 @@ Result<AskedPeriod> parse_month(std::string_view text);
 // Please use YYYY.".
 Result<std::chrono::year> parse_year(std::string_view text);
 
-// Why `asked` cannot be reported at `now`: a month of the current year after the current month
-// ("2026-12 is in the future.") or a year after the current year ("2027 is in the future.").
+// Why `asked` cannot be reported at `now`: it begins after now, a month ("2027-01 is in the
+// future. …"), a year or a custom range, the message pointing at the shifts of the same days.
 // A whole year is far within the kMaxPeriodYears that a custom range may span.
 Result<void> check_not_future(const AskedPeriod& asked, LocalDateTime now);
 // The period of `asked` at `now`: a preset ends at `now`; the month, quarter, week and year of

@@ -92,7 +92,8 @@ std::string csv_report(const WorkDays& days, Grouping by, const Period& period, 
 }
 
 std::string json_report(const WorkDays& days, Grouping by, const Period& period,
-                        const ReportCoverage& coverage, std::string_view zone, RowOrder order) {
+                        const ReportCoverage& coverage, const PlannedShifts& planned,
+                        std::string_view zone, RowOrder order) {
   Json rows = Json::array();
   for (const ReportRow& row : report_rows(days, by, period, order)) {
     rows.push_back(json_row(row, by));
@@ -103,9 +104,12 @@ std::string json_report(const WorkDays& days, Grouping by, const Period& period,
   report["complete"] = coverage.complete();
   report["failed"] = failed_chunks_json(coverage);
   report["undated"] = coverage.undated;
+  report["negative_hours"] = coverage.negative;
   report["rows"] = std::move(rows);
   report["days_worked"] = days.size();
   report["total_hours"] = rounded_hours(total_hours(days));
+  report["planned_hours"] = rounded_hours(planned.hours);
+  report["planned_shifts"] = planned.shifts;
   return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -41,14 +41,15 @@ std::string csv_report(const WorkDays& days, Grouping by, const Period& period,
                        RowOrder order = RowOrder::newest_first);
 
 // One pretty-printed object ending in a newline: {"period": {"start", "end", "zone"}, "by",
-// "complete", "failed": [{"date", "reason", "from", "to"}], "undated", "rows": [...],
-// "days_worked", "total_hours"}. `zone` names the time zone the dates were read in; "failed"
-// lists the chunks that delivered nothing, with the days that may be missing for each.
+// "complete", "failed": [{"date", "reason", "from", "to"}], "undated", "negative_hours",
+// "rows": [...], "days_worked", "total_hours", "planned_hours", "planned_shifts"}, the last two
+// the shifts left out for beginning after now. `zone` names the time zone the dates were read in;
+// "failed" lists the chunks that delivered nothing, with the days that may be missing for each.
 // "rows" are report_rows in `order`. Hours are numbers rounded to the table's two decimals; a
 // row is {"date", "hours", "details"} or {"week"|"month", "from", "to", "hours", "days"}; texts
 // are exact. Text that is not UTF-8 gets U+FFFD.
 std::string json_report(const WorkDays& days, Grouping by, const Period& period,
-                        const ReportCoverage& coverage, std::string_view zone,
-                        RowOrder order = RowOrder::newest_first);
+                        const ReportCoverage& coverage, const PlannedShifts& planned,
+                        std::string_view zone, RowOrder order = RowOrder::newest_first);
 
 }  // namespace korvani

@@ -1,5 +1,7 @@
 #include "report/report_table.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "util/text.h"
@@ -51,14 +53,38 @@ std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Peri
           {{" - Total Hours: "}, {two_decimals(total), Style::bold_green}}};
 }
 
+namespace {
+
+// "10.00 hours in 2 shifts".
+std::string planned_figures(const PlannedShifts& planned) {
+  return fmt::format("{} hours in {} shift{}", two_decimals(planned.hours), planned.shifts,
+                     planned.shifts == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::optional<std::vector<Span>> planned_line(const PlannedShifts& planned) {
+  if (planned.shifts == 0) return std::nullopt;
+  return std::vector<Span>{{" - Planned after now: "},
+                           {planned_figures(planned) + ", not counted", Style::yellow}};
+}
+
+std::optional<std::vector<Span>> planned_note(const PlannedShifts& planned) {
+  if (planned.shifts == 0) return std::nullopt;
+  return std::vector<Span>{
+      {"korvani: " + planned_figures(planned) + " planned after now were not counted", Style::dim}};
+}
+
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
-                                            const TableLayout& layout, RowOrder order) {
+                                            const PlannedShifts& planned, const TableLayout& layout,
+                                            RowOrder order) {
   auto lines = render_table(
       by == Grouping::day ? worked_days_table(days, order) : grouped_table(days, by, period, order),
       layout);
   for (auto& line : statistics_lines(days, period)) lines.push_back(std::move(line));
   if (auto gap = incomplete_line(coverage)) lines.push_back(std::move(*gap));
+  if (auto ahead = planned_line(planned)) lines.push_back(std::move(*ahead));
   return lines;
 }
 

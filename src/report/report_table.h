@@ -1,6 +1,7 @@
 #pragma once
 // The report as tables for reading: worked days or groups, and the statistics under them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,20 @@ Table grouped_table(const WorkDays& days, Grouping by, const Period& period,
 // The lines after the table: an empty line, "Work Statistics:" and the three figures.
 std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period);
 
-// The table of days or groups in `order` drawn within `layout`, then the statistics lines, and
-// last the incomplete_line when `coverage` has a gap.
+// " - Planned after now: 10.00 hours in 2 shifts, not counted", the figures in yellow: the
+// statistics line of the shifts a report leaves out. None when there are none.
+std::optional<std::vector<Span>> planned_line(const PlannedShifts& planned);
+
+// "korvani: 10.00 hours in 2 shifts planned after now were not counted" in dim: the same said
+// beside a report for programs. None when there are none.
+std::optional<std::vector<Span>> planned_note(const PlannedShifts& planned);
+
+// The table of days or groups in `order` drawn within `layout`, then the statistics lines, the
+// incomplete_line when `coverage` has a gap, and last the planned_line when shifts were left
+// out for beginning after now.
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
-                                            const TableLayout& layout,
+                                            const PlannedShifts& planned, const TableLayout& layout,
                                             RowOrder order = RowOrder::newest_first);
 
 }  // namespace korvani

@@ -40,9 +40,9 @@ std::optional<std::string> utc_value(const ServiceDate& date) {
 }
 
 // The details; an absence's after "Absent: ", or "Absent" alone when it has none.
-std::string summary(const ShiftRow& row) {
-  if (row.status != ShiftStatus::absent) return row.details;
-  return row.details.empty() ? "Absent" : "Absent: " + row.details;
+std::string summary(const ShiftReading& row) {
+  if (row.status != ShiftStatus::absent || row.text.is_null()) return shown_text(row);
+  return "Absent: " + shown_text(row);
 }
 
 // FNV-1a, 64 bits: fixed and unkeyed, so the same text hashes alike on every run and machine.
@@ -59,9 +59,9 @@ std::uint64_t fnv1a(std::string_view text) {
 // the service gave one, else its wall time as written), or its date when it has no start.
 // The status, hours, end and details are left out so that a planned shift keeps its event
 // when it is worked, its end moves or its text is filled in.
-std::string identity(const ShiftRow& row) {
+std::string identity(const ShiftReading& row) {
   std::string text = row.status == ShiftStatus::absent ? "absent " : "shift ";
-  if (!row.start) return text + "date " + row.date;
+  if (!row.start) return text + "date " + date_text(row.date);
   const ServiceDate& start = *row.start;
   if (start.instant || start.offset) {
     return text + fmt::format("utc {}", service_instant(start).time_since_epoch().count());
@@ -76,7 +76,7 @@ void property(std::string& out, std::string_view name, std::string_view value) {
   icalendar::append_line(out, line);
 }
 
-void event_times(std::string& out, const ShiftRow& row, year_month_day date) {
+void event_times(std::string& out, const ShiftReading& row, year_month_day date) {
   const bool timed = row.start && row.status != ShiftStatus::absent;
   const std::optional<std::string> start = timed ? utc_value(*row.start) : std::nullopt;
   if (!start) {
@@ -95,7 +95,7 @@ void event_times(std::string& out, const ShiftRow& row, year_month_day date) {
 
 }  // namespace
 
-std::string shift_calendar(const std::vector<ShiftRow>& rows, sys_seconds stamp) {
+std::string shift_calendar(const std::vector<ShiftReading>& rows, sys_seconds stamp) {
   std::string out;
   property(out, "BEGIN", "VCALENDAR");
   property(out, "VERSION", "2.0");
@@ -104,10 +104,9 @@ std::string shift_calendar(const std::vector<ShiftRow>& rows, sys_seconds stamp)
   // Only a clock outside the years 1 to 9999 has no DATE-TIME.
   const std::string stamp_value = utc_value(stamp).value_or("99991231T235959Z");
   std::unordered_map<std::uint64_t, std::size_t> seen;  // hash -> events that had it
-  for (const ShiftRow& row : rows) {
+  for (const ShiftReading& row : rows) {
     if (row.status == ShiftStatus::not_worked) continue;
-    const auto date = parse_date_text(row.date);
-    if (!date) continue;
+    const year_month_day date = row.date;
     const std::uint64_t hash = fnv1a(identity(row));
     const std::size_t earlier = seen[hash]++;
     property(out, "BEGIN", "VEVENT");
@@ -115,7 +114,7 @@ std::string shift_calendar(const std::vector<ShiftRow>& rows, sys_seconds stamp)
              earlier == 0 ? fmt::format("{:016x}@korvani", hash)
                           : fmt::format("{:016x}-{}@korvani", hash, earlier));
     property(out, "DTSTAMP", stamp_value);
-    event_times(out, row, *date);
+    event_times(out, row, date);
     property(out, "SUMMARY", icalendar::text_value(summary(row)));
     property(out, "DESCRIPTION",
              icalendar::text_value(fmt::format("Status: {}\nHours: {}", status_name(row.status),

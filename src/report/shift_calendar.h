@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/shift_list.h"
+#include "report/shift_readings.h"
 
 namespace korvani {
 
@@ -18,6 +18,6 @@ namespace korvani {
 // its start, or its date without one) the same on every run and machine; a further row of the
 // same record gets "-N", so the UIDs of one call differ. `stamp` is every event's DTSTAMP.
 // Plain service times are read in the local zone (TZ decides), as the report reads them.
-std::string shift_calendar(const std::vector<ShiftRow>& rows, std::chrono::sys_seconds stamp);
+std::string shift_calendar(const std::vector<ShiftReading>& rows, std::chrono::sys_seconds stamp);
 
 }  // namespace korvani

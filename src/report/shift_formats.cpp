@@ -16,16 +16,16 @@ struct HoursOf {
   double planned = 0;
 };
 
-HoursOf hours_of(const std::vector<ShiftRow>& rows) {
+HoursOf hours_of(const std::vector<ShiftReading>& rows) {
   HoursOf sum;
-  for (const ShiftRow& row : rows) {
+  for (const ShiftReading& row : rows) {
     if (row.status == ShiftStatus::worked) sum.worked += row.hours;
     if (row.status == ShiftStatus::planned) sum.planned += row.hours;
   }
   return sum;
 }
 
-Table rows_table(const std::vector<ShiftRow>& rows) {
+Table rows_table(const std::vector<ShiftReading>& rows) {
   Table table{.title = "Shifts in Period",
               .header_style = Style::bold_magenta,
               .columns = {{"Date", Style::cyan, Align::left},
@@ -36,31 +36,34 @@ Table rows_table(const std::vector<ShiftRow>& rows) {
                           {"Details", Style::dim, Align::left}},
               .rows = {}};
   table.rows.reserve(rows.size());
-  for (const ShiftRow& row : rows) {
+  for (const ShiftReading& row : rows) {
     // Only what a cell can show: a description may be megabytes.
-    table.rows.push_back({row.date, clock_text(row.start), clock_text(row.end),
-                          two_decimals(row.hours), std::string(status_name(row.status)),
-                          cell_text(row.details)});
+    table.rows.push_back({date_text(row.date), clock_text(row.start, row.date),
+                          clock_text(row.end, row.date), two_decimals(row.hours),
+                          std::string(status_name(row.status)), cell_text(shown_text(row))});
   }
   return table;
 }
 
-Json clock_json(const std::optional<ServiceDate>& time) {
-  return time ? Json(clock_text(time)) : Json(nullptr);
+Json clock_json(const std::optional<ServiceDate>& time, std::chrono::year_month_day day) {
+  return time ? Json(clock_text(time, day)) : Json(nullptr);
 }
 
 }  // namespace
 
-std::string clock_text(const std::optional<ServiceDate>& time) {
+std::string clock_text(const std::optional<ServiceDate>& time, std::chrono::year_month_day day) {
   if (!time) return {};
   const LocalDateTime wall = local_wall(*time);
-  const auto day = std::chrono::floor<std::chrono::days>(wall);
-  const std::chrono::hh_mm_ss clock{std::chrono::floor<std::chrono::minutes>(wall - day)};
-  return fmt::format("{:02}:{:02}", clock.hours().count(), clock.minutes().count());
+  const auto midnight = std::chrono::floor<std::chrono::days>(wall);
+  const std::chrono::hh_mm_ss clock{std::chrono::floor<std::chrono::minutes>(wall - midnight)};
+  std::string text = fmt::format("{:02}:{:02}", clock.hours().count(), clock.minutes().count());
+  // The list and the calendar must agree on the day a time falls on.
+  if (calendar_date(wall) != day) text = date_text(wall) + " " + text;
+  return text;
 }
 
-std::vector<std::vector<Span>> shifts_table(const std::vector<ShiftRow>& rows, const Period& period,
-                                            const ReportCoverage& coverage,
+std::vector<std::vector<Span>> shifts_table(const std::vector<ShiftReading>& rows,
+                                            const Period& period, const ReportCoverage& coverage,
                                             const TableLayout& layout) {
   auto lines = render_table(rows_table(rows), layout);
   const HoursOf hours = hours_of(rows);
@@ -74,32 +77,33 @@ std::vector<std::vector<Span>> shifts_table(const std::vector<ShiftRow>& rows, c
   return lines;
 }
 
-std::string shifts_csv(const std::vector<ShiftRow>& rows) {
+std::string shifts_csv(const std::vector<ShiftReading>& rows) {
   std::string out = "date,start,end,hours,status,details\n";
-  for (const ShiftRow& row : rows) {
-    out += row.date + "," + clock_text(row.start) + "," + clock_text(row.end) + "," +
-           two_decimals(row.hours) + "," + std::string(status_name(row.status)) + "," +
-           csv_text_field(row.details) + "\n";
+  for (const ShiftReading& row : rows) {
+    out += date_text(row.date) + "," + clock_text(row.start, row.date) + "," +
+           clock_text(row.end, row.date) + "," + two_decimals(row.hours) + "," +
+           std::string(status_name(row.status)) + "," + csv_text_field(shown_text(row)) + "\n";
   }
   return out;
 }
 
-std::string shifts_json(const std::vector<ShiftRow>& rows, const Period& period,
+std::string shifts_json(const std::vector<ShiftReading>& rows, const Period& period,
                         const ReportCoverage& coverage, std::string_view zone) {
   Json listed = Json::array();
-  for (const ShiftRow& row : rows) {
-    listed.push_back({{"date", row.date},
-                      {"start", clock_json(row.start)},
-                      {"end", clock_json(row.end)},
+  for (const ShiftReading& row : rows) {
+    listed.push_back({{"date", date_text(row.date)},
+                      {"start", clock_json(row.start, row.date)},
+                      {"end", clock_json(row.end, row.date)},
                       {"hours", rounded_hours(row.hours)},
                       {"status", std::string(status_name(row.status))},
-                      {"details", row.details}});
+                      {"details", shown_text(row)}});
   }
   Json out = Json::object();
   out["period"] = period_json(period, zone);
   out["complete"] = coverage.complete();
   out["failed"] = failed_chunks_json(coverage);
   out["undated"] = coverage.undated;
+  out["negative_hours"] = coverage.negative;
   out["rows"] = std::move(listed);
   return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

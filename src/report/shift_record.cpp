@@ -37,23 +37,45 @@ std::optional<double> hours_value(const Json& value, double room) {
   return number;
 }
 
-// From the start and end times, when both read.
-double hours_between_times(const Json& record, double room) {
+// Hours read so far, and whether a negative value was read as none on the way.
+struct Hours {
+  double value = 0;
+  bool negative = false;
+};
+
+// From the start and end times, when both read; none when the end lies before the start.
+Hours hours_between_times(const Json& record, double room) {
   const Json* start_member = filled_member(record, "StartTime");
   const Json* end_member = filled_member(record, "EndTime");
-  if (start_member == nullptr || end_member == nullptr) return 0;
+  if (start_member == nullptr || end_member == nullptr) return {};
   auto start = parse_korvani_date(*start_member);
   auto end = parse_korvani_date(*end_member);
-  if (!start || !end) return 0;
+  if (!start || !end) return {};
   const double hours = seconds_between(*start, *end) / 3600;
-  return fits(hours, room) ? hours : 0;
+  if (hours < 0) return {.value = 0, .negative = true};
+  return {.value = fits(hours, room) ? hours : 0};
 }
 
-// The hour members in their order of precedence, else the start and end times.
-double record_hours(const Json& record, double room) {
-  const Json* member = first_filled(record, {"ActualShiftHours", "CheckInOutShiftHours", "Hours"});
-  double hours = member != nullptr ? hours_value(*member, room).value_or(0) : 0;
-  if (hours == 0) hours = hours_between_times(record, room);
+// The hour members in their order of precedence (a negative one passed over as if not
+// filled), else the start and end times.
+Hours record_hours(const Json& record, double room) {
+  Hours hours;
+  for (const auto key : {"ActualShiftHours", "CheckInOutShiftHours", "Hours"}) {
+    const Json* member = filled_member(record, key);
+    if (member == nullptr) continue;
+    const std::optional<double> value = hours_value(*member, room);
+    if (value && *value < 0) {
+      hours.negative = true;
+      continue;
+    }
+    hours.value = value.value_or(0);
+    break;
+  }
+  if (hours.value == 0) {
+    const Hours between = hours_between_times(record, room);
+    hours.value = between.value;
+    hours.negative = hours.negative || between.negative;
+  }
   return hours;
 }
 
@@ -88,25 +110,24 @@ RecordReading read_record(const Json& record, std::chrono::year_month_day first,
     return reading;
   }
   const bool absent = has(record, "IsAbsent");
-  double hours = record_hours(record, room);
+  auto [hours, negative] = record_hours(record, room);
   bool worked = hours > 0 || has(record, "CheckInTime") || has(record, "ActualStartTime");
   if (auto shift = shift_override(record, room)) {
     worked = true;
     hours = *shift;
+    negative = false;  // what was read as none is not what counts
   }
   if (has(record, "StartTime") && !absent) worked = true;
   reading.kind = absent ? Kind::absent : worked ? Kind::worked : Kind::not_worked;
-  if (reading.kind == Kind::worked) reading.hours = hours;
+  if (reading.kind == Kind::worked) {
+    reading.hours = hours;
+    reading.negative = negative;
+  }
   return reading;
 }
 
 const Json* record_text(const Json& record) {
   return first_filled(record, {"ActualShiftText", "ActivityName", "DepartmentName"});
-}
-
-Json record_description(const Json& record) {
-  const Json* text = record_text(record);
-  return text != nullptr ? *text : Json("Worked");
 }
 
 }  // namespace korvani

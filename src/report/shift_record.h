@@ -38,13 +38,16 @@ struct RecordReading {
   Kind kind = Kind::no_date;
   std::optional<ServiceDate> date;  // the date it is filed under, unless no_date or undated
   double hours = 0;                 // the hours counted, for a worked record
+  bool negative = false;  // a negative hour member or an end before the start was read as none
 };
 
 // `record` read by the report's rules: the date from the first filled of "Date", "StartTime",
 // "CheckInTime"; absent when "IsAbsent" is filled; hours from the first filled hour member,
 // else from the start and end times, a positive "ActualShift"."Shift" overriding them; worked
 // when it has hours, a check-in, an actual start, a positive "ActualShift", or a start time.
-// Hours beyond `room` read as none. A record that is no object has no date; one dated outside
+// Hours are never negative: a negative hour member reads as none (the next one is tried) and
+// an end before the start gives no hours, either marked `negative`. Hours beyond `room` read
+// as none. A record that is no object has no date; one dated outside
 // the inclusive bounds is outside, its other members not read.
 RecordReading read_record(const Json& record, std::chrono::year_month_day first,
                           std::chrono::year_month_day last, double room);
@@ -69,8 +72,5 @@ class SeenRecords {
 // The record's own text: the first filled of "ActualShiftText", "ActivityName",
 // "DepartmentName"; null when none is.
 const Json* record_text(const Json& record);
-
-// The description of a worked record: record_text, else "Worked".
-Json record_description(const Json& record);
 
 }  // namespace korvani

@@ -1,12 +1,11 @@
 #pragma once
-// Turning shift records into worked days with their hours and descriptions.
+// Turning the readings of shift records into worked days with their hours and descriptions.
 
-#include <chrono>
 #include <cstddef>
 #include <map>
 #include <string>
-#include <vector>
 
+#include "report/shift_readings.h"
 #include "util/json.h"
 
 namespace korvani {
@@ -19,17 +18,16 @@ struct DayEntry {
 // Keyed by date text, so iteration runs from the earliest day.
 using WorkDays = std::map<std::string, DayEntry>;
 
-// The worked days among `records` whose date lies within the inclusive bounds. Records
-// equal as JSON values count once. An hour value that would take the sum of the magnitudes
-// of all hours counted past a double's range reads as none (as one beyond that range does),
-// so that any sum of the days' hours is finite. Linear in the number of records. When `undated` is
-// given, it receives the number of records left out because their date member is filled but does
-// not read (equal records once); records with no date member filled are not among them.
-WorkDays build_work_days(const std::vector<Json>& records,
-                         std::chrono::year_month_day requested_start,
-                         std::chrono::year_month_day requested_end, std::size_t* undated = nullptr);
+// The worked days of `readings`: the records worked (counted and begun), each adding its hours
+// to its day, the day described by its first such record's text, else "Worked". Planned shifts
+// are not work done. Linear in the number of readings.
+WorkDays build_work_days(const ShiftReadings& readings);
 
-// A day's description as text: a JSON string as it is, anything else as compact JSON.
-std::string day_text(const Json& text);
+// The shifts the report's rules would count but that begin after now, left out of the report.
+struct PlannedShifts {
+  std::size_t shifts = 0;
+  double hours = 0;
+};
+PlannedShifts planned_shifts(const ShiftReadings& readings);
 
 }  // namespace korvani

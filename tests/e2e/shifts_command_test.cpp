@@ -49,7 +49,7 @@ const std::string kChunkRows =
     "2026-03-10,08:00,15:30,7.50,worked,\"Desk, \"\"A\"\"\"\n";
 const std::string kCsv = kHeader + kChunkRows +
                          "2026-03-11,,,0.00,absent,Holiday\n"
-                         "2026-03-12,,,0.00,not worked,\n";
+                         "2026-03-12,,,0.00,not worked,Not worked\n";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -313,48 +313,34 @@ TEST_F(ShiftsCommandTest, CalendarFileHoldsAnEventPerRecordAndAFailedChunkKeepsI
   EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
 }
 
-// Worded in kPlannedCountNote.
-TEST_F(ShiftsCommandTest, AReportEndingAfterTodaySaysThatPlannedShiftsCount) {
-  struct Case {
-    const char* name;
-    std::function<std::vector<std::string>(year_month_day today)> period;
-    bool note;
-  };
-  const Case cases[] = {
-      {"ten days ahead",
-       [](year_month_day today) {
-         return std::vector<std::string>{"--from", date_text(today), "--to", after(today, 10)};
-       },
-       true},
-      {"next month",
-       [](year_month_day today) {
-         const year_month next = today.year() / today.month() + months{1};
-         return std::vector<std::string>{"--month", date_text(next / 1d).substr(0, 7)};
-       },
-       true},
-      {"up to today",
-       [](year_month_day today) {
-         return std::vector<std::string>{"--from", after(today, -10), "--to", date_text(today)};
-       },
-       false},
-      {"this month",
-       [](year_month_day) {
-         return std::vector<std::string>{"-p", "this-month"};
-       },
-       false},
-      {"past", [](year_month_day) { return kRange; }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ProgramResult result = within_one_day([&] {
-                                   std::vector<std::string> args = c.period(utc_today());
-                                   args.insert(args.begin(), {"report", "--format", "csv"});
-                                   return run(args, env());
-                                 }).first;
-    EXPECT_EQ(result.status, 0);
-    EXPECT_THAT(lines_of(result.err),
-                Contains(std::string(kPlannedCountNote)).Times(c.note ? 1 : 0));
-  }
+// The report counts what `korvani shifts` calls worked: a shift that has not begun is left
+// out, and said; a period that begins after now is refused before anything is sent.
+TEST_F(ShiftsCommandTest, AReportCountsOnlyTheShiftsBegunByNow) {
+  const auto [result, today] = within_one_day([&] {
+    const year_month_day day = utc_today();
+    service.otherwise(always(Answer{.body = R"([{"Date": ")" + date_text(day) + R"(", "Hours": 2},
+                    {"Date": ")" + after(day, 1) +
+                                            R"(", "Hours": 8, "ActivityName": "Late"}])"}));
+    return run({"report", "--format", "json", "--from", date_text(day), "--to", after(day, 10)},
+               env());
+  });
+  EXPECT_EQ(result.status, 0);
+  const Json report = Json::parse(result.out);
+  EXPECT_EQ(report["rows"].size(), 1u);
+  EXPECT_EQ(report["rows"][0]["date"], date_text(today));
+  EXPECT_EQ(report["total_hours"], 2);
+  EXPECT_EQ(report["planned_shifts"], 1);
+  EXPECT_EQ(report["planned_hours"], 8);
+  EXPECT_THAT(lines_of(result.err),
+              Contains("korvani: 8.00 hours in 1 shift planned after now were not counted"));
+
+  service.clear_requests();
+  const year_month next = today.year() / today.month() + months{1};
+  const std::string month = date_text(next / 1d).substr(0, 7);
+  const ProgramResult future = run({"report", "--month", month}, env());
+  EXPECT_EQ(future.status, 2);
+  EXPECT_THAT(future.err, HasSubstr("korvani shifts --month " + month));
+  EXPECT_TRUE(service.requests().empty());
 }
 
 TEST_F(ShiftsCommandTest, HelpIsTheShiftsOwnOnStandardOutput) {

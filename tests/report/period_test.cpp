@@ -289,7 +289,7 @@ TEST(CalendarPeriod, DaysQuartersYearsAndMonthsOfThisYearAroundTheirEnds) {
   }
 }
 
-TEST(CalendarPeriod, AMonthOfThisYearOrAYearStillToComeIsRefused) {
+TEST(CalendarPeriod, APeriodThatBeginsAfterNowIsRefusedInEveryForm) {
   struct Case {
     AskedPeriod asked;
     LocalDateTime now;
@@ -298,19 +298,24 @@ TEST(CalendarPeriod, AMonthOfThisYearOrAYearStillToComeIsRefused) {
   const LocalDateTime new_year = make_local(2026y / 1 / 1);
   const LocalDateTime quarter_end = make_local(2026y / 3 / 31, 23h, 59min);
   const LocalDateTime year_end = make_local(2026y / 12 / 31, 23h, 59min, 59s);
+  const std::string later =
+      " is in the future. The report counts work done; for the shifts ahead, run: korvani shifts ";
   const Case cases[] = {
       {January, new_year, ""},
-      {February, new_year, "2026-02 is in the future."},
+      {February, new_year, "2026-02" + later + "--month 2026-02"},
       {March, quarter_end, ""},
-      {April, quarter_end, "2026-04 is in the future."},
+      {April, quarter_end, "2026-04" + later + "--month 2026-04"},
       {December, year_end, ""},
       {2026y, new_year, ""},
       {2025y, new_year, ""},
       {1y, new_year, ""},
-      {2027y, year_end, "2027 is in the future."},
-      {9999y, new_year, "9999 is in the future."},
-      // Typed in full, a month is taken as given, as before.
-      {2027y / 1, year_end, ""},
+      {2027y, year_end, "2027" + later + "--year 2027"},
+      {9999y, new_year, "9999" + later + "--year 9999"},
+      {2026y / 12, year_end, ""},
+      {2027y / 1, year_end, "2027-01" + later + "--month 2027-01"},
+      {custom_period(2026y / 12 / 31, 2027y / 1 / 6), year_end, ""},
+      {custom_period(2027y / 1 / 1, 2027y / 1 / 6), year_end,
+       "2027-01-01" + later + "--from 2027-01-01 --to 2027-01-06"},
       {PeriodChoice::last_quarter, new_year, ""},
   };
   for (const Case& c : cases) {

@@ -28,7 +28,7 @@ const WorkDays kDays = {
 const ReportCoverage kWhole{.calls = 2, .failed = {}, .undated = 0};
 
 std::string json_of(const WorkDays& days, Grouping by) {
-  return json_report(days, by, kPeriod, kWhole, "Europe/Berlin");
+  return json_report(days, by, kPeriod, kWhole, {}, "Europe/Berlin");
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -85,30 +85,37 @@ TEST(ReportFormats, JsonSaysWhetherTheReportIsWholeAndInWhichZone) {
                  {.date = "2026-04-19",
                   .reason = "answer is not a list",
                   .first_day = "2026-04-01"}},
-      .undated = 3};
+      .undated = 3,
+      .negative = 2};
   struct Case {
     const char* name;
     ReportCoverage coverage;
+    PlannedShifts planned;
     const char* zone;
-    const char* members;  // what the object holds between "by" and "rows"
+    const char* members;  // what the object holds beside "period", "by" and "rows"
   };
   const Case cases[] = {
       {.name = "whole",
        .coverage = kWhole,
+       .planned = {},
        .zone = "UTC",
-       .members = R"({"complete": true, "failed": [], "undated": 0})"},
-      {.name = "with a gap",
+       .members = R"({"complete": true, "failed": [], "undated": 0, "negative_hours": 0,
+          "planned_hours": 0, "planned_shifts": 0})"},
+      {.name = "with a gap, and shifts planned after now",
        .coverage = gap,
+       .planned = {.shifts = 2, .hours = 10.125},
        .zone = "CET-1CEST",
        .members = R"({"complete": false, "failed": [
           {"date": "2026-12-15", "reason": "HTTP 503", "from": "2026-10-17", "to": "2026-12-15"},
           {"date": "2026-04-19", "reason": "answer is not a list", "from": "2026-04-01",
-           "to": "2026-04-19"}], "undated": 3})"},
+           "to": "2026-04-19"}], "undated": 3, "negative_hours": 2, "planned_hours": 10.12,
+          "planned_shifts": 2})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const WorkDays& days : {kDays, WorkDays{}}) {
-      const auto json = parse_json(json_report(days, Grouping::week, kPeriod, c.coverage, c.zone));
+      const auto json =
+          parse_json(json_report(days, Grouping::week, kPeriod, c.coverage, c.planned, c.zone));
       ASSERT_TRUE(json.value.has_value());
       EXPECT_EQ(json.value->at("period")["zone"], c.zone);
       const Json expected = *parse_json(c.members).value;
@@ -257,7 +264,8 @@ TEST(ReportFormats, EmptyGroupsAreRowsInBothOrdersInCsvAndJson) {
                         {"days", row.days}});
       }
       EXPECT_EQ(csv_report(c.days, c.by, c.period, order), csv);
-      const auto json = parse_json(json_report(c.days, c.by, c.period, kWhole, "UTC", order)).value;
+      const auto json =
+          parse_json(json_report(c.days, c.by, c.period, kWhole, {}, "UTC", order)).value;
       ASSERT_TRUE(json.has_value());
       EXPECT_EQ(json->at("rows"), rows);
       EXPECT_EQ(json->at("days_worked"), c.days.size());
@@ -270,9 +278,9 @@ TEST(ReportFormats, DaysRunOldestFirstWhenAsked) {
             (std::vector<std::string>{
                 "date,hours,details", "2026-12-30,7.12,\"Ops, \"\"North\"\"\"",
                 "2026-12-31,8.00,\"Two", "lines\"", "2027-01-01,0.00,42", "2027-01-04,7.50,Desk"}));
-  const auto json =
-      parse_json(json_report(kDays, Grouping::day, kPeriod, kWhole, "UTC", RowOrder::oldest_first))
-          .value;
+  const auto json = parse_json(json_report(kDays, Grouping::day, kPeriod, kWhole, {}, "UTC",
+                                           RowOrder::oldest_first))
+                        .value;
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ(json->at("rows")[0]["date"], "2026-12-30");
   EXPECT_EQ(json->at("rows")[3]["date"], "2027-01-04");

@@ -83,7 +83,7 @@ TEST(ReportTable, AReportWithAGapEndsItsStatisticsWithTheIncompleteLine) {
   };
   for (const Case& c : cases) {
     for (Grouping by : {Grouping::day, Grouping::month}) {
-      const auto lines = table_report(days, by, period, c.coverage, {.max_width = 80});
+      const auto lines = table_report(days, by, period, c.coverage, {}, {.max_width = 80});
       ASSERT_FALSE(lines.empty());
       if (c.coverage.complete()) {
         EXPECT_EQ(plain_line(lines.back()), c.last_line);
@@ -98,6 +98,35 @@ TEST(ReportTable, AReportWithAGapEndsItsStatisticsWithTheIncompleteLine) {
       EXPECT_EQ(styles_in(statistics).count(lines.back().back().style), 0u);
     }
   }
+}
+
+// The shifts planned after now close the statistics, whole or not, and only when there are any.
+TEST(ReportTable, TheShiftsPlannedAfterNowEndTheStatistics) {
+  const WorkDays days = {{"2026-12-16", {7.5, "Desk"}}};
+  const Period period = custom_period(year(2026) / 12 / 1, year(2026) / 12 / 31);
+  const FailedChunk chunk{.date = "2026-12-31", .reason = "HTTP 503", .first_day = "2026-12-01"};
+  struct Case {
+    PlannedShifts planned;
+    ReportCoverage coverage;
+    const char* last_line;
+  };
+  const Case cases[] = {
+      {{.shifts = 2, .hours = 10},
+       {.calls = 1},
+       " - Planned after now: 10.00 hours in 2 shifts, not counted"},
+      {{.shifts = 1, .hours = 7.125},
+       {.calls = 2, .failed = {chunk}},
+       " - Planned after now: 7.12 hours in 1 shift, not counted"},
+      {{}, {.calls = 1}, " - Total Hours: 7.50"},
+  };
+  for (const Case& c : cases) {
+    const auto lines =
+        table_report(days, Grouping::day, period, c.coverage, c.planned, {.max_width = 80});
+    EXPECT_EQ(plain_line(lines.back()), c.last_line);
+  }
+  EXPECT_EQ(plain_line(*planned_note({.shifts = 2, .hours = 10})),
+            "korvani: 10.00 hours in 2 shifts planned after now were not counted");
+  EXPECT_FALSE(planned_note({}).has_value());
 }
 
 // The notes under a report are neither plain text nor dressed as its results, and the gap

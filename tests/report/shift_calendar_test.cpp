@@ -129,14 +129,15 @@ std::optional<ServiceDate> service_date(const char* text) {
   return date;
 }
 
-ShiftRow row(const char* date, const char* start, const char* end, double hours, ShiftStatus status,
-             std::string details) {
-  return {.date = date,
+ShiftReading row(const char* date, const char* start, const char* end, double hours,
+                 ShiftStatus status, std::string details) {
+  return {.date = *parse_date_text(date),
           .start = service_date(start),
           .end = service_date(end),
           .hours = hours,
           .status = status,
-          .details = std::move(details)};
+          .text = details.empty() ? Json() : Json(std::move(details)),
+          .id = std::nullopt};
 }
 
 // 300 characters: emoji, of four octets, fall across folds.
@@ -148,7 +149,7 @@ std::string long_name() {
 
 TEST(ShiftCalendar, EveryEventRoundTripsThroughAStrictParser) {
   struct Case {
-    ShiftRow row;
+    ShiftReading row;
     std::string start{}, end{};  // start "" for no event at all
     std::string summary{}, description{};
   };
@@ -204,7 +205,7 @@ TEST(ShiftCalendar, EveryEventRoundTripsThroughAStrictParser) {
          .summary = long_name(),
          .description = "Status: planned\nHours: 0.00"},
     };
-    std::vector<ShiftRow> rows;
+    std::vector<ShiftReading> rows;
     std::vector<Event> expected;
     for (const Case& c : cases) {
       rows.push_back(c.row);
@@ -222,7 +223,7 @@ TEST(ShiftCalendar, EveryEventRoundTripsThroughAStrictParser) {
   EXPECT_TRUE(read_calendar(shift_calendar({}, kStamp)).empty());
 }
 
-std::vector<std::string> uids(const std::vector<ShiftRow>& rows) {
+std::vector<std::string> uids(const std::vector<ShiftReading>& rows) {
   std::vector<std::string> found;
   for (const Event& event : read_calendar(shift_calendar(rows, kStamp))) found.push_back(event.uid);
   return found;
@@ -232,7 +233,7 @@ TEST(ShiftCalendar, UidsNameTheRecordOnEveryRunAndMachineAndDifferWithinAFile) {
   std::vector<std::vector<std::string>> written;
   for (const char* zone : {"Europe/Helsinki", "America/New_York"}) {
     ScopedTimeZone tz(zone);
-    const std::vector<ShiftRow> rows = {
+    const std::vector<ShiftReading> rows = {
         row("2026-12-16", "2026-12-16T08:00:00+02:00", "2026-12-16T16:00:00+02:00", 8,
             ShiftStatus::planned, "Kitchen"),
         // Another record at the same start, and a copy of the first.
@@ -253,9 +254,9 @@ TEST(ShiftCalendar, UidsNameTheRecordOnEveryRunAndMachineAndDifferWithinAFile) {
     written.push_back(found);
 
     // The record worked: other hours, end and text, the same event.
-    std::vector<ShiftRow> worked = {row("2026-12-16", "2026-12-16T08:00:00+02:00",
-                                        "2026-12-16T17:15:00+02:00", 9.25, ShiftStatus::worked,
-                                        "Kitchen (covered)")};
+    std::vector<ShiftReading> worked = {row("2026-12-16", "2026-12-16T08:00:00+02:00",
+                                            "2026-12-16T17:15:00+02:00", 9.25, ShiftStatus::worked,
+                                            "Kitchen (covered)")};
     EXPECT_EQ(uids(worked).at(0), found.at(0)) << zone;
   }
   // Plain times, which each zone reads as another moment, name the same record in both.

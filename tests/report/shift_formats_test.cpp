@@ -22,16 +22,27 @@ ServiceDate at(year_month_day day, hours h, minutes m = {}) {
   return ServiceDate{make_local(day, h, m), std::nullopt, std::nullopt};
 }
 
-const std::vector<ShiftRow> kRows = {
-    {.date = "2026-12-14",
+const std::vector<ShiftReading> kRows = {
+    {.date = 2026y / 12 / 14,
      .start = at(2026y / 12 / 14, 7h),
      .end = at(2026y / 12 / 14, 15h, 30min),
      .hours = 8.5,
      .status = ShiftStatus::worked,
-     .details = "Desk, \"North\""},
-    {.date = "2026-12-16", .hours = 7.125, .status = ShiftStatus::planned, .details = "=SUM(A1)"},
-    {.date = "2026-12-17", .status = ShiftStatus::absent, .details = "Two\nlines"},
-    {.date = "2026-12-18", .status = ShiftStatus::not_worked, .details = "Dock"},
+     .text = "Desk, \"North\"",
+     .id = std::nullopt},
+    {.date = 2026y / 12 / 16,
+     .hours = 7.125,
+     .status = ShiftStatus::planned,
+     .text = "=SUM(A1)",
+     .id = std::nullopt},
+    {.date = 2026y / 12 / 17,
+     .status = ShiftStatus::absent,
+     .text = "Two\nlines",
+     .id = std::nullopt},
+    {.date = 2026y / 12 / 18,
+     .status = ShiftStatus::not_worked,
+     .text = "Dock",
+     .id = std::nullopt},
 };
 
 TEST(ShiftFormats, CsvHasOneLineARowWithEmptyTimesForNone) {
@@ -45,8 +56,10 @@ TEST(ShiftFormats, CsvHasOneLineARowWithEmptyTimesForNone) {
 }
 
 TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
-  const ReportCoverage gap{
-      .calls = 2, .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}}, .undated = 1};
+  const ReportCoverage gap{.calls = 2,
+                           .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}},
+                           .undated = 1,
+                           .negative = 2};
   const Json json = Json::parse(shifts_json(kRows, kPeriod, gap, "Europe/Berlin"));
   EXPECT_EQ(
       json["period"],
@@ -55,6 +68,7 @@ TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
   EXPECT_EQ(json["failed"], Json::parse(R"([{"date": "2026-12-20", "reason": "HTTP 503",
       "from": "2026-12-14", "to": "2026-12-20"}])"));
   EXPECT_EQ(json["undated"], 1);
+  EXPECT_EQ(json["negative_hours"], 2);
   ASSERT_EQ(json["rows"].size(), 4u);
   EXPECT_EQ(json["rows"][0], Json::parse(R"({"date": "2026-12-14", "start": "07:00",
       "end": "15:30", "hours": 8.5, "status": "worked", "details": "Desk, \"North\""})"));
@@ -95,7 +109,7 @@ TEST(ShiftFormats, StartAndEndAreLocalClockTimesWhateverOffsetTheServiceWrote) {
     SCOPED_TRACE(c.written);
     const auto time = parse_korvani_date(Json(std::string(c.written)));
     ASSERT_TRUE(time.has_value());
-    EXPECT_EQ(clock_text(time), c.shown);
+    EXPECT_EQ(clock_text(time, 2026y / 12 / 16), c.shown);
   }
 }
 

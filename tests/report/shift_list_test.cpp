@@ -22,8 +22,8 @@ sys_time<microseconds> local_noon() {
   return service_instant(ServiceDate{make_local(2026y / 12 / 15, 12h), std::nullopt, std::nullopt});
 }
 
-ShiftList listed(const std::vector<Json>& records) {
-  return list_shifts(records, 2026y / 12 / 1, 2026y / 12 / 31, local_noon());
+ShiftReadings listed(const std::vector<Json>& records) {
+  return list_shifts(read_shifts(records, 2026y / 12 / 1, 2026y / 12 / 31, local_noon()));
 }
 
 TEST(ShiftList, EachKindOfRecordHasItsStatusAroundNowInEitherZone) {
@@ -64,7 +64,7 @@ TEST(ShiftList, EachKindOfRecordHasItsStatusAroundNowInEitherZone) {
     const bool berlin = std::string(zone) == "Europe/Berlin";
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(zone) + ": " + c.name);
-      const ShiftList list = listed({Json::parse(c.record)});
+      const ShiftReadings list = listed({Json::parse(c.record)});
       ASSERT_EQ(list.rows.size(), 1u);
       EXPECT_EQ(status_name(list.rows[0].status), berlin ? c.in_berlin : c.in_new_york);
     }
@@ -73,7 +73,7 @@ TEST(ShiftList, EachKindOfRecordHasItsStatusAroundNowInEitherZone) {
 
 TEST(ShiftList, ColumnsAreTheReportsDayHoursAndDescriptionWithTheWallClockTimes) {
   const ScopedTimeZone tz("Europe/Berlin");
-  const ShiftList list = listed({
+  const ShiftReadings list = listed({
       Json::parse(R"({"Date": "2026-12-16", "StartTime": "2026-12-15T22:00:00",
           "EndTime": "2026-12-16T06:30:00", "ActivityName": "Night", "DepartmentName": "Dock"})"),
       Json::parse(R"({"StartTime": "2026-12-17T08:00:00", "IsAbsent": true, "Hours": 8,
@@ -83,15 +83,36 @@ TEST(ShiftList, ColumnsAreTheReportsDayHoursAndDescriptionWithTheWallClockTimes)
       Json::parse(R"({"Date": "2026-12-20", "Hours": 0})"),
   });
   ASSERT_EQ(list.rows.size(), 5u);
-  // Filed under its "Date", its times as written; an absence adds no hours, as in the report;
-  // only a record that counts is "Worked" for want of a text.
+  // Filed under its "Date", its times as written, the day named where it is another; an
+  // absence adds no hours, as in the report; a row without a text is named by its status.
   EXPECT_EQ(shifts_csv(list.rows),
             "date,start,end,hours,status,details\n"
-            "2026-12-16,22:00,06:30,8.50,planned,Night\n"
+            "2026-12-16,2026-12-15 22:00,06:30,8.50,planned,Night\n"
             "2026-12-17,08:00,,0.00,absent,Sick leave\n"
-            "2026-12-18,,,6.00,planned,Worked\n"
-            "2026-12-19,,,0.00,absent,\n"
-            "2026-12-20,,,0.00,not worked,\n");
+            "2026-12-18,,,6.00,planned,Planned\n"
+            "2026-12-19,,,0.00,absent,Absent\n"
+            "2026-12-20,,,0.00,not worked,Not worked\n");
+}
+
+// A time that falls on another local day than the record's date says that day, so the list
+// and the calendar, which writes the moment, agree.
+TEST(ShiftList, ATimeOnAnotherLocalDayNamesThatDay) {
+  const std::vector<Json> records = {Json::parse(
+      R"({"StartTime": "2026-12-20T00:00:00+01:00", "EndTime": "2026-12-20T06:00:00+01:00"})")};
+  struct Case {
+    const char* zone;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"America/New_York", "2026-12-20,2026-12-19 18:00,00:00,6.00,planned,Planned"},
+      {"Europe/Berlin", "2026-12-20,00:00,06:00,6.00,planned,Planned"},
+      {"Asia/Tokyo", "2026-12-20,08:00,14:00,6.00,planned,Planned"},
+  };
+  for (const Case& c : cases) {
+    const ScopedTimeZone tz(c.zone);
+    const std::string csv = shifts_csv(listed(records).rows);
+    EXPECT_EQ(csv.substr(csv.find('\n') + 1), std::string(c.line) + "\n") << c.zone;
+  }
 }
 
 TEST(ShiftList, OneRowARecordOldestFirstWithinThePeriodAndUndatedOnesCounted) {
@@ -117,9 +138,10 @@ TEST(ShiftList, OneRowARecordOldestFirstWithinThePeriodAndUndatedOnesCounted) {
       Json::parse(R"({"Date": "15/12/2026", "Hours": 8})"),
       Json::parse(R"({"Date": "soon", "StartTime": "2026-12-20T06:00:00"})"),
   };
-  const ShiftList list = listed(records);
+  const ShiftReadings list = listed(records);
   std::vector<std::string> order;
-  for (const ShiftRow& row : list.rows) order.push_back(row.date + " " + row.details);
+  for (const ShiftReading& row : list.rows)
+    order.push_back(date_text(row.date) + " " + shown_text(row));
   EXPECT_EQ(order,
             (std::vector<std::string>{"2026-12-02 first", "2026-12-20 untimed", "2026-12-20 early",
                                       "2026-12-20 late", "2026-12-21 08:00 UTC a",

@@ -9,6 +9,7 @@
 #include "report/grouping.h"
 #include "report/report_formats.h"
 #include "report/report_table.h"
+#include "report/shift_readings.h"
 #include "support/scoped_time_zone.h"
 #include "support/span_text.h"
 
@@ -16,6 +17,16 @@ namespace korvani {
 namespace {
 
 using namespace std::chrono;
+
+// The readings of `records` within the bounds, at a moment long after them.
+ShiftReadings readings_of(const std::vector<Json>& records, year_month_day first,
+                          year_month_day last) {
+  return read_shifts(records, first, last, sys_days{2100y / 1 / 1});
+}
+
+WorkDays worked_days(const std::vector<Json>& records, year_month_day first, year_month_day last) {
+  return build_work_days(readings_of(records, first, last));
+}
 
 struct Day {
   std::string date;
@@ -58,13 +69,22 @@ const std::vector<WorkDaysCase> kCases = {
          {"Date": "2024-05-03", "Hours": 2, "ActualShift": {"Shift": "6"}},
          {"Date": "2024-05-04", "Hours": 2, "ActualShift": [6]}])",
      .expected = {{"2024-05-03", 2, "Worked"}, {"2024-05-04", 2, "Worked"}}},
-    {.name = "hours from the start and end times",
+    {.name = "hours from the start and end times, never negative",
      .records = R"([{"StartTime": "2024-05-03T08:00:00", "EndTime": "2024-05-03T15:30:00"},
          {"StartTime": "2024-05-04T08:00:00+02:00", "EndTime": "2024-05-04T16:00:00Z"},
-         {"StartTime": "2024-05-05T10:00:00", "EndTime": "2024-05-05T08:00:00"}])",
+         {"StartTime": "2024-05-05T22:00:00", "EndTime": "2024-05-05T06:00:00"}])",
      .expected = {{"2024-05-03", 7.5, "Worked"},
                   {"2024-05-04", 10, "Worked"},
-                  {"2024-05-05", -2, "Worked"}}},
+                  {"2024-05-05", 0, "Worked"}}},
+    {.name = "a negative hour member reads as none: the next one is tried",
+     .records = R"([{"Date": "2024-05-02", "ActualShiftHours": -3, "Hours": 5},
+         {"Date": "2024-05-03", "Hours": "-7.5", "StartTime": "2024-05-03T08:00:00",
+          "EndTime": "2024-05-03T12:00:00"},
+         {"Date": "2024-05-04", "Hours": -8},
+         {"Date": "2024-05-05", "Hours": -8, "ActualShift": {"Shift": 6}}])",
+     .expected = {{"2024-05-02", 5, "Worked"},
+                  {"2024-05-03", 4, "Worked"},
+                  {"2024-05-05", 6, "Worked"}}},
     {.name = "a filled StartTime counts with 0 hours when the end does not read or is missing",
      .records = R"([{"StartTime": "2024-05-04T08:00:00", "EndTime": "soon"},
          {"StartTime": "2024-05-05T08:00:00"},
@@ -127,8 +147,7 @@ TEST(BuildWorkDays, FollowsTheRecordRules) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Json records = Json::parse(c.records);
-    WorkDays days =
-        build_work_days(records.get<std::vector<Json>>(), 2024y / 5 / 1, 2024y / 5 / 31);
+    WorkDays days = worked_days(records.get<std::vector<Json>>(), 2024y / 5 / 1, 2024y / 5 / 31);
     ASSERT_EQ(days.size(), c.expected.size());
     auto entry = days.begin();
     for (const auto& day : c.expected) {
@@ -180,9 +199,9 @@ TEST(BuildWorkDays, CountsTheRecordsLeftOutBecauseTheirDateDoesNotRead) {
     const std::string text = std::string(R"([{"Date": "2024-05-02", "Hours": 1})") +
                              (*c.records != 0 ? ", " : "") + c.records + "]";
     const auto records = Json::parse(text).get<std::vector<Json>>();
-    std::size_t undated = 99;
-    const WorkDays days = build_work_days(records, 2024y / 5 / 1, 2024y / 5 / 31, &undated);
-    EXPECT_EQ(undated, c.undated);
+    const ShiftReadings readings = readings_of(records, 2024y / 5 / 1, 2024y / 5 / 31);
+    EXPECT_EQ(readings.undated, c.undated);
+    const WorkDays days = build_work_days(readings);
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days.begin()->second.hours, 1);
   }
@@ -192,7 +211,7 @@ TEST(BuildWorkDays, AOneDayPeriodTakesOnlyThatDay) {
   std::vector<Json> records = {Json{{"Date", "2024-05-01T23:00:00"}, {"Hours", 1}},
                                Json{{"Date", "2024-05-02T00:00:00"}, {"Hours", 2}},
                                Json{{"Date", "2024-05-03T00:00:00"}, {"Hours", 4}}};
-  WorkDays days = build_work_days(records, 2024y / 5 / 2, 2024y / 5 / 2);
+  WorkDays days = worked_days(records, 2024y / 5 / 2, 2024y / 5 / 2);
   ASSERT_EQ(days.size(), 1u);
   EXPECT_EQ(days.begin()->first, "2024-05-02");
   EXPECT_EQ(days.begin()->second.hours, 2);
@@ -228,8 +247,7 @@ TEST(BuildWorkDays, HoursBetweenMomentsAreTheSameInEveryZone) {
     test::ScopedTimeZone tz(zone);
     for (const auto& c : kZoneFreeCases) {
       SCOPED_TRACE(std::string(zone) + ": " + c.name);
-      const WorkDays days =
-          build_work_days({Json::parse(c.record)}, 2026y / 1 / 1, 2026y / 12 / 31);
+      const WorkDays days = worked_days({Json::parse(c.record)}, 2026y / 1 / 1, 2026y / 12 / 31);
       ASSERT_EQ(days.size(), 1u);
       EXPECT_DOUBLE_EQ(days.begin()->second.hours, c.hours);
     }
@@ -253,10 +271,10 @@ const std::vector<HugeHoursCase> kHugeHoursCases = {
          {"Date": "2024-05-09", "Hours": 1e308, "CheckInTime": "2024-05-09T08:00:00"},
          {"Date": "2024-05-10", "Hours": 7.5}])",
      .hours = {1e308, 0, 7.5}},
-    {.name = "negative hours take room too",
+    {.name = "negative hours read as none and take no room",
      .records = R"([{"Date": "2024-05-02", "Hours": -1e308, "CheckInTime": "2024-05-02T08:00:00"},
-         {"Date": "2024-05-09", "Hours": 1e308}])",
-     .hours = {-1e308}},
+         {"Date": "2024-05-09", "Hours": 1.7e308}])",
+     .hours = {0, 1.7e308}},
     {.name = "hours past the room fall back to the start and end times",
      .records = R"([{"Date": "2024-05-02", "Hours": 1.7e308},
          {"Date": "2024-05-03", "Hours": 1e308, "StartTime": "2024-05-03T08:00:00",
@@ -278,20 +296,58 @@ TEST(BuildWorkDays, HoursThatWouldMakeASumOverflowReadAsNone) {
     SCOPED_TRACE(c.name);
     const Json records = Json::parse(c.records);
     const WorkDays days =
-        build_work_days(records.get<std::vector<Json>>(), 2024y / 5 / 1, 2024y / 5 / 31);
+        worked_days(records.get<std::vector<Json>>(), 2024y / 5 / 1, 2024y / 5 / 31);
     ASSERT_EQ(days.size(), c.hours.size());
     auto day = days.begin();
     for (double hours : c.hours) EXPECT_EQ((day++)->second.hours, hours);
     EXPECT_TRUE(std::isfinite(total_hours(days)));
     for (Grouping by : {Grouping::day, Grouping::week, Grouping::month}) {
       for (const ReportRow& row : report_rows(days, by, may)) EXPECT_TRUE(std::isfinite(row.hours));
-      std::string written = csv_report(days, by, may) + json_report(days, by, may, {}, "UTC");
-      for (const auto& line : table_report(days, by, may, {}, {}))
+      std::string written = csv_report(days, by, may) + json_report(days, by, may, {}, {}, "UTC");
+      for (const auto& line : table_report(days, by, may, {}, {}, {}))
         written += test::plain_line(line);
       EXPECT_EQ(written.find("inf"), std::string::npos) << written;
       EXPECT_EQ(written.find("null"), std::string::npos) << written;
     }
   }
+}
+
+TEST(BuildWorkDays, CountsTheRecordsWhoseNegativeHoursWereReadAsNone) {
+  const auto records = Json::parse(R"([
+      {"StartTime": "2024-05-05T22:00:00", "EndTime": "2024-05-05T06:00:00"},
+      {"Date": "2024-05-06", "ActualShiftHours": -2, "Hours": 3},
+      {"Date": "2024-05-06", "ActualShiftHours": -2, "Hours": 3},
+      {"Date": "2024-05-07", "Hours": -4, "ActualShift": {"Shift": 6}},
+      {"Date": "2024-05-08", "Hours": -4, "IsAbsent": true},
+      {"Date": "2024-05-09", "Hours": -4},
+      {"Date": "2024-06-01", "Hours": -4, "CheckInTime": "2024-06-01T08:00:00"}])")
+                           .get<std::vector<Json>>();
+  // Counted records only, each once: an ActualShift's hours, an absence, a record that shows
+  // no work and one outside the period lose nothing to the rule.
+  EXPECT_EQ(readings_of(records, 2024y / 5 / 1, 2024y / 5 / 31).negative, 2u);
+}
+
+// A shift the rules count is work done only once it has begun: at its start, else on its day.
+TEST(BuildWorkDays, CountsOnlyTheShiftsBegunByNowAndSumsThePlannedOnes) {
+  test::ScopedTimeZone tz("Europe/Berlin");
+  const auto records = Json::parse(R"([
+      {"StartTime": "2026-12-17T05:00:00", "EndTime": "2026-12-17T06:00:00"},
+      {"StartTime": "2026-12-17T07:00:00", "EndTime": "2026-12-17T14:00:00"},
+      {"StartTime": "2026-12-17T06:00:00+01:00", "Hours": 2},
+      {"StartTime": "2026-12-17T05:30:00Z", "Hours": 3},
+      {"Date": "2026-12-17", "Hours": 1},
+      {"Date": "2026-12-24", "Hours": 8, "ActivityName": "Christmas Eve"},
+      {"Date": "2026-12-25", "IsAbsent": true, "Hours": 8}])")
+                           .get<std::vector<Json>>();
+  const ShiftReadings readings = read_shifts(records, 2026y / 12 / 1, 2026y / 12 / 31,
+                                             local_instant(make_local(2026y / 12 / 17, 6h)));
+  const WorkDays days = build_work_days(readings);
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days.begin()->first, "2026-12-17");
+  EXPECT_DOUBLE_EQ(days.begin()->second.hours, 1 + 2 + 1);  // 05:00, 06:00 exactly, the day
+  const PlannedShifts planned = planned_shifts(readings);
+  EXPECT_EQ(planned.shifts, 3u);  // 07:00, 06:30 local (05:30Z), and the 24th
+  EXPECT_DOUBLE_EQ(planned.hours, 7 + 3 + 8);
 }
 
 TEST(DayText, WritesTextAsItIsAndAnythingElseAsCompactJson) {

@@ -11,13 +11,14 @@ void calculate_checkins(ServiceSession& service, Ui& ui, const Clock& now,
   const auto period = ask_period(ui, now);
   if (!period) return;
   const WorkDaysOutcome outcome =
-      fetch_work_days(service, ui.console, *period, password, EmptyAnswers::nothing_retrieved);
+      fetch_work_days(service, ui.console, *period, password, EmptyAnswers::nothing_retrieved,
+                      local_instant(now()));
   if (outcome.kind == WorkDaysOutcome::Kind::counted) {
     ui.console.print_lines(
-        table_report(outcome.days, Grouping::day, *period, outcome.coverage,
+        table_report(outcome.days, Grouping::day, *period, outcome.coverage, outcome.planned,
                      {.max_width = ui.console.width(), .unicode = ui.console.unicode()}));
   }
-  print_undated_note(ui.console, outcome);
+  print_reading_notes(ui.console, outcome.coverage);
 }
 
 }  // namespace korvani

@@ -18,10 +18,8 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
                                     .format = options.format,
                                     .by = options.by,
                                     .zone = local_zone_name(),
-                                    .order = options.order};
-  if (calendar_date(report.period.end) > calendar_date(local)) {
-    io.messages.print({{std::string(kPlannedCountNote), Style::dim}});
-  }
+                                    .order = options.order,
+                                    .now = local_instant(local)};
   return print_report_command_output(service, report, *password, io.messages, io.output);
 }
 

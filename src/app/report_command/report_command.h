@@ -16,11 +16,6 @@ namespace korvani {
 
 using ReportStreams = CommandStreams;
 
-// What a report reaching past today says first, in dim: the rules count any record with a start
-// time, so the plan ahead is in its numbers.
-inline constexpr std::string_view kPlannedCountNote =
-    "Shifts planned after now count as worked, as does any record with a start time.";
-
 // ok (the report printed, maybe empty), incomplete (printed, but a chunk failed),
 // login_failed, usage (credentials missing, with the usage message naming them),
 // nothing_retrieved or write_failed (the report could not be written). `given` are the

@@ -14,9 +14,9 @@ namespace {
 void write_table(Console& output, const WorkDaysOutcome& outcome,
                  const ReportCommandRequest& report) {
   if (outcome.days.empty()) return;
-  output.print_lines(table_report(outcome.days, report.by, report.period, outcome.coverage,
-                                  {.max_width = output.width(), .unicode = output.unicode()},
-                                  report.order));
+  output.print_lines(
+      table_report(outcome.days, report.by, report.period, outcome.coverage, outcome.planned,
+                   {.max_width = output.width(), .unicode = output.unicode()}, report.order));
 }
 
 void write_report(Console& output, const WorkDaysOutcome& outcome,
@@ -25,8 +25,9 @@ void write_report(Console& output, const WorkDaysOutcome& outcome,
     case ReportFormat::csv:
       return write_data(output, csv_report(outcome.days, report.by, report.period, report.order));
     case ReportFormat::json:
-      return write_data(output, json_report(outcome.days, report.by, report.period,
-                                            outcome.coverage, report.zone, report.order));
+      return write_data(output,
+                        json_report(outcome.days, report.by, report.period, outcome.coverage,
+                                    outcome.planned, report.zone, report.order));
     case ReportFormat::table:
       return write_table(output, outcome, report);
   }
@@ -37,13 +38,16 @@ void write_report(Console& output, const WorkDaysOutcome& outcome,
 ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
                                        std::string_view password, Console& messages,
                                        Console& output) {
-  const WorkDaysOutcome outcome =
-      fetch_work_days(service, messages, report.period, password, EmptyAnswers::empty_report);
+  const WorkDaysOutcome outcome = fetch_work_days(service, messages, report.period, password,
+                                                  EmptyAnswers::empty_report, report.now);
   if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved)
     return ExitStatus::nothing_retrieved;
   write_report(output, outcome, report);
   if (!output.writable()) return ExitStatus::write_failed;
-  print_undated_note(messages, outcome);
+  print_reading_notes(messages, outcome.coverage);
+  // A table says it in its statistics.
+  const bool table_shown = report.format == ReportFormat::table && !outcome.days.empty();
+  if (auto note = planned_note(outcome.planned); note && !table_shown) messages.print(*note);
   // A payroll check must be able to tell a report with gaps from a whole one.
   return outcome.coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;
 }

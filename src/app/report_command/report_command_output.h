@@ -20,11 +20,13 @@ struct ReportCommandRequest {
   Grouping by = Grouping::day;
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
   RowOrder order = RowOrder::newest_first;
+  Instant now;  // a shift that begins after it is planned, not work done
 };
 
-// Fetches the period's records through `service` and writes
-// the report to `output` alone; the status line, the failure lines, the yellow notes and the
-// count of undated records go to `messages`. No call delivered: nothing on `output`, and
+// Fetches the period's records through `service` and writes the report of the work done by
+// `report.now` to `output` alone; the status line, the failure lines, the yellow notes, the
+// counts of undated and negative records and (but in a table's statistics) the shifts planned
+// after now go to `messages`. No call delivered: nothing on `output`, and
 // nothing_retrieved. No worked day (empty lists included): a report without work (CSV and
 // JSON by week or month list the period's groups at 0; nothing for the table). Otherwise ok, or
 // incomplete when a chunk failed, which the table's statistics and JSON also say; write_failed,

@@ -14,11 +14,10 @@ ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCr
                                                "korvani shifts", HelpTopic::shifts);
   if (!password) return password.error();
   const LocalDateTime local = now();
-  const ShiftsCommandRequest request{
-      .period = resolve_period(options.period, local, Reach::whole),
-      .format = options.format,
-      .zone = local_zone_name(),
-      .now = service_instant(ServiceDate{local, std::nullopt, std::nullopt})};
+  const ShiftsCommandRequest request{.period = resolve_period(options.period, local, Reach::whole),
+                                     .format = options.format,
+                                     .zone = local_zone_name(),
+                                     .now = local_instant(local)};
   return print_shifts_command_output(service, request, *password, io.messages, io.output);
 }
 

@@ -11,7 +11,7 @@
 namespace korvani {
 namespace {
 
-void write_list(Console& output, const ShiftList& list, const ReportCoverage& coverage,
+void write_list(Console& output, const ShiftReadings& list, const ReportCoverage& coverage,
                 const ShiftsCommandRequest& request) {
   switch (request.format) {
     case ShiftsFormat::csv:
@@ -48,17 +48,19 @@ ExitStatus print_shifts_command_output(ServiceSession& service, const ShiftsComm
   const auto retrieval = retrieve_records(service, messages, request.period, password,
                                           EmptyAnswers::empty_report, PeriodCall::needed);
   if (!retrieval) return ExitStatus::nothing_retrieved;
-  const ShiftList list = list_shifts(retrieval->records, calendar_date(request.period.start),
-                                     calendar_date(request.period.end), request.now);
+  const ShiftReadings list =
+      list_shifts(read_shifts(retrieval->records, calendar_date(request.period.start),
+                              calendar_date(request.period.end), request.now));
   ReportCoverage coverage = coverage_of(*retrieval);
   coverage.undated = list.undated;
+  coverage.negative = list.negative;
   note_period_call(*retrieval, request.period, messages, coverage);
   if (list.rows.empty()) {
     messages.print({{"No shift records found for this period.", Style::yellow}});
   }
   write_list(output, list, coverage, request);
   if (!output.writable()) return ExitStatus::write_failed;
-  if (auto line = undated_line(list.undated)) messages.print(*line);
+  print_reading_notes(messages, coverage);
   return coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;
 }
 

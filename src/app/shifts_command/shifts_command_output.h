@@ -18,7 +18,7 @@ struct ShiftsCommandRequest {
   Period period;
   ShiftsFormat format = ShiftsFormat::table;
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
-  std::chrono::sys_time<std::chrono::microseconds> now;  // tells worked from planned
+  Instant now;               // tells worked from planned
 };
 
 // Fetches the period's records through `service` and writes the list to `output` alone; the

@@ -63,6 +63,21 @@ class MenuReportTest : public ::testing::Test {
   FakeService service;
 };
 
+// A custom range that reaches past now lists the days worked; the shifts still to come are
+// named in one more statistics line, not counted.
+TEST_F(MenuReportTest, ARangeReachingPastNowCountsOnlyTheShiftsBegun) {
+  serve_past("2026-03-22", R"([
+    {"Date": "2026-03-10", "StartTime": "2026-03-10T08:00:00", "EndTime": "2026-03-10T16:00:00"},
+    {"Date": "2026-03-15", "StartTime": "2026-03-15T14:00:00", "EndTime": "2026-03-15T18:00:00"},
+    {"Date": "2026-03-20", "Hours": 8, "ActivityName": "Spring fair"}
+  ])");
+  const std::string out = run("5\n2026-03-01\n2026-03-22\n");
+  EXPECT_THAT(out, HasSubstr("2026-03-10"));
+  EXPECT_THAT(out, Not(HasSubstr("2026-03-20")));
+  EXPECT_THAT(out, HasSubstr(" - Days Worked: 1\n - Total Hours: 8.00\n"
+                             " - Planned after now: 12.00 hours in 2 shifts, not counted\n"));
+}
+
 TEST_F(MenuReportTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
   serve_past("2026-03-15", R"([
     {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125, "ActualShiftText": "Early"},

@@ -22,6 +22,8 @@ using namespace test;
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const Period kPeriod = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
 constexpr const char* kSecret = "pw-Secret-42";  // the password signed in with
+// The report is asked for after the period: every shift in it has begun.
+const Instant kNow{sys_days{year(2026) / 3 / 20}};
 
 constexpr const char* kRecords = R"([
   {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5, "ActualShiftText": "Desk, \"A\""},
@@ -55,8 +57,9 @@ class ReportOutputTest : public ::testing::Test {
                         Grouping by = Grouping::day) {
     ServiceSession session(https_client_settings(service), notes,
                            ConsoleReporter::SignInWords::menu, {.session_token = "token-abc"});
-    return print_report_command_output(session, {kPeriod, format, by, "Europe/Berlin"}, kSecret,
-                                       notes, output);
+    return print_report_command_output(
+        session, {kPeriod, format, by, "Europe/Berlin", RowOrder::newest_first, kNow}, kSecret,
+        notes, output);
   }
 
   FakeService service;
