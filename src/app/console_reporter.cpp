@@ -4,18 +4,42 @@
 
 namespace korvani {
 
+namespace {
+
+std::string not_reached(const SignInFailure& failure) {
+  return fmt::format("korvani: could not reach {}: {}", failure.address, failure.unreachable);
+}
+
+// A script must tell a service that cannot be reached from one that answered.
+std::string report_reason(const SignInFailure& failure) {
+  if (!failure.refused_with) return not_reached(failure);
+  return fmt::format("korvani: sign-in refused ({})", *failure.refused_with);
+}
+
+// Only a 401 or 403 is called a refusal of the credentials: told to check a password, a user
+// resets one that was right.
+std::string menu_reason(const SignInFailure& failure) {
+  if (!failure.refused_with) return not_reached(failure);
+  const long status = *failure.refused_with;
+  if (status == 401 || status == 403) {
+    return fmt::format("korvani: the service refused the e-mail or password ({})", status);
+  }
+  return fmt::format("korvani: the service at {} answered with status {} and gave no session",
+                     failure.address, status);
+}
+
+}  // namespace
+
 void ConsoleReporter::sign_in_failed(const SignInFailure& failure) {
-  if (words_ == SignInWords::menu) {
-    console_.print({{"Login failed.", Style::red}});
-    console_.print({{"Debug: " + failure.last_error, Style::dim}});
+  if (words_ == SignInWords::report) {
+    console_.print({{report_reason(failure), Style::red}});
     return;
   }
-  // A script must tell a service that cannot be reached from credentials it refuses.
-  const std::string line =
-      failure.refused_with
-          ? fmt::format("korvani: sign-in refused ({})", *failure.refused_with)
-          : fmt::format("korvani: could not reach {}: {}", failure.address, failure.unreachable);
-  console_.print({{line, Style::red}});
+  console_.print({{"Login failed.", Style::red}});
+  console_.print({{"Debug: " + failure.last_error, Style::dim}});
+  console_.print({{"Login failed. Please check your credentials.", Style::bold_red}});
+  // Last, where the eye lands: it says whether the advice above applies.
+  console_.print({{menu_reason(failure), Style::red}});
 }
 
 void ConsoleReporter::chunk_failed(const FailedChunk& chunk) {

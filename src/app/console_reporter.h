@@ -13,12 +13,16 @@
 namespace korvani {
 
 // A failed chunk shows "Failed to fetch chunk at {date}: {why} ({first day} to {date} may be
-// missing)" in dim; a failed sign-in, in the menu's words, "Login failed." in red and "Debug:
-// {last_error}" in dim, or in the report's, one red line that says whether the service could
-// not be reached or refused. Both appear above a running status line, at the moment the client
-// reports them. A retrieval shows the status line "Fetching work history from {start} to
-// {end}..." from its start to its end, followed by the calls done of those planned once one
-// has ended: a long report is seen to move.
+// missing)" in dim. A failed sign-in shows, in the report's words, one red line that says
+// whether the service could not be reached ("korvani: could not reach {address}: {why}") or
+// answered ("korvani: sign-in refused ({status})"); in the menu's, "Login failed." in red,
+// "Debug: {last_error}" in dim, "Login failed. Please check your credentials." in bold red, and
+// last a red line that says why: the report's when not reached, else whether the service
+// refused the e-mail or password (401, 403) or answered another status without a session.
+// Both appear above a running status line, at the moment the client reports them. A
+// retrieval shows the status line "Fetching work history from {start} to {end}..." from its
+// start to its end, followed by the calls done of those planned once one has ended: a long
+// report is seen to move.
 class ConsoleReporter : public ClientReporter {
  public:
   enum class SignInWords { menu, report };

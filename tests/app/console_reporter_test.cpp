@@ -37,13 +37,53 @@ TEST(ConsoleReporter, AFailedChunkNamesItsDateWhyAndTheDaysThatMayBeMissing) {
   }
 }
 
-TEST(ConsoleReporter, AFailedSignInInTheMenusWordsIsTwoLines) {
-  CapturedConsole out;
-  ConsoleReporter(out.console())
-      .sign_in_failed({.address = "https://korvani.test",
-                       .last_error = "URL: https://korvani.test/Login, Status: 500",
-                       .refused_with = 500});
-  EXPECT_EQ(out.text(), "Login failed.\nDebug: URL: https://korvani.test/Login, Status: 500\n");
+// The failures the client tells: refused, not reached, and addresses that answered without a
+// session (the first status that was not 404, else 404).
+const SignInFailure kRefused{
+    .address = "https://korvani.test",
+    .last_error = "URL: https://korvani.test/login/application, Status: 401",
+    .refused_with = 401};
+const SignInFailure kNotReached{
+    .address = "https://korvani.test",
+    .last_error = "URL: https://korvani.test/login/application, Error: Could not connect to server",
+    .unreachable = "Could not connect to server"};
+const SignInFailure kNoSession{.address = "https://korvani.test",
+                               .last_error = "URL: https://korvani.test/login/, Status: 404",
+                               .refused_with = 500};
+
+// The three lines stay as they were; the last says why, and calls nothing a refusal of the
+// credentials but a 401 or 403.
+TEST(ConsoleReporter, AFailedSignInInTheMenusWordsEndsWithWhy) {
+  struct Case {
+    SignInFailure failure;
+    const char* why;
+  };
+  const auto with_status = [](SignInFailure failure, long status) {
+    failure.refused_with = status;
+    return failure;
+  };
+  const Case cases[] = {
+      {kRefused, "korvani: the service refused the e-mail or password (401)"},
+      {with_status(kRefused, 403), "korvani: the service refused the e-mail or password (403)"},
+      {kNotReached, "korvani: could not reach https://korvani.test: Could not connect to server"},
+      {kNoSession,
+       "korvani: the service at https://korvani.test answered with status 500 and gave no "
+       "session"},
+      {with_status(kNoSession, 404),
+       "korvani: the service at https://korvani.test answered with status 404 and gave no "
+       "session"},
+      // A 200 whose body held no token.
+      {with_status(kNoSession, 200),
+       "korvani: the service at https://korvani.test answered with status 200 and gave no "
+       "session"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CapturedConsole out;
+    ConsoleReporter(out.console()).sign_in_failed(c.failure);
+    EXPECT_EQ(out.text(), "Login failed.\nDebug: " + c.failure.last_error +
+                              "\nLogin failed. Please check your credentials.\n" + c.why + "\n");
+  }
 }
 
 TEST(ConsoleReporter, AFailedSignInInTheReportsWordsSaysRefusedOrNotReached) {
@@ -52,13 +92,9 @@ TEST(ConsoleReporter, AFailedSignInInTheReportsWordsSaysRefusedOrNotReached) {
     const char* line;
   };
   const Case cases[] = {
-      {.failure = {.address = "https://korvani.test",
-                   .last_error = "URL: https://korvani.test/login/application, Status: 401",
-                   .refused_with = 401},
-       .line = "korvani: sign-in refused (401)\n"},
-      {.failure = {.address = "https://korvani.test",
-                   .last_error = "URL: https://korvani.test/login/application, Error: gone",
-                   .unreachable = "Could not connect to server"},
+      {.failure = kRefused, .line = "korvani: sign-in refused (401)\n"},
+      {.failure = kNoSession, .line = "korvani: sign-in refused (500)\n"},
+      {.failure = kNotReached,
        .line = "korvani: could not reach https://korvani.test: Could not connect to server\n"},
   };
   for (const Case& c : cases) {
@@ -75,13 +111,15 @@ TEST(ConsoleReporter, ShowsFailuresInRedAndTheirDetailDim) {
   };
   CapturedConsole menu(/*color=*/true);
   ConsoleReporter reporter(menu.console());
-  reporter.sign_in_failed({.last_error = "URL: u, Status: 500"});
+  reporter.sign_in_failed(kNotReached);
   reporter.chunk_failed({.date = "2026-01-14", .reason = "HTTP 503", .first_day = "2026-01-14"});
   const auto lines = menu.lines();
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_TRUE(starts_in(lines[0], Style::red)) << lines[0];
   EXPECT_TRUE(starts_in(lines[1], Style::dim)) << lines[1];
-  EXPECT_TRUE(starts_in(lines[2], Style::dim)) << lines[2];
+  EXPECT_TRUE(starts_in(lines[2], Style::bold_red)) << lines[2];
+  EXPECT_TRUE(starts_in(lines[3], Style::red)) << lines[3];  // why, as the report says it
+  EXPECT_TRUE(starts_in(lines[4], Style::dim)) << lines[4];
   CapturedConsole report(/*color=*/true);
   ConsoleReporter(report.console(), ConsoleReporter::SignInWords::report)
       .sign_in_failed({.refused_with = 401});

@@ -12,6 +12,7 @@
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
+#include "support/silent_server.h"
 
 namespace korvani {
 namespace {
@@ -86,18 +87,72 @@ TEST_F(AppTest, EnvFileSuppliesCredentialsAndSetVariablesWin) {
   EXPECT_THAT(body, HasSubstr(kPassword));
 }
 
-TEST_F(AppTest, AFailedSignInPrintsThreeLinesAndEndsWithStatusOne) {
-  // Refused credentials are not offered to the other addresses.
-  answer_sign_in(service, Answer{.status = 401});
-  const auto result = run(env(), "");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.out, HasSubstr("Welcome to Korvani CLI\n"
-                                    "Login failed.\n"
-                                    "Debug: URL: " +
-                                    service.base_url() +
-                                    "/login/application, Status: 401\n"
-                                    "Login failed. Please check your credentials.\n"));
-  EXPECT_EQ(service.requests().size(), 1u);
+// The three lines stay, and the last line says why: only credentials the service refused are
+// called refused.
+TEST_F(AppTest, AFailedSignInPrintsThreeLinesThenWhyAndEndsWithStatusOne) {
+  std::string closed;  // nothing listens there
+  {
+    SilentServer gone;
+    closed = "https://127.0.0.1:" + std::to_string(gone.port());
+  }
+  const std::string base = service.base_url();
+  struct Case {
+    const char* name;
+    Answer first;         // of the first sign-in address; the others answer 404
+    std::string address;  // KORVANI_BASE_URL
+    std::string debug;    // the debug line after the address
+    std::string why;      // the last line, before libcurl's reason when not reached
+    std::size_t requests;
+  };
+  const Case cases[] = {
+      // Refused credentials are not offered to the other addresses.
+      {.name = "refused",
+       .first = {.status = 401},
+       .address = base,
+       .debug = "/login/application, Status: 401",
+       .why = "korvani: the service refused the e-mail or password (401)",
+       .requests = 1},
+      {.name = "no session",
+       .first = {.status = 500},
+       .address = base,
+       .debug = "/login/, Status: 404",
+       .why = "korvani: the service at " + base + " answered with status 500 and gave no session",
+       .requests = 5},
+      {.name = "not reached",
+       .first = {},  // never asked
+       .address = closed,
+       .debug = "/login/application, Error: ",
+       .why = "korvani: could not reach " + closed + ": ",
+       .requests = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.clear_requests();
+    answer_sign_in(service, c.first);
+    auto environment = env();
+    environment["KORVANI_BASE_URL"] = c.address;
+    const auto result = run(environment, "");
+    EXPECT_EQ(result.status, 1);
+    // libcurl words why nothing answered; the debug line and the last give the same reason.
+    std::string reason;
+    if (c.address == closed) {
+      const std::string error = ", Error: ";
+      const auto from = result.out.find(error);
+      ASSERT_NE(from, std::string::npos) << result.out;
+      const auto start = from + error.size();
+      reason = result.out.substr(start, result.out.find('\n', start) - start);
+      EXPECT_THAT(reason, Not(::testing::IsEmpty()));
+    }
+    EXPECT_EQ(result.out,
+              "Welcome to Korvani CLI\n"
+              "Login failed.\n"
+              "Debug: URL: " +
+                  c.address + c.debug + reason +
+                  "\n"
+                  "Login failed. Please check your credentials.\n" +
+                  c.why + reason + "\n");
+    EXPECT_EQ(service.requests().size(), c.requests);
+  }
 }
 
 TEST(AppTrust, AnUntrustedCertificateFailsTheSignInBeforeAnythingIsSent) {

@@ -40,10 +40,8 @@ ExitStatus run_menu_program(ServiceSession& service, Ui& ui, const GivenCredenti
   auto password = credential(password_at_hand(given, ui.console),
                              [&] { return ui.prompter.password("Password:"); });
   if (!email || !password) return ExitStatus::ok;
-  if (!sign_in(service.client(), *email, *password, ui.console)) {
-    ui.console.print({{"Login failed. Please check your credentials.", Style::bold_red}});
-    return ExitStatus::login_failed;
-  }
+  // The reporter has said why, in the menu's words.
+  if (!sign_in(service.client(), *email, *password, ui.console)) return ExitStatus::login_failed;
   ui.console.print({{"Login successful!", Style::bold_green}});
   menu(service, ui, now, *password);
   return ExitStatus::ok;
