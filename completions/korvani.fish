@@ -49,8 +49,10 @@ complete -c korvani -n __korvani_listing -l year -x -d 'a calendar year (YYYY)'
 complete -c korvani -n __korvani_listing -l from -x -d 'the first day (YYYY-MM-DD)'
 complete -c korvani -n __korvani_listing -l to -x -d 'the last day (YYYY-MM-DD)'
 complete -c korvani -n __korvani_listing -s f -l format -x -d 'the output format' -a '(__korvani_formats)'
-complete -c korvani -n __korvani_listing -s o -l output -r -F \
-    -d 'write to a file, replaced only when the run is whole'
+complete -c korvani -n __korvani_reporting -s o -l output -r -F \
+    -d 'write to a file (a .csv/.json name chooses the format), replaced only when whole and changed'
+complete -c korvani -n '__korvani_command shifts' -s o -l output -r -F \
+    -d 'write to a file (a .csv/.json/.ics name chooses the format), replaced only when whole and changed'
 complete -c korvani -n __korvani_reporting -s b -l by -x -d 'one row per day, week or month' -a 'day week month'
 complete -c korvani -n __korvani_reporting -l order -x -d 'which rows come first' -a 'oldest newest'
 complete -c korvani -n '__korvani_listing; or __korvani_command profile' -l password-stdin \

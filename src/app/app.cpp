@@ -155,10 +155,10 @@ std::string kept_reason(ExitStatus run) {
 }
 
 // The status once a run that wrote to `file` through `output` has ended: the file takes the
-// output only when the run ended whole; otherwise it is kept as it was, which one line says,
-// with why.
+// output only when the run ended whole (and left as it is when that says the same but for its
+// lines that begin with `stamp`); otherwise it is kept as it was, which one line says, with why.
 ExitStatus finish_file(ReplacedFile& file, ExitStatus run, const Console& output, Console& messages,
-                       std::string_view what) {
+                       std::string_view what, std::string_view stamp) {
   std::string why;
   ExitStatus status = ExitStatus::write_failed;
   if (const int error = output.write_error(); error != 0) {
@@ -166,7 +166,7 @@ ExitStatus finish_file(ReplacedFile& file, ExitStatus run, const Console& output
   } else if (run != ExitStatus::ok) {
     why = kept_reason(run);
     status = run;
-  } else if (auto committed = file.commit(); !committed) {
+  } else if (auto committed = file.commit(stamp); !committed) {
     why = std::string(what) + " could not be written: " + committed.error();
   } else {
     return ExitStatus::ok;
@@ -175,11 +175,12 @@ ExitStatus finish_file(ReplacedFile& file, ExitStatus run, const Console& output
   return status;
 }
 
-// `run` with its output into the file at `path`, which it replaces only when whole. A file
-// that cannot be made there is said before anything is sent.
+// `run` with its output into the file at `path`, which it replaces only when whole and
+// changed but for the lines that begin with `stamp`. A file that cannot be made there is said
+// before anything is sent.
 template <class Run>
-ExitStatus run_into_file(const std::string& path, const TerminalCaps& caps, Console& messages,
-                         std::string_view what, Run& run) {
+ExitStatus run_into_file(const std::string& path, std::string_view stamp, const TerminalCaps& caps,
+                         Console& messages, std::string_view what, Run& run) {
   ReplacedFile file;
   if (auto opened = file.open(path); !opened) {
     messages.print({{cannot_write(path, opened.error()), Style::red}});
@@ -187,17 +188,19 @@ ExitStatus run_into_file(const std::string& path, const TerminalCaps& caps, Cons
   }
   Console output(file.stream(), console_options(caps, Stream::file));
   const ExitStatus status = run_with_output(caps, messages, output, what, run);
-  return finish_file(file, status, output, messages, what);
+  return finish_file(file, status, output, messages, what, stamp);
 }
 
 // A command for scripts, `run`, with its output alone on standard output, or in the file
-// `output_file` names; what cannot be written decides the status.
+// `output_file` names (kept as it is when only its lines that begin with `stamp` would change);
+// what cannot be written decides the status.
 template <class Run>
 ExitStatus run_script_command(const StandardStreams& streams, std::string_view what,
-                              const std::optional<std::string>& output_file, Run run) {
+                              const std::optional<std::string>& output_file, Run run,
+                              std::string_view stamp = {}) {
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console messages(stderr, console_options(caps, Stream::messages));
-  if (output_file) return run_into_file(*output_file, caps, messages, what, run);
+  if (output_file) return run_into_file(*output_file, stamp, caps, messages, what, run);
   if (streams.stdout_closed) {
     // Nowhere to write the output: say so before anything is sent.
     messages.print({{cannot_write(EBADF, what), Style::red}});
@@ -216,11 +219,15 @@ ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams
 }
 
 ExitStatus run_shifts(const ShiftsCommandOptions& options, const StandardStreams& streams) {
+  // A calendar's DTSTAMP lines change on every run: alone, they are no reason to replace the
+  // file, which a synced folder would then upload every hour.
+  const std::string_view stamp = options.format == ShiftsFormat::ics ? "DTSTAMP" : "";
   return run_script_command(
       streams, "the shift list", options.output,
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_shifts_command(options, given, std::move(settings), io, local_now);
-      });
+      },
+      stamp);
 }
 
 ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStreams& streams) {

@@ -162,6 +162,45 @@ Result<void> read_output_file(const RawOptions& raw, std::optional<std::string>&
   return {};
 }
 
+// The extension of the file `path` names, in lower case: "" for none, and for a name that only
+// starts with a dot (a hidden file).
+std::string extension(std::string_view path) {
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return ascii_lower(name.substr(dot + 1));
+}
+
+// The extensions that name a data format; any other leaves the format to --format.
+constexpr std::string_view kDataExtensions[] = {"csv", "json", "ics"};
+
+// --output's extension chooses the format when --format is not given, and must agree with it
+// when it is: from cron, a table in a calendar file would break the calendar without a word.
+template <typename T, std::size_t N>
+Result<void> fit_output_name(const RawOptions& raw, const std::optional<std::string>& output,
+                             const Named<T> (&table)[N], T& format) {
+  if (!output) return {};
+  const std::string wanted = extension(*output);
+  if (std::find(std::begin(kDataExtensions), std::end(kDataExtensions), wanted) ==
+      std::end(kDataExtensions)) {
+    return {};
+  }
+  const auto named_format = named(table, wanted);
+  if (!named_format) {
+    return failure("The report has no calendar form (" + *output +
+                   "); for a calendar file, run: korvani shifts -o " + *output);
+  }
+  const std::string* given = raw.value("--format");
+  if (given == nullptr) {
+    format = *named_format;
+  } else if (format != *named_format) {
+    return failure("--format " + ascii_lower(*given) + " does not match " + *output +
+                   ", whose name asks for " + wanted +
+                   "; leave out --format or choose another name.");
+  }
+  return {};
+}
+
 ParsedCommandLine parse_report(std::span<const std::string_view> args) {
   auto raw = read_options(args, kReportOptions);
   if (!raw) return failure(raw.error());
@@ -174,6 +213,9 @@ ParsedCommandLine parse_report(std::span<const std::string_view> args) {
                     read_choice(*raw, "--order", "order", kOrders, report.order),
                     read_output_file(*raw, report.output)}) {
     if (!read) return failure(read.error());
+  }
+  if (auto fits = fit_output_name(*raw, report.output, kFormats, report.format); !fits) {
+    return failure(fits.error());
   }
   return line;
 }
@@ -188,6 +230,9 @@ ParsedCommandLine parse_shifts(std::span<const std::string_view> args) {
                     read_choice(*raw, "--format", "format", kShiftsFormats, shifts.format),
                     read_output_file(*raw, shifts.output)}) {
     if (!read) return failure(read.error());
+  }
+  if (auto fits = fit_output_name(*raw, shifts.output, kShiftsFormats, shifts.format); !fits) {
+    return failure(fits.error());
   }
   return line;
 }

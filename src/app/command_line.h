@@ -64,8 +64,10 @@ using ParsedCommandLine = Result<CommandLine>;
 // "korvani help [command]" is the help; otherwise "--help"/"-h" anywhere wins ("korvani report
 // … --help" is the report's own help), then "--version"/"-V". Options take "--opt value" or
 // "--opt=value", short ones "-p value" or "-pvalue"; the values of --period, --format, --by and
-// --order in any case. The report refuses the periods ahead, pointing at `shifts`. A mistyped
-// command or option close to a known one is answered with the one meant.
+// --order in any case. The report refuses the periods ahead, pointing at `shifts`. An --output
+// name ending in .csv, .json or .ics (any case) chooses that format, and an explicit --format
+// that differs from it, or .ics for the report, is refused. A mistyped command or option close
+// to a known one is answered with the one meant.
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args);
 
 // The help a usage error points at.

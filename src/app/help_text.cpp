@@ -115,12 +115,28 @@ are taken in any case.
 Options take "--opt value" or "--opt=value".
 )";
 
-// The options that report and shifts share.
+// --output, whose names differ: the report has no calendar.
+constexpr const char* kReportOutput =
+    R"(  -o, --output FILE     write to FILE instead of standard output; FILE named
+                        *.csv or *.json (any case) takes that format, and a
+                        --format that differs is refused, as is *.ics (for a
+                        calendar: korvani shifts -o FILE.ics).
+)";
+
+constexpr const char* kShiftsOutput =
+    R"(  -o, --output FILE     write to FILE instead of standard output; FILE named
+                        *.csv, *.json or *.ics (any case) takes that format,
+                        and a --format that differs is refused.
+)";
+
+// The options that report and shifts share, after --output.
 constexpr const char* kScriptOptions =
-    R"(  -o, --output FILE     write to FILE instead of standard output: through a
-                        temporary file beside it, renamed over FILE only when
-                        the run is whole (status 0); otherwise FILE is left as
-                        it was and a line on standard error says why
+    R"(                        FILE is written through a temporary file beside it,
+                        renamed over it only when the run is whole (status
+                        0); otherwise FILE is left as it was and a line on
+                        standard error says why. A result the same as FILE
+                        (a calendar: but for its DTSTAMP lines) leaves FILE
+                        as it is, its time too
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
   -h, --help            this help;  -V, --version  the version
@@ -182,7 +198,7 @@ EXAMPLES:
   korvani report --year 2025 -b month
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
   korvani shifts --period next-month --format csv -o schedule.csv
-  korvani shifts --format ics -o ~/shifts.ics   # from cron, for a calendar
+  korvani shifts -o ~/shifts.ics   # from cron, for a calendar (ics by its name)
   korvani profile | jq -r .EmployeeId
   printf '%s\n' "$PASSWORD" | korvani report --period this-week --password-stdin
   KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
@@ -192,9 +208,13 @@ EXAMPLES:
 
 namespace {
 
-std::string report_section() { return std::string(kReport) + kScriptOptions + kReportNotes; }
+std::string report_section() {
+  return std::string(kReport) + kReportOutput + kScriptOptions + kReportNotes;
+}
 
-std::string shifts_section() { return std::string(kShifts) + kScriptOptions + kShiftsNotes; }
+std::string shifts_section() {
+  return std::string(kShifts) + kShiftsOutput + kScriptOptions + kShiftsNotes;
+}
 
 }  // namespace
 

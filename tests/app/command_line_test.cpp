@@ -269,7 +269,7 @@ TEST(CommandLine, TheOutputFileIsTakenAsGivenInEveryForm) {
   };
   const Case cases[] = {
       {.output = {}, .expected = std::nullopt},
-      {.output = {"--output", "Shifts.ICS"}, .expected = "Shifts.ICS"},
+      {.output = {"--output", "Report.CSV"}, .expected = "Report.CSV"},
       {.output = {"--output=out/a b.csv"}, .expected = "out/a b.csv"},
       {.output = {"-o", "-f"}, .expected = "-f"},
       {.output = {"-o/tmp/x=y.json", "-f", "json"}, .expected = "/tmp/x=y.json"},
@@ -280,6 +280,80 @@ TEST(CommandLine, TheOutputFileIsTakenAsGivenInEveryForm) {
     const ParsedCommandLine parsed = parse_command_line(args);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
     EXPECT_EQ(parsed->report.output, c.expected) << ::testing::PrintToString(c.output);
+  }
+}
+
+std::string format_name(ReportFormat format) {
+  constexpr const char* kNames[] = {"table", "csv", "json"};
+  return kNames[static_cast<int>(format)];
+}
+std::string format_name(ShiftsFormat format) {
+  constexpr const char* kNames[] = {"table", "csv", "json", "ics"};
+  return kNames[static_cast<int>(format)];
+}
+
+// Without --format, a file named *.csv, *.json or *.ics (any case) gets that format; with one,
+// the two must agree. Any other name leaves the format to --format or the default.
+TEST(CommandLine, TheOutputFilesExtensionChoosesTheFormatAndAClashIsRefused) {
+  struct Case {
+    std::vector<std::string_view> args;  // after the command and its period
+    std::string report;                  // the report's format, or what is wrong with the line
+    std::string shifts;                  // the same for the shifts
+  };
+  const std::string no_calendar =
+      "The report has no calendar form (x.ics); for a calendar file, run: korvani shifts -o "
+      "x.ics";
+  const Case cases[] = {
+      {.args = {}, .report = "table", .shifts = "table"},
+      {.args = {"-f", "json"}, .report = "json", .shifts = "json"},
+      {.args = {"-o", "x.csv"}, .report = "csv", .shifts = "csv"},
+      {.args = {"-ox.CSV"}, .report = "csv", .shifts = "csv"},
+      {.args = {"--output=out.d/Shifts.Json"}, .report = "json", .shifts = "json"},
+      {.args = {"-o", "x.ics"}, .report = no_calendar, .shifts = "ics"},
+      {.args = {"-o", "x.txt.ICS"},
+       .report = "The report has no calendar form (x.txt.ICS); for a calendar file, run: "
+                 "korvani shifts -o x.txt.ICS",
+       .shifts = "ics"},
+      {.args = {"-o", "x.csv", "-f", "CSV"}, .report = "csv", .shifts = "csv"},
+      {.args = {"--format=json", "--output", "x.json"}, .report = "json", .shifts = "json"},
+      {.args = {"-o", "x.ics", "-f", "ics"},
+       .report = "Unknown format \"ics\" (use table, csv or json).",
+       .shifts = "ics"},
+      {.args = {"-o", "x.ics", "-f", "table"},
+       .report = no_calendar,
+       .shifts = "--format table does not match x.ics, whose name asks for ics; leave out "
+                 "--format or choose another name."},
+      {.args = {"-o", "x.CSV", "-f", "Json"},
+       .report = "--format json does not match x.CSV, whose name asks for csv; leave out "
+                 "--format or choose another name.",
+       .shifts = "--format json does not match x.CSV, whose name asks for csv; leave out "
+                 "--format or choose another name."},
+      {.args = {"-o", "x.json", "-f", "table"},
+       .report = "--format table does not match x.json, whose name asks for json; leave out "
+                 "--format or choose another name.",
+       .shifts = "--format table does not match x.json, whose name asks for json; leave out "
+                 "--format or choose another name."},
+      // Any other name: the format as --format says, or the table.
+      {.args = {"-o", "x.txt", "-f", "json"}, .report = "json", .shifts = "json"},
+      {.args = {"-o", "x.csv.txt"}, .report = "table", .shifts = "table"},
+      {.args = {"-o", "x.table", "-f", "csv"}, .report = "csv", .shifts = "csv"},
+      {.args = {"-o", "schedule"}, .report = "table", .shifts = "table"},
+      {.args = {"-o", "x."}, .report = "table", .shifts = "table"},
+      {.args = {"-o", ".csv"}, .report = "table", .shifts = "table"},  // a hidden file's name
+      {.args = {"-o", "out.csv/list", "-f", "json"}, .report = "json", .shifts = "json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    for (const std::string_view command : {"report", "shifts"}) {
+      std::vector<std::string_view> args = {command, "--period", "last-month"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const ParsedCommandLine parsed = parse_command_line(args);
+      const std::string outcome = !parsed ? parsed.error()
+                                  : parsed->mode == Mode::report
+                                      ? format_name(parsed->report.format)
+                                      : format_name(parsed->shifts.format);
+      EXPECT_EQ(outcome, command == "report" ? c.report : c.shifts) << command;
+    }
   }
 }
 

@@ -234,6 +234,93 @@ TEST_F(OutputFileTest, ASignalThatEndsTheRunKeepsTheFileAndLeavesNothingElse) {
   }
 }
 
+// Decided with the command line, which words it (command_line_test.cpp): the file untouched
+// and nothing sent.
+TEST_F(OutputFileTest, AFormatTheFilesNameContradictsIsAUsageErrorBeforeAnythingIsSent) {
+  struct Case {
+    std::vector<std::string> args;  // after the program's name, before the period
+    std::string file;
+    std::string part;  // of the message, telling which it is
+    std::string help;
+  };
+  const Case cases[] = {
+      {.args = {"shifts", "-f", "table", "-o", "shifts.ics"},
+       .file = "shifts.ics",
+       .part = "--format table does not match shifts.ics",
+       .help = "'korvani shifts --help'"},
+      {.args = {"report", "-o", "shifts.ics"},
+       .file = "shifts.ics",
+       .part = "korvani shifts -o shifts.ics",
+       .help = "'korvani report --help'"},
+      {.args = {"report", "--output=Report.CSV", "--format=json"},
+       .file = "Report.CSV",
+       .part = "--format json does not match Report.CSV",
+       .help = "'korvani report --help'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    write_file(c.file, "old");
+    std::vector<std::string> args = {KORVANI_BINARY};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), kReport.begin() + 1, kReport.end());
+    const ProgramResult result =
+        run_korvani({.args = args, .env = service_env(service), .cwd = folder});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(lines_of(result.err),
+                ElementsAre(AllOf(StartsWith("korvani: "), HasSubstr(c.part)), HasSubstr(c.help)));
+    EXPECT_EQ(file_contents(folder + c.file), "old");
+    EXPECT_THAT(folder_names(folder), ElementsAre(c.file));
+  }
+  EXPECT_TRUE(service.requests().empty());
+}
+
+// A calendar that says the same but for its stamps is left as it is: a synced folder uploads
+// nothing, a calendar program reloads nothing. A changed event replaces it.
+TEST_F(OutputFileTest, ACalendarThatOnlyItsStampsWouldChangeIsLeftAsItIs) {
+  std::vector<std::string> args = {KORVANI_BINARY, "shifts"};
+  args.insert(args.end(), kReport.begin() + 1, kReport.end());
+  args.insert(args.end(), {"-o", "shifts.ics"});
+  const auto run_shifts = [&] {
+    return run_korvani({.args = args, .env = service_env(service), .cwd = folder});
+  };
+  const std::string path = folder + "shifts.ics";
+  ProgramResult result = run_shifts();
+  ASSERT_EQ(result.status, 0) << result.err;
+  // The name chose the calendar.
+  auto written = file_contents(path);
+  ASSERT_TRUE(written.has_value());
+  EXPECT_THAT(*written, StartsWith("BEGIN:VCALENDAR\r\n"));
+
+  // Stamps of long ago, which the next run's differ from whatever the clock says.
+  std::string old_stamps;
+  for (const std::string& line : lines_of(*written)) {
+    old_stamps += line.starts_with("DTSTAMP") ? "DTSTAMP:20000101T000000Z\r\n" : line + "\n";
+  }
+  ASSERT_NE(old_stamps, *written);
+  write_file("shifts.ics", old_stamps);
+  ASSERT_TRUE(make_an_hour_old(path));
+  const auto before = file_identity(path);
+  result = run_shifts();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(file_contents(path), old_stamps);
+  EXPECT_EQ(file_identity(path), before);
+  EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
+
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5, "ActualShiftText": "Kitchen"}])"});
+  result = run_shifts();
+  EXPECT_EQ(result.status, 0);
+  written = file_contents(path);
+  ASSERT_TRUE(written.has_value());
+  EXPECT_THAT(*written, HasSubstr("SUMMARY:Kitchen\r\n"));
+  EXPECT_NE(file_identity(path)->inode, before->inode);
+  EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
+}
+
 // A terminal on standard output changes nothing in the file: no styles, and text exactly as
 // the service sent it, where the terminal would be shown it made printable.
 TEST_F(OutputFileTest, TheFileTakesDataEvenWhenStandardOutputIsATerminal) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "terminal/interrupt.h"
+#include "util/same_lines.h"
 
 namespace korvani {
 namespace {
@@ -121,6 +122,29 @@ int finish_writing(std::FILE* stream) {
   return error;
 }
 
+// `path` opened for reading when it is a regular file (without waiting on a FIFO put there
+// meanwhile), else nullptr.
+std::FILE* open_regular(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  std::FILE* file = nullptr;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) file = fdopen(fd, "r");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+// Whether the file at `target` holds what `written` holds but for the lines that begin with
+// `stamp`; not when either cannot be read.
+bool unchanged(const std::string& written, const std::string& target, std::string_view stamp) {
+  std::FILE* fresh = open_regular(written);
+  std::FILE* old = fresh != nullptr ? open_regular(target) : nullptr;
+  const bool same = old != nullptr && same_lines(fresh, old, stamp);
+  if (old != nullptr) std::fclose(old);
+  if (fresh != nullptr) std::fclose(fresh);
+  return same;
+}
+
 // So that the rename itself outlives a crash of the system; a folder that cannot be synced
 // still holds the file.
 void sync_folder(const std::string& folder) {
@@ -159,9 +183,14 @@ Result<void> ReplacedFile::open(const std::string& path) {
   return {};
 }
 
-Result<void> ReplacedFile::commit() {
+Result<void> ReplacedFile::commit(std::string_view stamp) {
   if (stream_ == nullptr) return failure(error_text(EBADF));
   int error = finish_writing(std::exchange(stream_, nullptr));
+  if (error == 0 && unchanged(temporary_, target_, stamp)) {
+    // Its inode and times stay: nothing watching the file sees a change that is none.
+    discard();
+    return {};
+  }
   if (error == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
   if (error != 0) {
     discard();

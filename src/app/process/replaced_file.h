@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "util/result.h"
 
@@ -31,9 +32,11 @@ class ReplacedFile {
   const std::string& path() const { return path_; }
 
   // Writes out, syncs and renames the temporary file over the file `path` leads to (a link
-  // named `path` stays, and names the new contents). On failure, why, and the temporary file
-  // is gone.
-  Result<void> commit();
+  // named `path` stays, and names the new contents). When the new contents equal the file's
+  // but for lines that begin with `stamp` (every line counts when it is empty), the file is
+  // left as it is, inode and times too, and the temporary file removed; a file that cannot be
+  // read for that is replaced. On failure, why, and the temporary file is gone.
+  Result<void> commit(std::string_view stamp = {});
 
  private:
   // Removes the temporary file, if any.

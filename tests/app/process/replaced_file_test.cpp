@@ -3,6 +3,7 @@
 
 #include "app/process/replaced_file.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -101,6 +102,92 @@ TEST_F(ReplacedFileTest, WithoutACommitTheFileStaysAsItWasAndNothingElseIsLeft) 
     EXPECT_EQ(folder_names(folder),
               before ? std::vector<std::string>{"shifts.ics"} : std::vector<std::string>{});
   }
+}
+
+const std::string kCalendar =
+    "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:20260301T060000Z\r\n"
+    "SUMMARY:Desk\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+
+// `kCalendar` with `from` replaced by `to`.
+std::string calendar_with(const std::string& from, const std::string& to) {
+  std::string text = kCalendar;
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+TEST_F(ReplacedFileTest, NewContentsThatSayTheSameButForTheStampLeaveTheFileAsItIs) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before = std::nullopt;  // none: no file
+    std::string after;
+    std::string_view stamp = {};
+    bool kept;
+  };
+  const Case cases[] = {
+      {.name = "the calendar again, a new stamp",
+       .before = kCalendar,
+       .after = calendar_with("060000Z", "070000Z"),
+       .stamp = "DTSTAMP",
+       .kept = true},
+      {.name = "the same bytes", .before = kCalendar, .after = kCalendar, .kept = true},
+      {.name = "both empty", .before = "", .after = "", .kept = true},
+      {.name = "a new stamp where every line counts",
+       .before = kCalendar,
+       .after = calendar_with("060000Z", "070000Z"),
+       .kept = false},
+      {.name = "a changed event",
+       .before = kCalendar,
+       .after = calendar_with("SUMMARY:Desk", "SUMMARY:Kitchen"),
+       .stamp = "DTSTAMP",
+       .kept = false},
+      {.name = "one more event",
+       .before = kCalendar,
+       .after =
+           calendar_with("END:VCALENDAR", "BEGIN:VEVENT\r\nUID:2\r\nEND:VEVENT\r\nEND:VCALENDAR"),
+       .stamp = "DTSTAMP",
+       .kept = false},
+      {.name = "an event fewer",
+       .before =
+           calendar_with("END:VCALENDAR", "BEGIN:VEVENT\r\nUID:2\r\nEND:VEVENT\r\nEND:VCALENDAR"),
+       .after = kCalendar,
+       .stamp = "DTSTAMP",
+       .kept = false},
+      {.name = "no file", .after = kCalendar, .stamp = "DTSTAMP", .kept = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path);
+    std::optional<FileIdentity> before;
+    if (c.before) {
+      write_file(path, *c.before);
+      ASSERT_TRUE(make_an_hour_old(path));
+      before = file_identity(path);
+    }
+    ReplacedFile file;
+    ASSERT_TRUE(file.open(path).has_value());
+    std::fputs(c.after.c_str(), file.stream());
+    ASSERT_TRUE(file.commit(c.stamp).has_value());
+    EXPECT_EQ(file_contents(path), c.kept ? c.before : c.after);
+    if (before) {
+      EXPECT_EQ(file_identity(path) == before, c.kept);
+    }
+    EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
+  }
+}
+
+// Root reads any file: only a user's own permissions can refuse it.
+TEST_F(ReplacedFileTest, AFileThatCannotBeReadForTheComparisonIsReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  write_file(path, kCalendar, 0200);
+  const auto before = file_identity(path);
+  ReplacedFile file;
+  ASSERT_TRUE(file.open(path).has_value());
+  std::fputs(kCalendar.c_str(), file.stream());
+  ASSERT_TRUE(file.commit("DTSTAMP").has_value());
+  EXPECT_NE(file_identity(path)->inode, before->inode);
+  chmod(path.c_str(), 0600);
+  EXPECT_EQ(file_contents(path), kCalendar);
+  EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
 }
 
 TEST_F(ReplacedFileTest, TheNewFileHasThePermissionBitsOfTheOldOrTheUmasksDefault) {
