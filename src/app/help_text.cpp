@@ -31,13 +31,14 @@ PERIOD, one of:
                         quarter (Jan-Mar, Apr-Jun, ...): this one up to today
                         or the previous one, in whole days
   --month YYYY-MM       that calendar month; the current one ends today
-  --month MM            that month of this year; a later month is refused
-  --year YYYY           that calendar year; the current one ends today, a
-                        later one is refused
+  --month MM            that month of this year
+  --year YYYY           that calendar year; the current one ends today
   --from YYYY-MM-DD --to YYYY-MM-DD
                         both dates included, at most 50 years apart
-A period that ends after today counts the shifts planned after now as worked
-(a note on standard error says so); for the shifts ahead, see korvani shifts.
+The report counts work done: a shift counts once it has begun, and a period
+that begins after now is refused (for the shifts ahead, see korvani shifts).
+Shifts planned after now are named in the last statistics line, or on
+standard error beside csv and json.
 
 OPTIONS:
   -f, --format table|csv|json
@@ -46,8 +47,10 @@ OPTIONS:
                              week,from,to,hours,days / month,from,to,hours,days;
                              details that would start a formula get a '
                         json: {"period": {"start", "end", "zone"}, "by",
-                               "complete", "failed", "undated", "rows",
-                               "days_worked", "total_hours"}, texts exact
+                               "complete", "failed", "undated",
+                               "negative_hours", "rows", "days_worked",
+                               "total_hours", "planned_hours",
+                               "planned_shifts"}, texts exact
   -b, --by day|week|month
                         one row per day worked (default), ISO week
                         (2026-W07) or month (2026-02): hours summed, worked
@@ -85,21 +88,24 @@ PERIOD, at most one (default: --period next-14):
   --from YYYY-MM-DD --to YYYY-MM-DD
                         both dates included, at most 50 years apart
 
-COLUMNS: date; start and end (HH:MM, empty when the record has none); hours,
-what the report counts for the record; status; details, as the report
-describes the record. The status is one of:
-  worked                the report counts it, and it started before now
-  planned               the report would count it, but it starts after now
+COLUMNS: date; start and end (HH:MM, with the date when it falls on another
+day; empty when the record has none); hours, what the record counts once
+begun; status; details, as the report describes the record, else its status
+by name. The status is one of:
+  worked                the report counts it: it shows work and has begun
+  planned               it shows work but begins after now: not counted yet
   absent                marked absent; the details say what it is
   not worked            no mark of work
-Records without a readable date are left out, and counted on standard error.
+Records without a readable date are left out, and counted on standard error;
+so are records whose negative hours were read as none.
 
 OPTIONS:
   -f, --format table|csv|json|ics
                         table: the list as a table (default)
                         csv: date,start,end,hours,status,details
                         json: {"period": {...}, "complete", "failed",
-                              "undated", "rows": [...]} as the report's, each
+                              "undated", "negative_hours", "rows": [...]} as
+                              the report's, each
                               row with the CSV's members (start and end null
                               when none), texts exact
                         ics: an iCalendar file for calendar programs, one
