@@ -108,11 +108,16 @@ OPTIONS:
                               the report's, each
                               row with the CSV's members (start and end null
                               when none), texts exact
-                        ics: an iCalendar file for calendar programs, one
-                             event per record but the ones not worked: timed
-                             in UTC, absences and records without times as
-                             all-day events; the same record keeps its UID,
-                             so a subscribed calendar updates in place
+                        ics: an iCalendar file for calendar programs, named
+                             "Korvani shifts" and asking to be fetched
+                             hourly, one event per record but the ones not
+                             worked: in UTC from its start to its end, or
+                             for its hours when it has no end; an absence
+                             timed only with a start and an end; the rest
+                             all day. Its UID follows the record's ShiftId,
+                             else its start (or date) and text, and carries
+                             a hash of the account, so a subscribed calendar
+                             updates in place when a shift moves or changes
 )";
 
 constexpr const char* kShiftsNotes =

@@ -81,7 +81,8 @@ ShiftReadings read_shifts(const std::vector<Json>& records, year_month_day first
                      .hours = reading.hours,
                      .status = ShiftStatus::not_worked,
                      .text = text != nullptr ? *text : Json(),
-                     .id = shift_id(record)};
+                     .id = shift_id(record),
+                     .dated = reading.date};
     row.status = status_of(reading, row.start, now);
     readings.rows.push_back(std::move(row));
   }

@@ -32,6 +32,8 @@ struct ShiftReading {
   ShiftStatus status = ShiftStatus::not_worked;
   Json text{};                    // the record's own text (record_text); null when it has none
   std::optional<std::string> id;  // "ShiftId", a number or text, as text
+  // The member the date was read from ("Date", "StartTime" or "CheckInTime"), as it reads.
+  std::optional<ServiceDate> dated{};
 };
 
 struct ShiftReadings {

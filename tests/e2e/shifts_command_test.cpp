@@ -297,12 +297,15 @@ TEST_F(ShiftsCommandTest, CalendarFileHoldsAnEventPerRecordAndAFailedChunkKeepsI
   const std::vector<std::string> lines = lines_of(*calendar);
   EXPECT_THAT(lines, Contains("BEGIN:VEVENT\r").Times(3));
   for (const char* line :
-       {"DTSTART;VALUE=DATE:20260302\r", "SUMMARY:Worked\r", "DTSTART:20260310T080000Z\r",
+       {"NAME:Korvani shifts\r", "REFRESH-INTERVAL;VALUE=DURATION:PT1H\r",
+        "DTSTART;VALUE=DATE:20260302\r", "SUMMARY:Worked\r", "DTSTART:20260310T080000Z\r",
         "DTEND:20260310T153000Z\r", "SUMMARY:Desk\\, \"A\"\r", "DTSTART;VALUE=DATE:20260311\r",
         "SUMMARY:Absent: Holiday\r"}) {
     EXPECT_THAT(lines, Contains(line).Times(1));
   }
   EXPECT_THAT(lines, Not(Contains(StartsWith("DTSTART;VALUE=DATE:20260312"))));
+  // The UIDs carry a hash of the account, never its address.
+  EXPECT_THAT(*calendar, Not(HasSubstr(kEmail)));
 
   service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
   result = shifts({"--format", "ics", "-o", file});

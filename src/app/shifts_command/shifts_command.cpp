@@ -14,10 +14,12 @@ ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCr
                                                "korvani shifts", HelpTopic::shifts);
   if (!password) return password.error();
   const LocalDateTime local = now();
-  const ShiftsCommandRequest request{.period = resolve_period(options.period, local, Reach::whole),
-                                     .format = options.format,
-                                     .zone = local_zone_name(),
-                                     .now = local_instant(local)};
+  const ShiftsCommandRequest request{
+      .period = resolve_period(options.period, local, Reach::whole),
+      .format = options.format,
+      .zone = local_zone_name(),
+      .now = local_instant(local),
+      .account = calendar_account(service.client().employee_id(), given.email.value_or(""))};
   return print_shifts_command_output(service, request, *password, io.messages, io.output);
 }
 

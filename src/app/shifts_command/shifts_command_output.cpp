@@ -7,6 +7,7 @@
 #include "report/coverage.h"
 #include "report/shift_calendar.h"
 #include "report/shift_list.h"
+#include "util/text.h"
 
 namespace korvani {
 namespace {
@@ -19,8 +20,9 @@ void write_list(Console& output, const ShiftReadings& list, const ReportCoverage
     case ShiftsFormat::json:
       return write_data(output, shifts_json(list.rows, request.period, coverage, request.zone));
     case ShiftsFormat::ics:
-      return write_data(
-          output, shift_calendar(list.rows, std::chrono::floor<std::chrono::seconds>(request.now)));
+      return write_data(output,
+                        shift_calendar(list.rows, request.account,
+                                       std::chrono::floor<std::chrono::seconds>(request.now)));
     case ShiftsFormat::table:
       if (list.rows.empty()) return;
       output.print_lines(shifts_table(list.rows, request.period, coverage,
@@ -41,6 +43,15 @@ void note_period_call(const ShiftRetrieval& retrieval, const Period& period, Con
 }
 
 }  // namespace
+
+std::string calendar_account(const std::optional<Json>& employee_id, std::string_view email) {
+  if (employee_id && filled(*employee_id)) {
+    if (employee_id->is_string()) return "employee " + employee_id->get<std::string>();
+    return "employee " + employee_id->dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  // An address typed in another case names the same account.
+  return "e-mail " + ascii_lower(email);
+}
 
 ExitStatus print_shifts_command_output(ServiceSession& service, const ShiftsCommandRequest& request,
                                        std::string_view password, Console& messages,

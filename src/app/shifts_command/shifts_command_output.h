@@ -3,6 +3,7 @@
 // each, written in one format to its own output.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "report/period.h"
 #include "report/shift_formats.h"
 #include "terminal/console.h"
+#include "util/json.h"
 
 namespace korvani {
 
@@ -19,7 +21,12 @@ struct ShiftsCommandRequest {
   ShiftsFormat format = ShiftsFormat::table;
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
   Instant now;               // tells worked from planned
+  std::string account{};     // the account the calendar's UIDs carry, hashed (calendar_account)
 };
+
+// The account as the calendar's UIDs name it: its employee id when the sign-in gave one
+// (a number and its text alike), else its e-mail in lower case.
+std::string calendar_account(const std::optional<Json>& employee_id, std::string_view email);
 
 // Fetches the period's records through `service` and writes the list to `output` alone; the
 // status line, the failure lines, the yellow notes and the count of undated records go to

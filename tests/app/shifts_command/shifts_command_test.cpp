@@ -33,14 +33,15 @@ class ShiftsCommandTest : public ::testing::Test {
     service.otherwise(always(no_records()));
   }
 
-  ExitStatus run(AskedPeriod period, ShiftsFormat format = ShiftsFormat::csv) {
+  ExitStatus run(AskedPeriod period, ShiftsFormat format = ShiftsFormat::csv,
+                 const char* email = "a@b.test") {
     std::istringstream input;
     const CommandStreams io{messages.console(), output.console(), input, false};
     ShiftsCommandOptions options;
     options.period = period;
     options.format = format;
     GivenCredentials given;
-    given.email = "a@b.test";
+    given.email = email;
     given.password = "pw-1";
     return run_shifts_command(options, given, https_client_settings(service), io,
                               [] { return kNow; });
@@ -116,6 +117,40 @@ TEST_F(ShiftsCommandTest, AFailedPeriodCallIsAGapThatTheStatusAndTheListSay) {
       "from": "2026-12-15", "to": "2026-12-29"}])"));
   EXPECT_THAT(messages.lines(),
               Contains("Failed to fetch the shifts of 2026-12-15 to 2026-12-29: HTTP 503"));
+}
+
+// The calendar's UIDs carry the account: the employee id the sign-in gave, else the e-mail in
+// any case; the address itself is nowhere in the file.
+TEST_F(ShiftsCommandTest, TheCalendarsUidsCarryTheAccount) {
+  service.script("GET", "/shifts/period/2026-12-15/2026-12-29",
+                 Answer{.body = R"([{"ShiftId": 1, "StartTime": "2026-12-16T08:00:00",
+                                     "ActivityName": "Desk"}])"});
+  struct Case {
+    const char* members;  // of the sign-in answer
+    const char* email;
+  };
+  const auto uid = [&](const Case& c) {
+    SCOPED_TRACE(std::string(c.members) + " " + c.email);
+    accept_sign_in(service, c.members);
+    const std::size_t before = output.text().size();
+    EXPECT_EQ(run(PeriodChoice::next_14_days, ShiftsFormat::ics, c.email), ExitStatus::ok);
+    const std::string calendar = output.text().substr(before);
+    EXPECT_EQ(calendar.find("@b.test"), std::string::npos);
+    EXPECT_EQ(calendar.find("@d.test"), std::string::npos);
+    const std::size_t at = calendar.find("\r\nUID:");
+    EXPECT_NE(at, std::string::npos) << calendar;
+    if (at == std::string::npos) return std::string();
+    return calendar.substr(at + 6, calendar.find('\r', at + 2) - at - 6);
+  };
+  const std::string id_7 = uid({R"(,"EmployeeId":7)", "a@b.test"});
+  EXPECT_EQ(uid({R"(,"EmployeeId":7)", "c@d.test"}), id_7);
+  EXPECT_EQ(uid({R"(,"EmployeeId":"7")", "a@b.test"}), id_7);
+  EXPECT_NE(uid({R"(,"EmployeeId":8)", "a@b.test"}), id_7);
+  const std::string address = uid({"", "a@b.test"});
+  EXPECT_NE(address, id_7);
+  EXPECT_EQ(uid({"", "A@B.Test"}), address);
+  EXPECT_EQ(uid({R"(,"EmployeeId":"")", "a@b.test"}), address);
+  EXPECT_NE(uid({"", "c@d.test"}), address);
 }
 
 }  // namespace
