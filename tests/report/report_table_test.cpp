@@ -112,12 +112,12 @@ TEST(ReportTable, TheShiftsPlannedAfterNowEndTheStatistics) {
   };
   const Case cases[] = {
       {{.shifts = 2, .hours = 10},
-       {.calls = 1},
+       {.calls = 1, .failed = {}, .undated = 0, .negative = 0},
        " - Planned after now: 10.00 hours in 2 shifts, not counted"},
       {{.shifts = 1, .hours = 7.125},
-       {.calls = 2, .failed = {chunk}},
+       {.calls = 2, .failed = {chunk}, .undated = 0, .negative = 0},
        " - Planned after now: 7.12 hours in 1 shift, not counted"},
-      {{}, {.calls = 1}, " - Total Hours: 7.50"},
+      {{}, {.calls = 1, .failed = {}, .undated = 0, .negative = 0}, " - Total Hours: 7.50"},
   };
   for (const Case& c : cases) {
     const auto lines =
