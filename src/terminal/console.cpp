@@ -124,6 +124,7 @@ void Console::draw_status_locked(std::string& out) {
     cursor_hidden_ = true;
   }
   drawn_status_ = fit_status_locked();
+  drawn_continues_ = continue_count();
   out.append(render(drawn_status_)).push_back('\r');
   status_shown_ = true;
 }
@@ -132,6 +133,8 @@ bool Console::update_status_mark_locked(std::string& out) {
   // Nothing erased: an erase is right whatever the terminal's width, but a redraw is right
   // only at the width the terminal has by the time it gets it, which may not be the one told.
   if (status_.empty()) return false;
+  // A stop erased the line, and the shell has written below it since.
+  if (continue_count() != drawn_continues_) return false;
   std::vector<Span> fitted = fit_status_locked();
   const auto same = [](const Span& a, const Span& b) {
     return a.text == b.text && a.style == b.style;

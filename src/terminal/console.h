@@ -60,7 +60,8 @@ class Console {
   // Used by StatusIndicator: the line shown below everything printed, or "" for none. Only
   // with cursor control; otherwise nothing is drawn. The cursor waits at the line's start, so
   // that it can be erased whole however a terminal that narrows rewraps it; when only its
-  // first span (the spinner) changes, only that is written again.
+  // first span (the spinner) changes, only that is written again, unless the program was
+  // stopped and continued since it was drawn (the stop erased it).
   void set_status_line(std::vector<Span> status);
   void clear_status_line();
   void redraw_status_line();
@@ -80,6 +81,7 @@ class Console {
   std::vector<Span> status_;
   bool status_shown_ = false;
   std::vector<Span> drawn_status_;  // as shown
+  unsigned drawn_continues_ = 0;    // continue_count() when it was drawn
   int narrowest_ = 0;               // the terminal's least width while it shows; 0 unknown
   bool cursor_hidden_ = false;
   std::atomic<int> write_error_{0};  // written under mutex_, read without it

@@ -32,16 +32,20 @@ bool KeyReader::has_pending() const {
 }
 
 int KeyReader::fill(int timeout_ms) {
-  // Waiting for a key, a resize ends the wait too; finishing an escape sequence, it does not.
-  const int resize = timeout_ms < 0 ? resize_fd() : -1;
-  pollfd p[2] = {{fd_, POLLIN, 0}, {resize, POLLIN, 0}};
+  // Waiting for a key, a resize or a continue ends the wait too; finishing an escape
+  // sequence, they do not.
+  const int events = timeout_ms < 0 ? terminal_events_fd() : -1;
+  pollfd p[2] = {{fd_, POLLIN, 0}, {events, POLLIN, 0}};
   for (;;) {
-    const int ready = poll(p, resize >= 0 ? 2 : 1, timeout_ms);
+    const int ready = poll(p, events >= 0 ? 2 : 1, timeout_ms);
     if (ready < 0 && errno == EINTR) continue;
     if (ready == 0) return kTimedOut;
     if (ready < 0) return kEnd;
     if ((p[1].revents & POLLIN) == 0) break;
-    if (take_resize()) return kResized;
+    // A continue draws everything again, at the width of then.
+    const TerminalEvents taken = take_terminal_events();
+    if (taken.continued) return kContinued;
+    if (taken.resized) return kResized;
     if (p[0].revents != 0) break;
   }
   if (pos_ == buffer_.size()) discard();
@@ -116,6 +120,7 @@ Key KeyReader::next() {
   const int b = byte(-1);
   if (b == kEnd) return {KeyKind::end_of_input, {}};
   if (b == kResized) return {KeyKind::resize, {}};
+  if (b == kContinued) return {KeyKind::continued, {}};
   switch (b) {
     case '\r':
     case '\n':
@@ -127,6 +132,8 @@ Key KeyReader::next() {
       return {KeyKind::cancel, {}};
     case 0x15:
       return {KeyKind::clear_line, {}};
+    case 0x1A:
+      return {KeyKind::suspend, {}};  // Ctrl-Z
     case 0x01:
       return {KeyKind::home, {}};  // Ctrl-A
     case 0x05:

@@ -21,7 +21,9 @@ enum class KeyKind {
   cancel,  // Ctrl-C
   escape,
   end_of_input,
-  resize,  // the terminal changed size while waiting for a key
+  resize,     // the terminal changed size while waiting for a key
+  suspend,    // Ctrl-Z
+  continued,  // the program was stopped and continued while waiting: what it drew is gone
 };
 
 struct Key {
@@ -35,8 +37,8 @@ class KeyReader {
  public:
   explicit KeyReader(int fd) : fd_(fd) {}
 
-  // The next key: whole UTF-8 characters, arrow and editing keys, Ctrl-C, and Esc told apart
-  // from an escape sequence by a short wait. A Ctrl-C anywhere in what has arrived comes
+  // The next key: whole UTF-8 characters, arrow and editing keys, Ctrl-C, Ctrl-Z, and Esc told
+  // apart from an escape sequence by a short wait. A Ctrl-C anywhere in what has arrived comes
   // before everything queued ahead of it, which is dropped.
   Key next();
   // True when keys are waiting: read and not yet taken, or still in the terminal. Keys that
@@ -47,10 +49,12 @@ class KeyReader {
 
  private:
   // One byte, waiting at most `timeout_ms` (forever when negative); kTimedOut or kEnd when
-  // none came, kResized when the terminal changed size while waiting for ever.
+  // none came, kResized or kContinued when the terminal changed size or the program was
+  // continued while waiting for ever.
   static constexpr int kTimedOut = -1;
   static constexpr int kEnd = -2;
   static constexpr int kResized = -3;
+  static constexpr int kContinued = -4;
   int byte(int timeout_ms);
   // Reads what the terminal has, after waiting as byte() does; one of its codes when nothing
   // came, else 0.

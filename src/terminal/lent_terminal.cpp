@@ -38,11 +38,11 @@ LentTerminal::LentTerminal() {
     return;
   }
   fd_ = fd;
-  remember_terminal_mode(fd_);
-  remember_lent_terminal(fd_);
   termios quiet = saved_;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   quiet.c_lflag |= ECHONL;
+  remember_terminal_mode(fd_, saved_, quiet);
+  remember_lent_terminal(fd_);
   tcsetattr(fd_, TCSANOW, &quiet);
 }
 

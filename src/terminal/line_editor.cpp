@@ -4,6 +4,7 @@
 
 #include "terminal/cell_width.h"
 #include "terminal/escapes.h"
+#include "terminal/interrupt.h"
 #include "terminal/line_view.h"
 #include "terminal/printable.h"
 #include "terminal/question_line.h"
@@ -81,7 +82,8 @@ class LineScreen {
         prefix_(console.render(question_spans(question)) + " "),
         prefix_width_(display_width(printable(question)) + 3) {}
 
-  // What changed since the last call; all of it the first time and after a change of width.
+  // What changed since the last call; all of it the first time, after a change of width and
+  // after forget().
   std::string update(const EditedLine& line) {
     const int columns = console_.width();
     std::string bytes;
@@ -106,6 +108,10 @@ class LineScreen {
     shown_ = std::move(now);
     return bytes;
   }
+
+  // What was drawn is gone (the program was stopped): the next update draws it all from the
+  // cursor's line.
+  void forget() { drawn_ = false; }
 
  private:
   // To the start of the line as drawn, erasing it: a terminal narrower than it was drawn
@@ -140,7 +146,8 @@ std::optional<std::string> edit_line(KeyReader& keys, Console& console, std::str
                                      std::string_view default_value, bool secret) {
   EditedLine line(default_value, secret);
   LineScreen screen(console, question);
-  bool refusing = false;  // the last key was refused: the bell has rung for it
+  take_terminal_events();  // an earlier continue: the line is drawn from here anyway
+  bool refusing = false;   // the last key was refused: the bell has rung for it
   bool ring = false;
   for (;;) {
     // Keys that came together are drawn once, when all of them are taken.
@@ -157,6 +164,14 @@ std::optional<std::string> edit_line(KeyReader& keys, Console& console, std::str
       const std::string masked(secret ? line.size() : 0, '*');
       console.write_raw(answered_line(console, question, secret ? masked : answer));
       return answer;
+    }
+    if (key.kind == KeyKind::suspend) {
+      suspend();
+      continue;
+    }
+    if (key.kind == KeyKind::continued) {
+      screen.forget();
+      continue;
     }
     if (key.kind == KeyKind::cancel || key.kind == KeyKind::end_of_input) {
       console.write_raw(answered_line(console, question, ""));

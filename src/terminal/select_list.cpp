@@ -91,7 +91,7 @@ std::optional<std::string> choose_from_list(KeyReader& keys, Console& console,
                                             const std::vector<std::string>& choices) {
   List list(console, question, choices);
   std::size_t selected = 0;
-  take_resize();  // an earlier resize: the list is drawn at the width of now
+  take_terminal_events();  // an earlier resize or continue: the list is drawn as of now
   console.write_raw(list.draw(selected));
   for (;;) {
     const Key key = keys.next();
@@ -115,6 +115,13 @@ std::optional<std::string> choose_from_list(KeyReader& keys, Console& console,
         console.write_raw(bytes);
         continue;
       }
+      case KeyKind::continued:
+        // What the shell wrote meanwhile is below the list: drawn again from here.
+        console.write_raw(list.draw(selected));
+        continue;
+      case KeyKind::suspend:
+        suspend();
+        continue;
       case KeyKind::enter:
         answer = choices[selected];
         [[fallthrough]];

@@ -11,8 +11,8 @@ namespace korvani {
 
 // The terminal in another mode for as long as this lives: raw (keys one by one, no echo,
 // no signals from Ctrl-C) for the interactive prompts, or only without echo for a password
-// read as a line. The saved mode is also handed to the signal handlers, so SIGINT and
-// SIGTERM restore it too.
+// read as a line. Both modes are also handed to the signal handlers, so a signal that ends
+// the program restores the saved one too, and a stop restores it until the program continues.
 class TerminalMode {
  public:
   // raw: keys one by one for the prompts; no_echo: a password read as a line (the Enter still
@@ -33,7 +33,7 @@ class TerminalMode {
     } else {
       changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     }
-    remember_terminal_mode(fd_);
+    remember_terminal_mode(fd_, saved_, changed);
     // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt are kept.
     active_ = tcsetattr(fd_, TCSANOW, &changed) == 0;
     if (!active_) forget_terminal_mode();

@@ -1,15 +1,19 @@
-// The terminal and the output under signals, against the real program: SIGINT, SIGTERM,
-// SIGHUP and SIGQUIT during a prompt or a status indicator leave the terminal as it was,
-// with the cursor shown, and no core file; output into a pipe that nobody reads any more
-// ends the program quietly, and a standard error that cannot be written changes nothing.
+// The terminal, the output and what the program started, under signals, against the real
+// program: every signal whose default ends a program, during a prompt or a status indicator,
+// leaves the terminal as it was, with the cursor shown and no core file; during a password
+// command with --output, it also leaves neither the command's processes nor a temporary
+// file. Output into a pipe that nobody reads any more ends the program quietly, and a standard
+// error that cannot be written changes nothing.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "support/end_to_end.h"
+#include "support/folder_files.h"
 #include "support/matchers.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
@@ -32,12 +37,23 @@ using namespace test;
 // Long enough to hold a status indicator on screen while the signal is sent.
 constexpr auto kSlowAnswer = std::chrono::seconds(3);
 
+// Every signal whose default ends a program and that a program can catch, but for those of its
+// own faults (SIGSEGV and the like).
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGPIPE, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM};
+
 // Hidden cursors were shown again: the last visibility sequence written shows it.
 bool cursor_left_visible(const std::string& output) {
   const auto hidden = output.rfind("\x1b[?25l");
   if (hidden == std::string::npos) return true;
   const auto shown = output.rfind("\x1b[?25h");
   return shown != std::string::npos && shown > hidden;
+}
+
+// The line the cursor waited on (a status line's) was erased as the cursor was shown again.
+bool line_erased_at_the_end(const std::string& output) {
+  const auto erased = output.rfind("\r\x1b[J\x1b[?25h");
+  return erased != std::string::npos && erased >= output.rfind("\x1b[?25l");
 }
 
 struct Moment {
@@ -49,7 +65,7 @@ struct Moment {
   bool hides_cursor;               // the moment draws with the cursor hidden
 };
 
-TEST(Signals, InterruptTerminateHangUpOrQuitLeaveTheTerminalAsItWas) {
+TEST(Signals, EverySignalThatEndsTheProgramLeavesTheTerminalAsItWas) {
   const Answer signed_in{.body = token_answer()};
   const Moment moments[] = {
       {.name = "the password prompt",
@@ -79,7 +95,7 @@ TEST(Signals, InterruptTerminateHangUpOrQuitLeaveTheTerminalAsItWas) {
   };
   const termios before = fresh_terminal_mode();
   for (const Moment& moment : moments) {
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int sig : kEndingSignals) {
       SCOPED_TRACE(std::string(moment.name) + ", " + strsignal(sig));
       FakeService service;
       answer_sign_in(service, moment.sign_in);
@@ -99,9 +115,95 @@ TEST(Signals, InterruptTerminateHangUpOrQuitLeaveTheTerminalAsItWas) {
       EXPECT_TRUE(same_mode(before, after));
       EXPECT_EQ(session.output().find("\x1b[?25l") != std::string::npos, moment.hides_cursor);
       EXPECT_TRUE(cursor_left_visible(session.output())) << session.output();
+      if (moment.hides_cursor) {
+        EXPECT_TRUE(line_erased_at_the_end(session.output()));
+      }
       expect_no_secrets(session.output(), {kPassword, kToken});
     }
   }
+}
+
+// The pids in `file`, one a line.
+std::vector<pid_t> pids_in(const std::string& file) {
+  std::vector<pid_t> pids;
+  std::ifstream in(file);
+  for (pid_t pid; in >> pid;) pids.push_back(pid);
+  return pids;
+}
+
+// The signal comes while the password command runs, after --output has been opened.
+TEST(Signals, EverySignalThatEndsTheProgramLeavesNothingOfTheRunBehind) {
+  FakeService service;
+  accept_sign_in(service);
+  service.otherwise(always(no_records()));
+  const std::string output = fresh_folder("signals-output");  // the output file's alone
+  const std::string notes = fresh_folder("signals-pids");
+  const termios before = fresh_terminal_mode();
+  for (const int sig : kEndingSignals) {
+    SCOPED_TRACE(strsignal(sig));
+    std::ofstream(output + "hours.csv") << "old\n";
+    const std::string pids = notes + std::to_string(sig);
+    // The command, a child in its group and one in a session of its own write their pids;
+    // "ready" once all three have.
+    const std::string command = "echo $$ >>" + pids + "; sleep 300 & echo $! >>" + pids +
+                                "; setsid sh -c 'echo $$ >>" + pids + "; exec sleep 300' &" +
+                                " while [ $(wc -l <" + pids +
+                                ") -lt 3 ]; do sleep 0.01; done; echo ready >&2; wait";
+    auto env = service_env(service);
+    env.erase("KORVANI_PASSWORD");
+    env["KORVANI_PASSWORD_COMMAND"] = command;
+    PtySession session(
+        {KORVANI_BINARY, "report", "--period", "last-30", "-o", output + "hours.csv"}, env);
+    ASSERT_TRUE(session.wait_for("ready")) << session.output();
+    session.signal(sig);
+    EXPECT_EQ(session.wait_exit(), 128 + sig);
+    EXPECT_EQ(file_contents(output + "hours.csv"), "old\n");
+    EXPECT_THAT(folder_names(output), ElementsAre("hours.csv"));  // no temporary file
+    const std::vector<pid_t> started = pids_in(pids);
+    ASSERT_EQ(started.size(), 3u);
+    for (const pid_t pid : started) {
+      // Gone and reaped: a zombie would still take a signal.
+      EXPECT_EQ(kill(pid, 0), -1) << pid;
+      EXPECT_EQ(errno, ESRCH) << pid;
+    }
+    termios after{};
+    ASSERT_EQ(tcgetattr(session.master_fd(), &after), 0);
+    EXPECT_TRUE(same_mode(before, after));  // the lent terminal echoes again
+  }
+  EXPECT_TRUE(service.requests().empty());
+}
+
+// The mask of signals in the hexadecimal `line` of /proc/PID/status ("SigIgn: 0000…").
+unsigned long long signal_mask(const std::string& line) {
+  return std::stoull(line.substr(line.find(' ') + 1), nullptr, 16);
+}
+
+// The signals the program catches are caught in the program alone: the command gets none
+// ignored, none blocked.
+TEST(Signals, ThePasswordCommandStartsWithEverySignalAtItsDefault) {
+  FakeService service;
+  accept_sign_in(service);
+  service.otherwise(always(no_records()));
+  const std::string states = fresh_folder("signals-defaults") + "states";
+  auto env = service_env(service);
+  env.erase("KORVANI_PASSWORD");
+  // Read by the shell itself: a command it waited for would see the shell's mask of the wait.
+  env["KORVANI_PASSWORD_COMMAND"] =
+      "while read -r key value; do case $key in SigIgn:|SigBlk:) echo \"$key $value\";; esac; "
+      "done </proc/$$/status >" +
+      states + "; echo '" + kPassword + "'";
+  const ProgramResult result =
+      run_korvani({.args = {KORVANI_BINARY, "report", "--period", "last-30"}, .env = env});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const auto lines = file_contents(states);
+  ASSERT_TRUE(lines.has_value());
+  std::istringstream in(*lines);
+  std::string blocked, ignored;
+  ASSERT_TRUE(std::getline(in, blocked) && std::getline(in, ignored)) << *lines;
+  // Signals 32 and 33 are the C library's own, which it ignores in every program it starts.
+  constexpr unsigned long long kLibraryOwn = 3ULL << 31;
+  EXPECT_EQ(signal_mask(blocked), 0u) << blocked;
+  EXPECT_EQ(signal_mask(ignored) & ~kLibraryOwn, 0u) << ignored;
 }
 
 TEST(Signals, OutputIntoAPipeNobodyReadsEndsTheProgramQuietly) {
