@@ -20,6 +20,7 @@
 #include "app/process/credentials.h"
 #include "app/process/env_file.h"
 #include "app/process/environment.h"
+#include "app/process/out_of_memory.h"
 #include "app/process/process_setup.h"
 #include "app/process/replaced_file.h"
 #include "app/process/time_zone.h"
@@ -285,8 +286,9 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, HelpTopic topic,
 int run(int argc, char** argv) {
   // Before anything opens a descriptor or holds a secret.
   const StandardStreams streams = secure_process_start();
-  // Before any output, --help and --version included: a closed pipe must not kill us.
+  // Before any output, --help and --version included: every way out from here on cleans up.
   install_interrupt_handlers();
+  end_cleanly_when_out_of_memory();
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
   return static_cast<int>(dispatch(parse_command_line(args), help_topic(args), streams));
 }
