@@ -196,7 +196,7 @@ EXIT STATUS:
   2    a usage error, or credentials missing for a command
   3    report, shifts: nothing could be retrieved for the period
   4    report, shifts: printed, but a chunk of the history failed (a gap)
-  5    the output of a command or the menu could not be written
+  5    the output of a command or the menu could not be written; out of memory
   128+n  ended by signal n (130: Ctrl-C)
 With --output, FILE is replaced only on status 0.
 )";
