@@ -160,16 +160,12 @@ extern "C" void on_resize(int /*signal*/) {
   errno = saved_errno;
 }
 
-// Those of the program's own faults (SIGSEGV and the like) are left to their defaults: what
-// the program holds is not to be trusted once one comes.
 void install_ending_handlers() {
-  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
-                           SIGPROF, SIGVTALRM, SIGIO, SIGPWR, SIGSTKFLT}) {
-    set_handler(signal, on_ending_signal, 0);
-  }
-  // SIGRTMIN is above the C library's own, which cannot be caught.
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-    set_handler(signal, on_ending_signal, 0);
+  const sigset_t ending = ending_signals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGPIPE && signal != SIGXFSZ && sigismember(&ending, signal) == 1) {
+      set_handler(signal, on_ending_signal, 0);
+    }
   }
   struct sigaction write_signal {};
   write_signal.sa_sigaction = on_write_signal;
@@ -180,6 +176,20 @@ void install_ending_handlers() {
 }
 
 }  // namespace
+
+// Those of the program's own faults (SIGSEGV and the like) are left to their defaults: what
+// the program holds is not to be trusted once one comes.
+sigset_t ending_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE,
+                           SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM, SIGIO, SIGPWR, SIGSTKFLT}) {
+    sigaddset(&signals, signal);
+  }
+  // SIGRTMIN is above the C library's own, which cannot be caught.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&signals, signal);
+  return signals;
+}
 
 void install_interrupt_handlers() {
   install_ending_handlers();

@@ -2,6 +2,7 @@
 // Every way out puts back what the program changed: the signals that end it, a stop (Ctrl-Z)
 // until it continues, and whatever ends it at once (running out of memory).
 
+#include <signal.h>
 #include <termios.h>
 
 namespace korvani {
@@ -22,6 +23,10 @@ namespace korvani {
 //   foreground.
 // - SIGWINCH: take_terminal_events.
 void install_interrupt_handlers();
+
+// The signals whose handlers end the program, as listed above: what a thread blocks while it
+// changes what the handlers undo (a temporary file made and not yet registered).
+sigset_t ending_signals();
 
 // Readable while a change of the terminal's size (SIGWINCH) or a continue after a stop
 // (SIGCONT) has not been taken; -1 before the handlers are installed.

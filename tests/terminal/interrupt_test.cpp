@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,7 +30,7 @@ void leave_mark() { close(open(g_cleaned_mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0
 
 // Every signal whose default ends the process and that can be caught, but for those of a
 // program's own faults.
-std::vector<int> ending_signals() {
+std::vector<int> signals_that_end_a_program() {
   std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGALRM,
                               SIGUSR1, SIGUSR2,   SIGPIPE, SIGXCPU, SIGXFSZ,
                               SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,  SIGSTKFLT};
@@ -62,7 +63,14 @@ class InterruptHandlers : public ::testing::Test {
 };
 
 TEST_F(InterruptHandlers, EverySignalThatEndsTheProgramCleansUpAndExitsWith128PlusIt) {
-  for (const int signal : ending_signals()) {
+  const std::vector<int> expected = signals_that_end_a_program();
+  const sigset_t ending = ending_signals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    EXPECT_EQ(sigismember(&ending, signal) == 1,
+              std::find(expected.begin(), expected.end(), signal) != expected.end())
+        << strsignal(signal);
+  }
+  for (const int signal : expected) {
     SCOPED_TRACE(strsignal(signal));
     std::filesystem::remove(mark);
     std::ofstream(temporary) << "half";
