@@ -6,14 +6,25 @@ namespace korvani {
 
 namespace {
 
+// The same in both modes: the service gave no answer, or none in time.
 std::string not_reached(const SignInFailure& failure) {
+  if (failure.out_of_time) {
+    return fmt::format("korvani: no session from {} within {} s", failure.address,
+                       failure.out_of_time->count());
+  }
   return fmt::format("korvani: could not reach {}: {}", failure.address, failure.unreachable);
+}
+
+// When to try again, after a 429: "; the service asks to wait 120 s" when it named a wait.
+std::string wait_asked(const SignInFailure& failure) {
+  if (!failure.retry_after || failure.retry_after->count() == 0) return "";
+  return fmt::format("; the service asks to wait {} s", failure.retry_after->count());
 }
 
 // A script must tell a service that cannot be reached from one that answered.
 std::string report_reason(const SignInFailure& failure) {
   if (!failure.refused_with) return not_reached(failure);
-  return fmt::format("korvani: sign-in refused ({})", *failure.refused_with);
+  return fmt::format("korvani: sign-in refused ({}){}", *failure.refused_with, wait_asked(failure));
 }
 
 // Only a 401 or 403 is called a refusal of the credentials: told to check a password, a user
@@ -23,6 +34,11 @@ std::string menu_reason(const SignInFailure& failure) {
   const long status = *failure.refused_with;
   if (status == 401 || status == 403) {
     return fmt::format("korvani: the service refused the e-mail or password ({})", status);
+  }
+  if (status == 429) {
+    const std::string wait = wait_asked(failure);
+    return fmt::format("korvani: the service turned the sign-in away (429: too many requests){}",
+                       wait.empty() ? "; try again later" : wait);
   }
   return fmt::format("korvani: the service at {} answered with status {} and gave no session",
                      failure.address, status);

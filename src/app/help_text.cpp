@@ -192,10 +192,13 @@ ENVIRONMENT:
 constexpr const char* kExitStatus = R"(
 EXIT STATUS:
   0    normal end; a report or list printed (also an empty one)
-  1    the sign-in failed
+  1    the sign-in failed (each address has 15 s, the sign-in 30 s; a 429
+       ends it at once)
   2    a usage error, or credentials missing for a command
   3    report, shifts: nothing could be retrieved for the period
-  4    report, shifts: printed, but a chunk of the history failed (a gap)
+  4    report, shifts: printed, but a chunk of the history failed (a gap);
+       after two calls in a row time out (30 s each), or a busy service asks
+       for a wait over 10 s, the chunks left are not asked for and fail too
   5    the output of a command or the menu could not be written
   128+n  ended by signal n (130: Ctrl-C)
 With --output, FILE is replaced only on status 0.

@@ -50,6 +50,21 @@ const SignInFailure kNotReached{
 const SignInFailure kNoSession{.address = "https://korvani.test",
                                .last_error = "URL: https://korvani.test/login/, Status: 404",
                                .refused_with = 500};
+// Turned away (429), with the wait the service asked for and without one.
+const SignInFailure kBusy{.address = "https://korvani.test",
+                          .last_error = "URL: https://korvani.test/login/application, Status: 429",
+                          .refused_with = 429,
+                          .retry_after = seconds(120)};
+const SignInFailure kBusyNoWait{
+    .address = "https://korvani.test",
+    .last_error = "URL: https://korvani.test/login/application, Status: 429",
+    .refused_with = 429};
+// The sign-in's bound ran out.
+const SignInFailure kOutOfTime{
+    .address = "https://korvani.test",
+    .last_error = "URL: https://korvani.test/Login/, Error: Operation timed out after 2000 ms",
+    .unreachable = "Operation timed out after 2000 ms",
+    .out_of_time = seconds(30)};
 
 // The three lines stay as they were; the last says why, and calls nothing a refusal of the
 // credentials but a 401 or 403.
@@ -76,6 +91,12 @@ TEST(ConsoleReporter, AFailedSignInInTheMenusWordsEndsWithWhy) {
       {with_status(kNoSession, 200),
        "korvani: the service at https://korvani.test answered with status 200 and gave no "
        "session"},
+      {kBusy,
+       "korvani: the service turned the sign-in away (429: too many requests); the service "
+       "asks to wait 120 s"},
+      {kBusyNoWait,
+       "korvani: the service turned the sign-in away (429: too many requests); try again later"},
+      {kOutOfTime, "korvani: no session from https://korvani.test within 30 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -87,6 +108,10 @@ TEST(ConsoleReporter, AFailedSignInInTheMenusWordsEndsWithWhy) {
 }
 
 TEST(ConsoleReporter, AFailedSignInInTheReportsWordsSaysRefusedOrNotReached) {
+  const auto with_wait = [](SignInFailure failure, long wait) {
+    failure.retry_after = seconds(wait);
+    return failure;
+  };
   struct Case {
     SignInFailure failure;
     const char* line;
@@ -96,6 +121,13 @@ TEST(ConsoleReporter, AFailedSignInInTheReportsWordsSaysRefusedOrNotReached) {
       {.failure = kNoSession, .line = "korvani: sign-in refused (500)\n"},
       {.failure = kNotReached,
        .line = "korvani: could not reach https://korvani.test: Could not connect to server\n"},
+      {.failure = kBusy,
+       .line = "korvani: sign-in refused (429); the service asks to wait 120 s\n"},
+      {.failure = kBusyNoWait, .line = "korvani: sign-in refused (429)\n"},
+      // A wait of nothing is no advice.
+      {.failure = with_wait(kBusy, 0), .line = "korvani: sign-in refused (429)\n"},
+      {.failure = kOutOfTime,
+       .line = "korvani: no session from https://korvani.test within 30 s\n"},
   };
   for (const Case& c : cases) {
     CapturedConsole out;
