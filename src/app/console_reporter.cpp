@@ -58,12 +58,32 @@ void ConsoleReporter::sign_in_failed(const SignInFailure& failure) {
   console_.print({{menu_reason(failure), Style::red}});
 }
 
-void ConsoleReporter::chunk_failed(const FailedChunk& chunk) {
+namespace {
+
+// "Failed to fetch chunk at {date}: {why} ({first day} to {date} may be missing)", or for
+// `count` chunks, "Failed to fetch {count} chunks at {date} and before: …".
+void print_failed(Console& console, const FailedChunk& chunk, std::size_t count) {
   const std::string days =
       chunk.first_day == chunk.date ? chunk.date : chunk.first_day + " to " + chunk.date;
-  console_.print({{fmt::format("Failed to fetch chunk at {}: {} ({} may be missing)", chunk.date,
-                               chunk.reason, days),
-                   Style::dim}});
+  const std::string which = count == 1
+                                ? fmt::format("chunk at {}", chunk.date)
+                                : fmt::format("{} chunks at {} and before", count, chunk.date);
+  console.print(
+      {{fmt::format("Failed to fetch {}: {} ({} may be missing)", which, chunk.reason, days),
+        Style::dim}});
+}
+
+}  // namespace
+
+void ConsoleReporter::chunk_failed(const FailedChunk& chunk) {
+  if (chunk.asked) return print_failed(console_, chunk, 1);
+  if (not_asked_.count++ == 0) not_asked_.span = chunk;
+  not_asked_.span.first_day = chunk.first_day;
+}
+
+void ConsoleReporter::say_not_asked() {
+  if (not_asked_.count > 0) print_failed(console_, not_asked_.span, not_asked_.count);
+  not_asked_ = {};
 }
 
 void ConsoleReporter::next_retrieval(const Period& period) {
@@ -79,6 +99,9 @@ void ConsoleReporter::calls_done(std::size_t done, std::size_t planned) {
   if (status_) status_->set_message(fmt::format("{} {}/{}", retrieval_message_, done, planned));
 }
 
-void ConsoleReporter::retrieval_ended() { status_.reset(); }
+void ConsoleReporter::retrieval_ended() {
+  say_not_asked();
+  status_.reset();
+}
 
 }  // namespace korvani

@@ -42,10 +42,19 @@ class ConsoleReporter : public ClientReporter {
   void next_retrieval(const Period& period);
 
  private:
+  // The chunks not asked for once the retrieval stopped: one line for all of them, however
+  // many (a long period has hundreds), said when the retrieval ends.
+  struct NotAsked {
+    std::size_t count = 0;
+    FailedChunk span;  // the latest chunk's date and reason, the earliest's first day
+  };
+  void say_not_asked();
+
   Console& console_;
   SignInWords words_;
   std::string retrieval_message_;
   std::optional<StatusIndicator> status_;  // while a retrieval runs
+  NotAsked not_asked_;
 };
 
 }  // namespace korvani

@@ -176,7 +176,8 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   int timed_out_in_a_row = 0;
   for (std::size_t i = 0; i < dates.size(); ++i) {
     std::string why = stop;
-    if (stop.empty()) {
+    const bool asked = stop.empty();
+    if (asked) {
       CallEnd end = fetch_shift_list(settings_.base_url + "/actualshifts/past/" + dates[i], shifts);
       why = std::move(end.failure);
       timed_out_in_a_row = end.timed_out ? timed_out_in_a_row + 1 : 0;
@@ -185,7 +186,8 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
     }
     // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
     if (!why.empty()) {
-      FailedChunk chunk{dates[i], std::move(why), chunk_first_day(i, start_date_dt, end_date_dt)};
+      FailedChunk chunk{dates[i], std::move(why), chunk_first_day(i, start_date_dt, end_date_dt),
+                        asked};
       reporter_.chunk_failed(chunk);
       retrieval.failed.push_back(std::move(chunk));
     }

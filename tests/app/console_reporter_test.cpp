@@ -37,6 +37,28 @@ TEST(ConsoleReporter, AFailedChunkNamesItsDateWhyAndTheDaysThatMayBeMissing) {
   }
 }
 
+// Chunks not asked for once the retrieval stopped are said in one line when it ends, however
+// many there are: a 50-year period has hundreds.
+TEST(ConsoleReporter, TheChunksNotAskedForAreOneLineAtTheEnd) {
+  CapturedConsole out;
+  ConsoleReporter reporter(out.console());
+  reporter.retrieval_started(5);
+  reporter.chunk_failed({.date = "2026-03-15", .reason = "timed out", .first_day = "2026-01-15"});
+  for (const char* date : {"2026-01-14", "2025-11-15", "2025-09-16"}) {
+    reporter.chunk_failed({.date = date,
+                           .reason = "not asked: two calls in a row timed out",
+                           .first_day = std::string(date) == "2025-09-16" ? "2025-09-01" : "x",
+                           .asked = false});
+  }
+  EXPECT_EQ(out.text(),
+            "Failed to fetch chunk at 2026-03-15: timed out (2026-01-15 to 2026-03-15 may be "
+            "missing)\n");
+  reporter.retrieval_ended();
+  EXPECT_THAT(out.text(), EndsWith("Failed to fetch 3 chunks at 2026-01-14 and before: not asked: "
+                                   "two calls in a row timed out (2025-09-01 to 2026-01-14 may be "
+                                   "missing)\n"));
+}
+
 // The failures the client tells: refused, not reached, and addresses that answered without a
 // session (the first status that was not 404, else 404).
 const SignInFailure kRefused{

@@ -105,10 +105,8 @@ TEST_F(BusyServiceTest, ALongWaitEndsTheCallsAndAShortOneIsSatOut) {
   EXPECT_THAT(lines_of(result.err),
               ElementsAre("Failed to fetch chunk at 2026-01-14: HTTP 503, asking to wait 60 s "
                           "(2025-11-16 to 2026-01-14 may be missing)",
-                          "Failed to fetch chunk at 2025-11-15: not asked: the service asks to "
-                          "wait 60 s (2025-09-17 to 2025-11-15 may be missing)",
-                          "Failed to fetch chunk at 2025-09-16: not asked: the service asks to "
-                          "wait 60 s (2025-09-01 to 2025-09-16 may be missing)"));
+                          "Failed to fetch 2 chunks at 2025-11-15 and before: not asked: the "
+                          "service asks to wait 60 s (2025-09-01 to 2025-11-15 may be missing)"));
   EXPECT_EQ(service.targets().size(), 3u);
 
   // 1 s is sat out (20 ms here), then the same call answers.
