@@ -102,9 +102,9 @@ ExitStatus CommandOutput::finish(ExitStatus run, Console& messages, std::string_
     status = run;
   } else if (auto committed = file_->commit(stamp); !committed) {
     if (committed.error().written_in_part) {
-      messages.print({{"korvani: wrote only a part of " + what_ + " to " + path + ": " +
-                           committed.error().why,
-                       Style::red}});
+      messages.print(
+          {{"korvani: wrote only a part of " + what_ + " to " + path + ": " + committed.error().why,
+            Style::red}});
       return ExitStatus::write_failed;
     }
     why = what_ + " could not be written: " + committed.error().why;

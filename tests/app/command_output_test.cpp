@@ -141,11 +141,11 @@ TEST_F(CommandOutputTest, ADescriptorThatCannotTakeTheResultIsRefused) {
   };
   const Case cases[] = {
       {.name = "/dev/fd/" + std::to_string(closed[1]),
-       .line = "korvani: cannot write /dev/fd/" + std::to_string(closed[1]) +
-               ": Bad file descriptor"},
+       .line =
+           "korvani: cannot write /dev/fd/" + std::to_string(closed[1]) + ": Bad file descriptor"},
       {.name = "/dev/fd/" + std::to_string(read_only),
-       .line = "korvani: cannot write /dev/fd/" + std::to_string(read_only) +
-               ": Bad file descriptor"},
+       .line =
+           "korvani: cannot write /dev/fd/" + std::to_string(read_only) + ": Bad file descriptor"},
       {.name = "/dev/stderr",
        .streams = {.stderr_closed = true},
        .line = "korvani: cannot write /dev/stderr: Bad file descriptor"},

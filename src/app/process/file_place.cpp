@@ -66,15 +66,16 @@ Result<FilePlace> follow_link(const std::string& path) {
   bool created = false;
   UniqueFd file(open(path.c_str(), O_PATH | O_CLOEXEC));
   if (!file && errno == ENOENT) {
-    file = UniqueFd(open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                         kNewFileMode));
+    file = UniqueFd(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFileMode));
     created = static_cast<bool>(file);
   }
   if (!file) return failure(error_text(errno));
   struct stat info {};
   if (fstat(file.get(), &info) != 0) return failure(error_text(errno));
   if (auto regular = check_regular(info); !regular) return failure(regular.error());
-  FilePlace place = holder(file.get(), info).value_or(FilePlace{.existing = info, .in_place = true});
+  FilePlace place =
+      holder(file.get(), info).value_or(FilePlace{.existing = info, .in_place = true});
   place.created = created;
   return place;
 }
