@@ -174,8 +174,9 @@ TEST_F(OutputFileTest, TheFileIsReplacedByAWholeRunAndOtherwiseKeptWithOneLineSa
 // Found before anything is sent, with nothing made: a folder that is not there or is a file,
 // FILE a folder, a file the user may not write (as another user when run as root: root may
 // write it, as with ">"), also in a folder the user may write, and a link another user made
-// in a sticky folder that everyone may write (the kernel's rule, kept whether or not the
-// system's fs.protected_symlinks is on; only root can make a link another user's).
+// in a sticky folder that everyone may write, or a file another user owns there (the kernel's
+// rules, kept whether or not the system's fs.protected_symlinks and fs.protected_regular are
+// on; only root can make a link or a file another user's).
 TEST_F(OutputFileTest, AFileThatCannotBeWrittenIsStatusFiveBeforeAnythingIsSent) {
   write_file("plain", "keep");
   std::filesystem::create_directory(folder + "sub");
@@ -189,6 +190,9 @@ TEST_F(OutputFileTest, AFileThatCannotBeWrittenIsStatusFiveBeforeAnythingIsSent)
   const bool root = running_as_root();
   if (root) {
     ASSERT_EQ(lchown((folder + "shared/shifts.csv").c_str(), 1234, 1234), 0);
+    std::ofstream(folder + "shared/theirs.csv") << "theirs";
+    chmod((folder + "shared/theirs.csv").c_str(), 0666);
+    ASSERT_EQ(chown((folder + "shared/theirs.csv").c_str(), 1234, 1234), 0);
     ASSERT_TRUE(give_to_unprivileged(folder) && give_to_unprivileged(folder + "read-only.csv"));
   }
   struct Case {
@@ -204,6 +208,9 @@ TEST_F(OutputFileTest, AFileThatCannotBeWrittenIsStatusFiveBeforeAnythingIsSent)
       {.file = "read-only.csv", .why = "Permission denied", .as_other_user = true},
       {.file = "shared/shifts.csv",
        .why = "a link another user made in a shared folder (not followed)",
+       .needs_root = true},
+      {.file = "shared/theirs.csv",
+       .why = "a file another user owns in a shared folder (not written)",
        .needs_root = true},
   };
   for (const Case& c : cases) {
@@ -233,6 +240,9 @@ TEST_F(OutputFileTest, AFileThatCannotBeWrittenIsStatusFiveBeforeAnythingIsSent)
   EXPECT_EQ(file_contents(folder + "plain"), "keep");
   EXPECT_EQ(file_contents(folder + "read-only.csv"), "keep");
   EXPECT_EQ(file_contents(target), "victim");
+  if (root) {
+    EXPECT_EQ(file_contents(folder + "shared/theirs.csv"), "theirs");
+  }
 }
 
 TEST_F(OutputFileTest, StandardOutputIsNotNeeded) {

@@ -19,12 +19,12 @@ Result<void> check_regular(const struct stat& info) {
   return {};
 }
 
-// Nothing when the link `link`, found in the folder `folder` holds, may be followed.
-Result<void> check_link(const UniqueFd& folder, const struct stat& link) {
+// Nothing when `entry`, found in the folder `folder` holds, may be used there.
+Result<void> check_shared(const UniqueFd& folder, const struct stat& entry) {
   struct stat info {};
   if (fstat(folder.get(), &info) != 0) return failure(error_text(errno));
-  if (!may_follow_link(link, info, geteuid())) return failure(kForeignLink);
-  return {};
+  if (may_use_in_shared_folder(entry, info, geteuid())) return {};
+  return failure(S_ISLNK(entry.st_mode) ? kForeignLink : kForeignFile);
 }
 
 // Nothing when a new file may be made in `folder`.
@@ -77,16 +77,20 @@ Result<FilePlace> follow_link(const std::string& path) {
   FilePlace place =
       holder(file.get(), info).value_or(FilePlace{.existing = info, .in_place = true});
   place.created = created;
+  // Where the link leads is a folder too, maybe a shared one.
+  if (!place.in_place) {
+    if (auto shared = check_shared(place.folder, info); !shared) return failure(shared.error());
+  }
   return place;
 }
 
 }  // namespace
 
-bool may_follow_link(const struct stat& link, const struct stat& folder, uid_t user) {
-  if (!S_ISLNK(link.st_mode)) return true;
+bool may_use_in_shared_folder(const struct stat& entry, const struct stat& folder, uid_t user) {
+  if (!S_ISLNK(entry.st_mode) && !S_ISREG(entry.st_mode)) return true;
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
   if ((folder.st_mode & kShared) != kShared) return true;
-  return link.st_uid == user || link.st_uid == folder.st_uid;
+  return entry.st_uid == user || entry.st_uid == folder.st_uid;
 }
 
 std::pair<std::string, std::string> split_path(const std::string& path) {
@@ -105,8 +109,8 @@ Result<void> check_writable(const std::string& path) {
     if (errno != ENOENT) return failure(error_text(errno));
     return check_folder_takes_files(folder);
   }
+  if (auto shared = check_shared(opened, entry); !shared) return shared;
   if (S_ISLNK(entry.st_mode)) {
-    if (auto followed = check_link(opened, entry); !followed) return followed;
     if (stat(path.c_str(), &entry) != 0) {
       // A link to nothing: the file it names is made only when written.
       if (errno == ENOENT) return {};
@@ -128,10 +132,8 @@ Result<FilePlace> locate(const std::string& path) {
     if (errno != ENOENT) return failure(error_text(errno));
     return FilePlace{.folder = std::move(opened), .folder_path = folder, .name = name};
   }
-  if (S_ISLNK(entry.st_mode)) {
-    if (auto followed = check_link(opened, entry); !followed) return failure(followed.error());
-    return follow_link(path);
-  }
+  if (auto shared = check_shared(opened, entry); !shared) return failure(shared.error());
+  if (S_ISLNK(entry.st_mode)) return follow_link(path);
   if (auto regular = check_regular(entry); !regular) return failure(regular.error());
   return FilePlace{
       .folder = std::move(opened), .folder_path = folder, .name = name, .existing = entry};

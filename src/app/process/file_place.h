@@ -1,8 +1,8 @@
 #pragma once
 // Where writing to a path leads, as the shell's ">" would find it: the folder and the name of
 // the file to replace. Links are followed by the kernel, never read by the program, so that
-// the system's protection of shared folders (fs.protected_symlinks) applies; the program
-// applies the same rule itself for systems where that protection is off.
+// the system's protection of shared folders (fs.protected_symlinks, fs.protected_regular)
+// applies; the program applies the same rules itself for systems where it is off.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -19,14 +19,16 @@ namespace korvani {
 // The permission bits a new file is made with, less the umask: no one else may write it.
 inline constexpr mode_t kNewFileMode = 0644;
 
-// Why a link is not followed, as the failures below say it.
+// Why a link or a file in a shared folder is not used, as the failures below say it.
 inline constexpr const char* kForeignLink =
     "a link another user made in a shared folder (not followed)";
+inline constexpr const char* kForeignFile =
+    "a file another user owns in a shared folder (not written)";
 
-// Whether `user` may follow the link `link` found in `folder` by the kernel's rule: not when
-// the folder is sticky and writable by all (/tmp) and the link belongs to neither the user
-// nor the folder's owner. Anything that is no link may be.
-bool may_follow_link(const struct stat& link, const struct stat& folder, uid_t user);
+// Whether `user` may follow the link, or write the regular file, `entry` found in `folder`,
+// by the kernel's rules: not when the folder is sticky and writable by all (/tmp) and
+// `entry` belongs to neither the user nor the folder's owner. Anything else may be used.
+bool may_use_in_shared_folder(const struct stat& entry, const struct stat& folder, uid_t user);
 
 // The folder of `path` ("." for a bare name) and the name in it ("" after a final slash).
 std::pair<std::string, std::string> split_path(const std::string& path);
@@ -34,7 +36,8 @@ std::pair<std::string, std::string> split_path(const std::string& path);
 // Nothing when `path` may be written as ">" would write it, found without making or changing
 // anything: an existing regular file the user may write, a link to one or to nothing, or a
 // new name in a folder that takes files. Otherwise why not, in a few words: "Is a directory",
-// "not a regular file", "Permission denied", kForeignLink, "No such file or directory".
+// "not a regular file", "Permission denied", kForeignLink, kForeignFile, "No such file or
+// directory".
 Result<void> check_writable(const std::string& path);
 
 // The file that writing to `path` replaces.
@@ -51,9 +54,10 @@ struct FilePlace {
   bool created = false;
 };
 
-// Where writing to `path` leads, for writing now. A link is refused by may_follow_link, else
-// followed by the kernel, and the file it leads to made when there is none yet. Fails, saying
-// why in a few words, when it leads to a folder or anything but a regular file.
+// Where writing to `path` leads, for writing now. A link or a file is refused by
+// may_use_in_shared_folder; a link is otherwise followed by the kernel, and the file it leads
+// to made when there is none yet. Fails, saying why in a few words, also when it leads to a
+// folder or anything but a regular file.
 Result<FilePlace> locate(const std::string& path);
 
 }  // namespace korvani

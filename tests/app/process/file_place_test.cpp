@@ -1,4 +1,5 @@
-// The rule for links in shared folders, as the kernel's fs.protected_symlinks states it.
+// The rules for links and files in shared folders, as the kernel's fs.protected_symlinks and
+// fs.protected_regular state them.
 
 #include "app/process/file_place.h"
 
@@ -15,16 +16,16 @@ struct stat entry(mode_t type_and_mode, uid_t owner) {
   return info;
 }
 
-TEST(MayFollowLink, OnlyALinkOfTheUserOrTheFolderOwnerInASharedStickyFolder) {
+TEST(MayUseInSharedFolder, OnlyALinkOrFileOfTheUserOrTheFolderOwnerInAStickyOneForAll) {
   constexpr uid_t kUser = 1000;
   constexpr uid_t kFolderOwner = 0;
   constexpr uid_t kStranger = 1001;
   struct Case {
     const char* name;
-    mode_t link_type;
-    uid_t link_owner;
+    mode_t type;
+    uid_t owner;
     mode_t folder_mode;
-    bool followed;
+    bool used;
   };
   const Case cases[] = {
       {"a stranger's link in /tmp", S_IFLNK, kStranger, 01777, false},
@@ -33,13 +34,17 @@ TEST(MayFollowLink, OnlyALinkOfTheUserOrTheFolderOwnerInASharedStickyFolder) {
       {"a stranger's link, sticky, others may not write", S_IFLNK, kStranger, 01775, true},
       {"a stranger's link, everyone may write, not sticky", S_IFLNK, kStranger, 0777, true},
       {"a stranger's link, sticky, only others may write", S_IFLNK, kStranger, 01002, false},
-      {"a stranger's regular file in /tmp", S_IFREG, kStranger, 01777, true},
+      {"a stranger's file in /tmp", S_IFREG, kStranger, 01777, false},
+      {"the user's file in /tmp", S_IFREG, kUser, 01777, true},
+      {"the folder owner's file in /tmp", S_IFREG, kFolderOwner, 01777, true},
+      {"a stranger's file, everyone may write, not sticky", S_IFREG, kStranger, 0777, true},
+      {"a stranger's pipe in /tmp: no file to write", S_IFIFO, kStranger, 01777, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(may_follow_link(entry(c.link_type | 0777, c.link_owner),
-                              entry(S_IFDIR | c.folder_mode, kFolderOwner), kUser),
-              c.followed);
+    EXPECT_EQ(may_use_in_shared_folder(entry(c.type | 0777, c.owner),
+                                       entry(S_IFDIR | c.folder_mode, kFolderOwner), kUser),
+              c.used);
   }
 }
 

@@ -469,6 +469,50 @@ TEST_F(ReplacedFileTest, ALinkAnotherUserMadeInASharedFolderIsRefusedAndItsTarge
   EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
 }
 
+// The kernel's rule for files in shared folders (fs.protected_regular), kept by the program
+// itself: in a sticky folder that everyone may write, another user's file is not written,
+// lest what is written be theirs to read; nor through a link of the user's own that leads
+// there. Making a file another user's takes root.
+TEST_F(ReplacedFileTest, AFileAnotherUserOwnsInASharedFolderIsRefused) {
+  if (!running_as_root()) GTEST_SKIP() << "only root can make a file another user's";
+  const std::string shared = fresh_folder("replaced-file-shared");
+  constexpr uid_t kFolderOwner = 4321;
+  ASSERT_EQ(chown(shared.c_str(), kFolderOwner, 0), 0);
+  chmod(shared.c_str(), 01777);
+  struct Case {
+    const char* name;
+    uid_t owner;
+    bool through_a_link;  // the user's own, in the test's private folder
+    std::string answer;
+  };
+  const Case cases[] = {
+      {.name = "the user's file", .owner = 0, .through_a_link = false, .answer = "ok"},
+      {.name = "the folder owner's file",
+       .owner = kFolderOwner,
+       .through_a_link = false,
+       .answer = "ok"},
+      {.name = "a stranger's file",
+       .owner = 1234,
+       .through_a_link = false,
+       .answer = std::string("open: ") + kForeignFile},
+      {.name = "a stranger's file through the user's link",
+       .owner = 1234,
+       .through_a_link = true,
+       .answer = std::string("commit: ") + kForeignFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = shared + "shifts.ics";
+    write_file(file, "theirs", 0666);
+    ASSERT_EQ(chown(file.c_str(), c.owner, 0), 0);
+    fs::remove(path);
+    if (c.through_a_link) fs::create_symlink(file, path);
+    EXPECT_EQ(replace_with(c.through_a_link ? path : file, "new"), c.answer);
+    EXPECT_EQ(file_contents(file), c.answer == "ok" ? "new" : "theirs");
+    EXPECT_THAT(folder_names(shared), ElementsAre("shifts.ics"));
+  }
+}
+
 // A write the system refuses only when the contents are written out, at the commit: replaced
 // whole, the file stays as it was; written in place (it has other links), it says so.
 TEST_F(ReplacedFileTest, ACommitThatCannotWriteSaysWhetherTheFileWasTouched) {
