@@ -142,12 +142,15 @@ constexpr const char* kShiftsOutput =
 
 // The options that report and shifts share, after --output.
 constexpr const char* kScriptOptions =
-    R"(                        FILE is written through a temporary file beside it,
-                        renamed over it only when the run is whole (status
-                        0); otherwise FILE is left as it was and a line on
-                        standard error says why. A result the same as FILE
-                        (a calendar: but for its DTSTAMP lines) leaves FILE
-                        as it is, its time too
+    R"(                        FILE is written as > would, only once the run has
+                        ended whole (status 0): through a temporary file
+                        renamed over it, keeping its mode and owner (in
+                        place when it has other links); otherwise FILE is
+                        left as it was and a line on standard error says
+                        why. A result the same as FILE (a calendar:
+                        but for its DTSTAMP lines) leaves FILE as it is,
+                        its time too. FILE - or /dev/stdout is standard
+                        output, /dev/fd/N that descriptor, as it is
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
   -h, --help            this help;  -V, --version  the version
