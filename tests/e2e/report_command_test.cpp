@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/process/password_line.h"
@@ -345,18 +346,23 @@ TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero
 
 // The C library counts in UTC when it cannot read TZ: the report must not claim the zone.
 TEST_F(ReportModeTest, ATzNamingNoZoneIsSaidAndTheReportNamesUtc) {
-  auto environment = env();
-  environment["TZ"] = "America/New_Yrok";
-  std::vector<std::string> args = {"report", "--format", "json"};
-  args.insert(args.end(), kRange.begin(), kRange.end());
-  const ProgramResult result = run(args, environment);
-  EXPECT_EQ(result.status, 0);
-  const auto json = parse_json(result.out).value;
-  ASSERT_TRUE(json.has_value()) << result.out;
-  EXPECT_EQ(json->at("period")["zone"], "UTC");
-  // Worded in time_zone_test.cpp.
-  EXPECT_THAT(lines_of(result.err),
-              Contains(AllOf(StartsWith("korvani: "), HasSubstr("TZ=America/New_Yrok"))));
+  const std::string not_a_zone = fresh_folder("tz-file") + "passwd";
+  std::ofstream(not_a_zone) << "root:x:0:0:root:/root:/bin/sh\n";
+  for (const std::string& tz : {std::string("America/New_Yrok"), not_a_zone}) {
+    SCOPED_TRACE(tz);
+    auto environment = env();
+    environment["TZ"] = tz;
+    std::vector<std::string> args = {"report", "--format", "json"};
+    args.insert(args.end(), kRange.begin(), kRange.end());
+    const ProgramResult result = run(args, environment);
+    EXPECT_EQ(result.status, 0);
+    const auto json = parse_json(result.out).value;
+    ASSERT_TRUE(json.has_value()) << result.out;
+    EXPECT_EQ(json->at("period")["zone"], "UTC");
+    // Worded in time_zone_test.cpp.
+    EXPECT_THAT(lines_of(result.err),
+                Contains(AllOf(StartsWith("korvani: "), HasSubstr("TZ=" + tz + " "))));
+  }
 }
 
 TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
