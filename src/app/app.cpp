@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/command_output.h"
 #include "app/exit_status.h"
 #include "app/help_text.h"
 #include "app/menu/menu_program.h"
@@ -22,7 +22,6 @@
 #include "app/process/environment.h"
 #include "app/process/out_of_memory.h"
 #include "app/process/process_setup.h"
-#include "app/process/replaced_file.h"
 #include "app/process/time_zone.h"
 #include "app/profile_command.h"
 #include "app/report_command/report_command.h"
@@ -40,36 +39,6 @@
 namespace korvani {
 namespace {
 
-// "korvani: cannot write {what}: {why}".
-std::string cannot_write(std::string_view what, std::string_view why) {
-  return "korvani: cannot write " + std::string(what) + ": " + std::string(why);
-}
-
-// The same for output that cannot be written; `what` is "the report" (the menu's output too),
-// "the shift list" or "the profile".
-std::string cannot_write(int error, std::string_view what = "the report") {
-  return cannot_write(what, std::strerror(error));
-}
-
-// How the program ends when its output could not be written. A reader that has gone (a
-// closed pipe): nothing more could be shown, so it ends quietly. A full disk or a broken
-// device: a report that was not written must not pass for one.
-ExitStatus failed_output_status(int error) {
-  return error == EPIPE ? ExitStatus::ok : ExitStatus::write_failed;
-}
-
-// The program's status once a run that wrote to `output` has ended: the run's own, unless a
-// write to `output` failed, which then decides it (and is said on standard error, plainly).
-ExitStatus final_status(ExitStatus run, const Console& output,
-                        std::string_view what = "the report") {
-  const int error = output.write_error();
-  if (error == 0) return run;
-  if (error != EPIPE) {
-    Console(stderr, ConsoleOptions{}).write_raw(cannot_write(error, what) + "\n");
-  }
-  return failed_output_status(error);
-}
-
 // The credentials of the environment and of .env, with the notes about .env on `messages`.
 GivenCredentials read_credentials(Console& messages) {
   const EnvFile file = read_env_file(".env");
@@ -82,16 +51,13 @@ void note_unknown_tz(Console& messages) {
   if (const auto note = unknown_tz_note()) messages.print({{*note, Style::yellow}});
 }
 
-// The consoles: the program's output on standard output or in a file (--output), whose failed
-// writes end the work and decide the status, and its messages on standard error, which are
-// dropped when they cannot be written (a log reader that died must not lose the report or
-// change its status).
-enum class Stream { output, file, messages };
+// The consoles: the program's output on standard output, whose failed writes end the work and
+// decide the status, and its messages on standard error, which are dropped when they cannot
+// be written (a log reader that died must not lose the report or change its status).
+enum class Stream { output, messages };
 
-// What a console on `stream` may do, from the terminal's abilities. A file takes data: no
-// styles, no terminal control.
+// What a console on `stream` may do, from the terminal's abilities.
 ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
-  if (stream == Stream::file) return {.unicode = caps.unicode};
   const bool output = stream == Stream::output;
   const bool tty = output ? caps.stdout_tty : caps.stderr_tty;
   return {.color = output ? caps.stdout_color : caps.stderr_color,
@@ -117,103 +83,52 @@ ExitStatus run_interactive() {
   Prompter prompter(STDIN_FILENO, console,
                     caps.stdin_tty && caps.stdout_tty && caps.cursor_control);
   Ui ui{console, prompter};
-  return final_status(run_menu_program(service, ui, given, local_now), console);
+  return output_status(run_menu_program(service, ui, given, local_now), console, "the report");
 }
 
-// A command for scripts, `run`, writing its output alone to `output`: the credentials at hand
-// and the service's settings are read first. `what` names the output; the TZ note is given
-// when it shows dates.
-template <class Run>
-ExitStatus run_with_output(const TerminalCaps& caps, Console& messages, Console& output,
-                           std::string_view what, Run& run) {
-  if (what != "the profile") note_unknown_tz(messages);
+// A command for scripts, beside how it runs.
+struct ScriptCommand {
+  std::string_view what;                   // names its result in messages: "the report"
+  bool shows_dates;                        // a TZ that cannot be read is noted before it runs
+  std::optional<std::string> output_file;  // --output, none for standard output
+  std::string_view stamp = {};             // lines that alone are no reason to replace the file
+};
+
+// How a command for scripts runs, once the credentials at hand and the service's settings
+// are read: its result alone on io.output, every message on io.messages.
+using ScriptRun =
+    std::function<ExitStatus(const GivenCredentials&, ClientSettings, const CommandStreams&)>;
+
+// `run` with the credentials at hand and the service's settings, read first.
+ExitStatus run_with_settings(const ScriptCommand& command, const ScriptRun& run,
+                             const TerminalCaps& caps, Console& messages, Console& output) {
+  if (command.shows_dates) note_unknown_tz(messages);
   const GivenCredentials given = read_credentials(messages);
   auto settings = service_settings();
   if (!settings) {
     messages.print({{settings.error(), Style::red}});
     return ExitStatus::usage;
   }
-  const CommandStreams io{messages, output, std::cin, caps.stdin_tty};
-  return run(given, std::move(*settings), io);
+  return run(given, std::move(*settings),
+             CommandStreams{messages, output, std::cin, caps.stdin_tty});
 }
 
-// Why a file was kept after a run that ended with `run`, not ok.
-std::string kept_reason(ExitStatus run) {
-  switch (run) {
-    case ExitStatus::login_failed:
-      return "the sign-in failed";
-    case ExitStatus::usage:
-      return "nothing was asked of the service";
-    case ExitStatus::nothing_retrieved:
-      return "nothing could be retrieved";
-    case ExitStatus::incomplete:
-      return "a part of the period could not be retrieved";
-    case ExitStatus::ok:
-    case ExitStatus::write_failed:
-      break;
-  }
-  return "the run did not end whole";
-}
-
-// The status once a run that wrote to `file` through `output` has ended: the file takes the
-// output only when the run ended whole (and left as it is when that says the same but for its
-// lines that begin with `stamp`); otherwise it is kept as it was, which one line says, with why.
-ExitStatus finish_file(ReplacedFile& file, ExitStatus run, const Console& output, Console& messages,
-                       std::string_view what, std::string_view stamp) {
-  std::string why;
-  ExitStatus status = ExitStatus::write_failed;
-  if (const int error = output.write_error(); error != 0) {
-    why = std::string(what) + " could not be written: " + std::strerror(error);
-  } else if (run != ExitStatus::ok) {
-    why = kept_reason(run);
-    status = run;
-  } else if (auto committed = file.commit(stamp); !committed) {
-    why = std::string(what) + " could not be written: " + committed.error();
-  } else {
-    return ExitStatus::ok;
-  }
-  messages.print({{"korvani: kept " + file.path() + " as it was: " + why, Style::red}});
-  return status;
-}
-
-// `run` with its output into the file at `path`, which it replaces only when whole and
-// changed but for the lines that begin with `stamp`. A file that cannot be made there is said
-// before anything is sent.
-template <class Run>
-ExitStatus run_into_file(const std::string& path, std::string_view stamp, const TerminalCaps& caps,
-                         Console& messages, std::string_view what, Run& run) {
-  ReplacedFile file;
-  if (auto opened = file.open(path); !opened) {
-    messages.print({{cannot_write(path, opened.error()), Style::red}});
-    return ExitStatus::write_failed;
-  }
-  Console output(file.stream(), console_options(caps, Stream::file));
-  const ExitStatus status = run_with_output(caps, messages, output, what, run);
-  return finish_file(file, status, output, messages, what, stamp);
-}
-
-// A command for scripts, `run`, with its output alone on standard output, or in the file
-// `output_file` names (kept as it is when only its lines that begin with `stamp` would change);
-// what cannot be written decides the status.
-template <class Run>
-ExitStatus run_script_command(const StandardStreams& streams, std::string_view what,
-                              const std::optional<std::string>& output_file, Run run,
-                              std::string_view stamp = {}) {
+// A command for scripts with its result where `command` says (CommandOutput, checked before
+// anything is sent), which with the run's status decides the program's.
+ExitStatus run_script_command(const StandardStreams& streams, const ScriptCommand& command,
+                              const ScriptRun& run) {
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console messages(stderr, console_options(caps, Stream::messages));
-  if (output_file) return run_into_file(*output_file, stamp, caps, messages, what, run);
-  if (streams.stdout_closed) {
-    // Nowhere to write the output: say so before anything is sent.
-    messages.print({{cannot_write(EBADF, what), Style::red}});
-    return failed_output_status(EBADF);
-  }
-  Console output(stdout, console_options(caps, Stream::output));
-  return final_status(run_with_output(caps, messages, output, what, run), output, what);
+  auto output = CommandOutput::open(command.output_file, command.what, streams,
+                                    console_options(caps, Stream::output), messages);
+  if (!output) return output.error();
+  const ExitStatus status = run_with_settings(command, run, caps, messages, output->console());
+  return output->finish(status, messages, command.stamp);
 }
 
 ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
-      streams, "the report", options.output,
+      streams, {.what = "the report", .shows_dates = true, .output_file = options.output},
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_report_command(options, given, std::move(settings), io, local_now);
       });
@@ -224,16 +139,19 @@ ExitStatus run_shifts(const ShiftsCommandOptions& options, const StandardStreams
   // file, which a synced folder would then upload every hour.
   const std::string_view stamp = options.format == ShiftsFormat::ics ? "DTSTAMP" : "";
   return run_script_command(
-      streams, "the shift list", options.output,
+      streams,
+      {.what = "the shift list",
+       .shows_dates = true,
+       .output_file = options.output,
+       .stamp = stamp},
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_shifts_command(options, given, std::move(settings), io, local_now);
-      },
-      stamp);
+      });
 }
 
 ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
-      streams, "the profile", std::nullopt,
+      streams, {.what = "the profile", .shows_dates = false, .output_file = std::nullopt},
       [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
         return run_profile_command(options.password_stdin, given, std::move(settings), io);
       });
@@ -242,7 +160,7 @@ ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStrea
 ExitStatus print_text(const std::string& text) {
   Console output(stdout, ConsoleOptions{});
   output.write_raw(text);
-  return final_status(ExitStatus::ok, output);
+  return output_status(ExitStatus::ok, output, "the report");
 }
 
 ExitStatus usage_error(const std::string& message, HelpTopic topic) {

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/process/password_command.h"
+#include "app/process/password_line.h"
 #include "app/sign_in.h"
 
 namespace korvani {
@@ -44,13 +45,14 @@ CredentialsResult with_password_from_input(std::string email, const CommandStrea
     return usage_error("--password-stdin reads a pipe or a file, not a terminal.");
   }
   PasswordLine password = read_password_line(io.input);
-  if (password.too_long) {
-    return source_failed("--password-stdin: the password is longer than 64 KiB.");
+  if (!password) {
+    std::string why =
+        "--password-stdin: " + password_fault_words(password.error(), "on standard input") + ".";
+    // Nothing given is a usage error, followed by the hint to the help.
+    if (password.error() == PasswordFault::none_given) return usage_error(std::move(why));
+    return source_failed(std::move(why));
   }
-  if (!password.text || password.text->empty()) {
-    return usage_error("--password-stdin: no password on standard input.");
-  }
-  return Credentials{std::move(email), std::move(*password.text)};
+  return Credentials{std::move(email), std::move(*password)};
 }
 
 // From the environment or .env, the password from standard input when asked, else from the
@@ -72,26 +74,6 @@ CredentialsResult command_credentials(const GivenCredentials& given, bool passwo
 }
 
 }  // namespace
-
-PasswordLine read_password_line(std::istream& input, std::size_t limit) {
-  std::streambuf& source = *input.rdbuf();
-  std::string line;
-  bool ended = false;  // by a line end rather than by the end of input
-  // One byte past the limit, and one more for a CR before the LF.
-  while (line.size() < limit + 2) {
-    const auto c = source.sbumpc();
-    if (c == std::streambuf::traits_type::eof()) break;
-    if (c == '\n') {
-      ended = true;
-      break;
-    }
-    line.push_back(static_cast<char>(c));
-  }
-  if (line.empty() && !ended) return {};
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > limit) return {.text = std::nullopt, .too_long = true};
-  return {.text = std::move(line), .too_long = false};
-}
 
 std::expected<std::string, ExitStatus> sign_in_without_prompt(
     ServiceSession& service, const GivenCredentials& given, bool password_stdin,

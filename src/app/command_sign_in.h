@@ -3,10 +3,8 @@
 // credentials at hand (environment, .env, standard input, the password command), never a
 // prompt.
 
-#include <cstddef>
 #include <expected>
 #include <istream>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,15 +22,6 @@ struct CommandStreams {
   std::istream& input;  // where --password-stdin reads
   bool input_is_terminal = false;
 };
-
-struct PasswordLine {
-  std::optional<std::string> text;  // no value at end of input, or when too long
-  bool too_long = false;
-};
-
-// The first line of `input` without its line end (LF, CR LF), when it holds at most `limit`
-// bytes. No more than `limit` + 2 bytes are read, however long the line is.
-PasswordLine read_password_line(std::istream& input, std::size_t limit = kMaxPasswordBytes);
 
 // Signs `service` in with `given` (the password from io.input instead with `password_stdin`,
 // from the password command when there is none). The password the service took, or the

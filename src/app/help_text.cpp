@@ -142,12 +142,15 @@ constexpr const char* kShiftsOutput =
 
 // The options that report and shifts share, after --output.
 constexpr const char* kScriptOptions =
-    R"(                        FILE is written through a temporary file beside it,
-                        renamed over it only when the run is whole (status
-                        0); otherwise FILE is left as it was and a line on
-                        standard error says why. A result the same as FILE
-                        (a calendar: but for its DTSTAMP lines) leaves FILE
-                        as it is, its time too
+    R"(                        FILE is written as > would, only once the run has
+                        ended whole (status 0): through a temporary file
+                        renamed over it, keeping its mode and owner (in
+                        place when it has other links); otherwise FILE is
+                        left as it was and a line on standard error says
+                        why. A result the same as FILE (a calendar:
+                        but for its DTSTAMP lines) leaves FILE as it is,
+                        its time too. FILE - or /dev/stdout is standard
+                        output, /dev/fd/N that descriptor, as it is
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
   -h, --help            this help;  -V, --version  the version
@@ -192,10 +195,13 @@ ENVIRONMENT:
 constexpr const char* kExitStatus = R"(
 EXIT STATUS:
   0    normal end; a report or list printed (also an empty one)
-  1    the sign-in failed
+  1    the sign-in failed (each address has 15 s, the sign-in 30 s; a 429
+       ends it at once)
   2    a usage error, or credentials missing for a command
   3    report, shifts: nothing could be retrieved for the period
-  4    report, shifts: printed, but a chunk of the history failed (a gap)
+  4    report, shifts: printed, but a chunk of the history failed (a gap);
+       after two calls in a row time out (30 s each), or a busy service asks
+       for a wait over 10 s, the chunks left are not asked for and fail too
   5    the output of a command or the menu could not be written; out of memory
   128+n  ended by signal n (130: Ctrl-C)
 With --output, FILE is replaced only on status 0.

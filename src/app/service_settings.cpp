@@ -23,9 +23,10 @@ Result<ClientSettings> service_settings() {
     }
     settings.http.ca_file = *ca;
   }
-  // Knobs for the benchmarks and tests only: a fresh connection per call, shorter time-outs.
+  // Knobs for the benchmarks and tests only: a fresh connection per call, shorter time-outs
+  // and waits.
   settings.http.reuse_connections = !filled_env("KORVANI_BENCH_NO_REUSE");
-  settings.http.timeout_scale = timeout_scale();
+  settings.time_scale = timeout_scale();
   return settings;
 }
 

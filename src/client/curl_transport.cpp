@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <expected>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "client/curl_library.h"
@@ -24,6 +24,7 @@ struct Transfer {
   std::size_t header_bytes = 0;
   std::size_t max_headers = 0;
   bool too_many_headers = false;
+  std::string retry_after;  // of the last response head
 };
 
 std::size_t take_body(char* data, std::size_t size, std::size_t count, void* user) {
@@ -37,9 +38,20 @@ std::size_t take_body(char* data, std::size_t size, std::size_t count, void* use
   return bytes;
 }
 
+// The value of `line` when it is the header `name`, without the white space around it.
+std::optional<std::string_view> header_value(std::string_view line, std::string_view name) {
+  if (line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
+  if (!iequals(line.substr(0, name.size()), name)) return std::nullopt;
+  std::string_view value = line.substr(name.size() + 1);
+  const auto first = value.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::string_view();
+  value = value.substr(first);
+  return value.substr(0, value.find_last_not_of(" \t\r\n") + 1);
+}
+
 // Trailers of a chunked answer come here too, so an endless list of them ends like
 // endless headers.
-std::size_t count_header(char*, std::size_t size, std::size_t count, void* user) {
+std::size_t count_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
   transfer->header_bytes += bytes;
@@ -47,6 +59,10 @@ std::size_t count_header(char*, std::size_t size, std::size_t count, void* user)
     transfer->too_many_headers = true;
     return 0;
   }
+  const std::string_view line(data, bytes);
+  // An interim answer (1xx) has its own head: only the last one's header counts.
+  if (line.starts_with("HTTP/")) transfer->retry_after.clear();
+  if (const auto value = header_value(line, "Retry-After")) transfer->retry_after = *value;
   return bytes;
 }
 
@@ -185,6 +201,7 @@ struct CurlTransport::Impl {
     transfer.too_large = false;
     transfer.header_bytes = 0;
     transfer.too_many_headers = false;
+    transfer.retry_after.clear();
   }
 
   // The response, or a description of the failure that gives nothing secret away.
@@ -192,9 +209,12 @@ struct CurlTransport::Impl {
                     const std::string& body) {
     long status = 0;
     lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);  // a long, as libcurl writes it
-    if (code == CURLE_OK) return HttpResponse{status, std::move(transfer.body)};
+    if (code == CURLE_OK) {
+      return HttpResponse{status, std::move(transfer.body), std::move(transfer.retry_after)};
+    }
     transfer.body.clear();
-    const bool answered = status != 0 && code != CURLE_OPERATION_TIMEDOUT;
+    const bool timed_out = code == CURLE_OPERATION_TIMEDOUT;
+    const bool answered = status != 0 && !timed_out;
     if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
       return failed("response larger than " + size_text(transfer.max_body), answered);
     }
@@ -203,7 +223,7 @@ struct CurlTransport::Impl {
     }
     std::string text = error[0] != '\0' ? error : lib.easy_strerror(code);
     if (reveals(text, url, headers, body)) text = lib.easy_strerror(code);
-    return failed(std::move(text), answered);
+    return std::unexpected(TransportFailure{std::move(text), answered, timed_out});
   }
 };
 
@@ -212,12 +232,12 @@ CurlTransport::CurlTransport(HttpSettings settings) : settings_(std::move(settin
 CurlTransport::~CurlTransport() = default;
 
 HttpResult CurlTransport::post(const std::string& url, const Headers& headers,
-                               const std::string& body, std::chrono::seconds timeout) {
+                               const std::string& body, std::chrono::milliseconds timeout) {
   return perform(url, headers, &body, timeout);
 }
 
 HttpResult CurlTransport::get(const std::string& url, const Headers& headers,
-                              std::chrono::seconds timeout) {
+                              std::chrono::milliseconds timeout) {
   return perform(url, headers, nullptr, timeout);
 }
 
@@ -235,15 +255,13 @@ bool CurlTransport::ready() {
 }
 
 HttpResult CurlTransport::perform(const std::string& url, const Headers& headers,
-                                  const std::string* body, std::chrono::seconds timeout) {
+                                  const std::string* body, std::chrono::milliseconds timeout) {
   if (breaks_line(headers)) return failed("a request header holds a line break");
   if (!ready()) return failed("the HTTP library could not start");
   const CurlLibrary& lib = impl_->lib;
   HeaderList list(lib);
   fill_headers(list, headers, body != nullptr);
-  const double ms =
-      std::ceil(static_cast<double>(timeout.count()) * 1000 * settings_.timeout_scale);
-  impl_->prepare(url, list.get(), body, std::max(1L, static_cast<long>(ms)));
+  impl_->prepare(url, list.get(), body, std::max(1L, static_cast<long>(timeout.count())));
   const CURLcode code = lib.easy_perform(impl_->curl);
   lib.set_pointer(impl_->curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
   return impl_->finish(code, url, headers, body != nullptr ? *body : std::string());

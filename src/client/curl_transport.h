@@ -16,7 +16,6 @@ struct HttpSettings {
   // Far above any real answer; each bound fails only the call that passes it.
   std::size_t max_body = 8u << 20;
   std::size_t max_headers = 64u << 10;  // the header lines and any trailer lines, together
-  double timeout_scale = 1.0;           // tests shorten time-outs with this
 };
 
 // Verification of certificates and host names is always on; redirects are never
@@ -26,10 +25,11 @@ struct HttpSettings {
 //
 // A request carries `headers` and, beyond them, only Host, User-Agent, Accept-Encoding
 // and (for post) Content-Length: no default Accept. A header holding a line break is
-// refused without sending anything. Time-outs cover the whole call and are multiplied
-// by `timeout_scale`. A body past `max_body` (after decompression), or header and trailer
-// lines past `max_headers`, end the call with an error. Without libcurl (it is opened by the
-// first request) every call fails with "the HTTP library could not start".
+// refused without sending anything. Time-outs cover the whole call; a call that runs out
+// of time fails with `timed_out`. An answer's Retry-After header is kept with it. A body
+// past `max_body` (after decompression), or header and trailer lines past `max_headers`,
+// end the call with an error. Without libcurl (it is opened by the first request) every
+// call fails with "the HTTP library could not start".
 class CurlTransport : public Transport {
  public:
   explicit CurlTransport(HttpSettings settings);
@@ -38,9 +38,9 @@ class CurlTransport : public Transport {
   CurlTransport& operator=(const CurlTransport&) = delete;
 
   HttpResult post(const std::string& url, const Headers& headers, const std::string& body,
-                  std::chrono::seconds timeout) override;
+                  std::chrono::milliseconds timeout) override;
   HttpResult get(const std::string& url, const Headers& headers,
-                 std::chrono::seconds timeout) override;
+                 std::chrono::milliseconds timeout) override;
 
  private:
   struct Impl;
@@ -49,7 +49,7 @@ class CurlTransport : public Transport {
   bool ready();
   // `body` null: a GET.
   HttpResult perform(const std::string& url, const Headers& headers, const std::string* body,
-                     std::chrono::seconds timeout);
+                     std::chrono::milliseconds timeout);
 
   std::unique_ptr<Impl> impl_;
   HttpSettings settings_;

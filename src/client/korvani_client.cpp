@@ -2,10 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <thread>
 #include <utility>
 
+#include "client/busy_service.h"
 #include "client/percent_encoding.h"
 #include "client/secret_masking.h"
 #include "client/sign_in_answer.h"
@@ -17,8 +21,12 @@ namespace {
 // in this order, and the first that gives a token wins (see ends_sign_in for where it stops).
 constexpr std::array<std::string_view, 5> kSignInPaths = {"/login/application", "/Login", "/Login/",
                                                           "/login", "/login/"};
-constexpr std::chrono::seconds kSignInTimeout{15};
+constexpr std::chrono::seconds kSignInTimeout{15};  // one address
+constexpr std::chrono::seconds kSignInBound{30};    // all of them
 constexpr std::chrono::seconds kCallTimeout{30};
+// A service that let two calls in a row run out of time is not asked again: a long period
+// would otherwise cost half a minute a call.
+constexpr int kTimeOutsInARow = 2;
 
 // The service wants the client's name in "Name", and the password a second time as "Key"
 // (older deployments read one, newer the other).
@@ -47,8 +55,9 @@ Result<void> delivered(const CallOutcome& outcome, bool retried) {
 }
 
 // Notes a failed attempt, `result`, in `failure`; true when no other address is to be tried.
-// Credentials refused (401, 403) would only count more failures against the account, and a
-// host that did not answer at all is the host of every other address too.
+// Credentials refused (401, 403) would only count more failures against the account, a
+// service that asks for fewer requests (429) would only be asked more, and a host that did
+// not answer at all is the host of every other address too.
 bool ends_sign_in(SignInFailure& failure, const HttpResult& result, std::string last_error) {
   failure.last_error = std::move(last_error);
   if (!server_answered(result)) {
@@ -61,8 +70,11 @@ bool ends_sign_in(SignInFailure& failure, const HttpResult& result, std::string 
     return false;
   }
   const long status = result->status;
-  if (status == 401 || status == 403) {
+  if (status == 401 || status == 403 || status == 429) {
     failure.refused_with = status;
+    if (status == 429) {
+      failure.retry_after = retry_after_wait(result->retry_after, std::chrono::system_clock::now());
+    }
     return true;
   }
   if (!failure.refused_with || *failure.refused_with == 404) failure.refused_with = status;
@@ -70,6 +82,19 @@ bool ends_sign_in(SignInFailure& failure, const HttpResult& result, std::string 
 }
 
 }  // namespace
+
+// What one call of a retrieval came to.
+struct KorvaniClient::CallEnd {
+  std::string failure;  // why it delivered no list; "" when it did
+  bool timed_out = false;
+  std::string stop;  // why the calls after it are not made; "" when they are
+};
+
+struct KorvaniClient::PatientGet {
+  HttpResult result;
+  std::string failure;  // why the call failed when the service stayed busy; "" otherwise
+  std::string stop;     // why the calls after it are not made; "" when they are
+};
 
 KorvaniClient::KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session)
     : settings_(std::move(settings)),
@@ -89,16 +114,36 @@ bool KorvaniClient::has_token() const {
   return session_.session_token && !session_.session_token->empty();
 }
 
+std::chrono::milliseconds KorvaniClient::scaled(std::chrono::milliseconds duration) const {
+  const auto ms = std::ceil(static_cast<double>(duration.count()) * settings_.time_scale);
+  return std::chrono::milliseconds(std::max(1LL, static_cast<long long>(ms)));
+}
+
 bool KorvaniClient::login(const std::string& email, const std::string& password) {
   const Headers headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
   const std::string body = sign_in_body(email, password);
   SignInFailure failure{.address = settings_.base_url};
+  const auto deadline = std::chrono::steady_clock::now() + scaled(kSignInBound);
   for (std::string_view path : kSignInPaths) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds(0)) {
+      failure.refused_with.reset();
+      failure.out_of_time = kSignInBound;
+      break;
+    }
     const std::string url = settings_.base_url + std::string(path);
-    const HttpResult result = transport_.post(url, headers, body, kSignInTimeout);
+    const auto timeout = std::min(scaled(kSignInTimeout), left);
+    const HttpResult result = transport_.post(url, headers, body, timeout);
     SignInAnswer attempt = read_sign_in_answer(result, url);
     if (!attempt.token) {
-      if (ends_sign_in(failure, result, std::move(attempt.failure))) break;
+      if (ends_sign_in(failure, result, std::move(attempt.failure))) {
+        // Cut short by the bound, not by its own time-out: the bound is what ended it.
+        if (!result && result.error().timed_out && timeout < scaled(kSignInTimeout)) {
+          failure.out_of_time = kSignInBound;
+        }
+        break;
+      }
       continue;
     }
     session_.session_token = std::move(attempt.token);
@@ -127,12 +172,22 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   retrieval.chunks = dates.size();
   const std::size_t planned = dates.size() + 1;
   reporter_.retrieval_started(planned);
+  std::string stop;  // why the calls left are not made
+  int timed_out_in_a_row = 0;
   for (std::size_t i = 0; i < dates.size(); ++i) {
+    std::string why = stop;
+    const bool asked = stop.empty();
+    if (asked) {
+      CallEnd end = fetch_shift_list(settings_.base_url + "/actualshifts/past/" + dates[i], shifts);
+      why = std::move(end.failure);
+      timed_out_in_a_row = end.timed_out ? timed_out_in_a_row + 1 : 0;
+      stop = timed_out_in_a_row == kTimeOutsInARow ? "not asked: two calls in a row timed out"
+                                                   : std::move(end.stop);
+    }
     // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
-    const std::string url = settings_.base_url + "/actualshifts/past/" + dates[i];
-    if (Result<void> fetched = fetch_shift_list(url, shifts); !fetched) {
-      FailedChunk chunk{dates[i], std::move(fetched.error()),
-                        chunk_first_day(i, start_date_dt, end_date_dt)};
+    if (!why.empty()) {
+      FailedChunk chunk{dates[i], std::move(why), chunk_first_day(i, start_date_dt, end_date_dt),
+                        asked};
       reporter_.chunk_failed(chunk);
       retrieval.failed.push_back(std::move(chunk));
     }
@@ -140,12 +195,12 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   }
   // The period call is silent whatever happens (for a report its records repeat those of the
   // chunks); why it failed is kept for the shifts, for which it is the only source ahead.
-  const std::string period_url = settings_.base_url + "/shifts/period/" + date_text(start_date_dt) +
-                                 "/" + date_text(end_date_dt);
-  if (Result<void> fetched =
-          fetch_shift_list(period_url, shifts, period_call == PeriodCall::needed);
-      !fetched) {
-    retrieval.period_failure = std::move(fetched.error());
+  retrieval.period_failure = stop;
+  if (stop.empty()) {
+    const std::string period_url = settings_.base_url + "/shifts/period/" +
+                                   date_text(start_date_dt) + "/" + date_text(end_date_dt);
+    retrieval.period_failure =
+        fetch_shift_list(period_url, shifts, period_call == PeriodCall::needed).failure;
   }
   reporter_.calls_done(planned, planned);
   reporter_.retrieval_ended();
@@ -153,18 +208,33 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   return retrieval;
 }
 
-Result<void> KorvaniClient::fetch_shift_list(const std::string& url, RetrievedShifts& shifts,
-                                             bool token_retry) {
+KorvaniClient::CallEnd KorvaniClient::fetch_shift_list(const std::string& url,
+                                                       RetrievedShifts& shifts, bool token_retry) {
   const std::string& token = *session_.session_token;
-  CallOutcome outcome = shifts.take(transport_.get(url, token_headers(token), kCallTimeout));
-  const bool retried = token_retry && outcome.status == 401;
+  PatientGet got = get_patiently(url, token_headers(token));
+  const bool retried = token_retry && got.result && got.result->status == 401;
   if (retried) {
     // Some deployments refuse the token headers but take the token in the query, with no
     // headers of the client's own.
-    outcome = shifts.take(
-        transport_.get(url + "?securitytoken=" + percent_encode(token), {}, kCallTimeout));
+    got = get_patiently(url + "?securitytoken=" + percent_encode(token), {});
   }
-  return delivered(outcome, retried);
+  const bool timed_out = !got.result && got.result.error().timed_out;
+  const CallOutcome outcome = shifts.take(got.result);
+  if (!got.failure.empty()) return {std::move(got.failure), timed_out, std::move(got.stop)};
+  const Result<void> fetched = delivered(outcome, retried);
+  return {fetched ? "" : fetched.error(), timed_out, std::move(got.stop)};
+}
+
+KorvaniClient::PatientGet KorvaniClient::get_patiently(const std::string& url,
+                                                       const Headers& headers) {
+  HttpResult result = transport_.get(url, headers, scaled(kCallTimeout));
+  BusyAnswer busy = busy_answer(result, std::chrono::system_clock::now());
+  if (busy.next == BusyAnswer::Next::retry) {
+    std::this_thread::sleep_for(scaled(busy.wait));
+    result = transport_.get(url, headers, scaled(kCallTimeout));
+    busy = busy_answer(result, std::chrono::system_clock::now(), busy.wait);
+  }
+  return {std::move(result), std::move(busy.failure), std::move(busy.stop)};
 }
 
 std::optional<Json> KorvaniClient::get_employee_id() {
@@ -177,7 +247,7 @@ std::optional<Json> KorvaniClient::get_employee_id() {
   if (!has_token()) return std::nullopt;
   const std::string url = settings_.base_url + "/shifts/myoverview";
   const HttpResult result =
-      transport_.get(url, token_headers(*session_.session_token), kCallTimeout);
+      transport_.get(url, token_headers(*session_.session_token), scaled(kCallTimeout));
   if (!result || result->status != 200) return std::nullopt;
   const std::optional<Json> json = parse_json(result->body, settings_.limits.answer_values).value;
   if (!json || !json->is_array() || json->empty() || !json->front().is_object()) {

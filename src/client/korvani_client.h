@@ -1,6 +1,7 @@
 #pragma once
 // The session with the Korvani service: sign-in, shift history and the employee id.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct ClientSettings {
   std::string base_url{BASE_URL};
   HttpSettings http{};  // for the client's own CurlTransport
   RetrievalLimits limits{};
+  // Every time-out, the sign-in's bound and every wait are multiplied by this: tests
+  // shorten them.
+  double time_scale = 1.0;
 };
 
 // What the client knows of its session: empty until a sign-in fills it.
@@ -55,20 +59,24 @@ class KorvaniClient {
   const std::optional<Json>& user_info() const { return session_.user_info; }
   const std::optional<Json>& employee_id() const { return session_.employee_id; }
 
-  // Tries the five sign-in addresses in order; true once one gave a session token. Stops
-  // at the first that refuses the credentials (401, 403) or gives no answer at all (no
-  // connection, name or TLS failure, time-out). On failure tells the reporter the outcome of
-  // the attempt that ended it. A token holding control characters, or a token member that
-  // is not text, counts as none.
+  // Tries the five sign-in addresses in order, 15 s each and 30 s in all; true once one
+  // gave a session token. Stops at the first that refuses the credentials (401, 403) or
+  // turns the sign-in away (429, with the wait it names), at one that gives no answer at all
+  // (no connection, name or TLS failure, time-out), and when the 30 s are over. On failure
+  // tells the reporter the outcome of the attempt that ended it. A token holding control
+  // characters, or a token member that is not text, counts as none.
   bool login(const std::string& email, const std::string& password);
 
   // Every shift record of the period: the past-shifts chunks walking back from the end
-  // date, then the period call. No value (and no request, nor anything told) without a
-  // token. The reporter hears the start with the calls planned, each call's end, and the
-  // end. A chunk that delivers no records is told to the reporter as it happens, and listed
-  // in the result; the period call is silent, its failure noted in the result. The period
-  // call takes the chunks' 401 retry (the token in the query) only for `period_call`
-  // needed, where its records are the only source of the shifts ahead.
+  // date, then the period call, 30 s a call. No value (and no request, nor anything told)
+  // without a token. The reporter hears the start with the calls planned, each call's end,
+  // and the end. A chunk that delivers no records is told to the reporter as it happens, and
+  // listed in the result; the period call is silent, its failure noted in the result. The
+  // period call takes the chunks' 401 retry (the token in the query) only for `period_call`
+  // needed, where its records are the only source of the shifts ahead. A busy service is
+  // answered as busy_answer says; after two calls in a row that time out, or a busy service
+  // that stops the retrieval, the calls left are not made: each such chunk fails ("not
+  // asked: ..."), and so does the period call.
   std::optional<ShiftRetrieval> get_employee_actual_shifts(
       LocalDateTime start_date_dt, LocalDateTime end_date_dt,
       PeriodCall period_call = PeriodCall::as_a_repeat);
@@ -78,11 +86,17 @@ class KorvaniClient {
   std::optional<Json> get_employee_id();
 
  private:
+  struct CallEnd;
+  struct PatientGet;
+
   bool has_token() const;
-  // One list of shifts at `url`, with the 401 retry when `token_retry`: nothing when it
-  // delivered a list, else why not.
-  Result<void> fetch_shift_list(const std::string& url, RetrievedShifts& shifts,
-                                bool token_retry = true);
+  // `duration` times the settings' time_scale, at least a millisecond.
+  std::chrono::milliseconds scaled(std::chrono::milliseconds duration) const;
+  // One list of shifts at `url`, with the 401 retry when `token_retry`.
+  CallEnd fetch_shift_list(const std::string& url, RetrievedShifts& shifts,
+                           bool token_retry = true);
+  // One GET of a retrieval, asked once more when a busy service asks for a short wait.
+  PatientGet get_patiently(const std::string& url, const Headers& headers);
 
   ClientSettings settings_;
   ClientReporter& reporter_;

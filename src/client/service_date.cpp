@@ -15,7 +15,6 @@ using namespace std::chrono;
 namespace {
 
 constexpr std::string_view kMsPrefix = "/Date(";
-constexpr int kLastYear = 9999;
 
 std::size_t digit_run_end(std::string_view text, std::size_t pos) {
   while (pos < text.size() && is_digit(text[pos])) ++pos;
@@ -48,7 +47,8 @@ std::optional<std::string_view> find_ms_count(std::string_view text) {
 // The local wall-clock time of a second since the epoch; no value past year 9999.
 std::optional<LocalDateTime> local_wall_at(std::time_t secs) {
   std::tm tm{};
-  if (localtime_r(&secs, &tm) == nullptr || tm.tm_year > kLastYear - 1900) return std::nullopt;
+  if (localtime_r(&secs, &tm) == nullptr || tm.tm_year > static_cast<int>(kLastDate.year()) - 1900)
+    return std::nullopt;
   year_month_day date{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
                       day{static_cast<unsigned>(tm.tm_mday)}};
   return make_local(date, hours{tm.tm_hour}, minutes{tm.tm_min}, seconds{tm.tm_sec});

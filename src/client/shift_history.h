@@ -31,6 +31,7 @@ struct FailedChunk {
   std::string date;       // the chunk's date text, the last day it answers for
   std::string reason;     // "HTTP 503", "answer is not a list", ...
   std::string first_day;  // chunk_first_day of the chunk within the period
+  bool asked = true;      // false for a chunk not asked for once the retrieval stopped
 };
 
 // What one retrieval brought: the records in the order they came, and the chunks that failed.

@@ -15,6 +15,7 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 struct HttpResponse {
   long status = 0;
   std::string body;
+  std::string retry_after{};  // the Retry-After header's value as sent; "" when none
 };
 
 // Why no response arrived. The reason never holds the URL's query, a header value or the
@@ -24,6 +25,7 @@ struct TransportFailure {
   // The server began an answer (its status line came) and the call then failed: the answer
   // was cut short or passed a bound. False when nothing came or the time ran out.
   bool answered = false;
+  bool timed_out = false;  // the call's time ran out
 };
 
 // A response, of any status, or the failure that kept it from arriving.
@@ -41,9 +43,9 @@ class Transport {
   virtual ~Transport() = default;
 
   virtual HttpResult post(const std::string& url, const Headers& headers, const std::string& body,
-                          std::chrono::seconds timeout) = 0;
+                          std::chrono::milliseconds timeout) = 0;
   virtual HttpResult get(const std::string& url, const Headers& headers,
-                         std::chrono::seconds timeout) = 0;
+                         std::chrono::milliseconds timeout) = 0;
 };
 
 }  // namespace korvani

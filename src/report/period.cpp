@@ -122,6 +122,22 @@ Period preset_period(PeriodChoice choice, LocalDateTime now, Reach reach) {
   return {now, now};
 }
 
+Result<Period> within_calendar(const Period& period) {
+  const year_month_day first = calendar_date(period.start);
+  const year_month_day last = calendar_date(period.end);
+  const std::string named =
+      fmt::format("The period from {} to {}", date_text(period.start), date_text(period.end));
+  if (last > kLastDate) {
+    return failure(fmt::format("{} ends after {}, the last date korvani handles.", named,
+                               date_text(kLastDate)));
+  }
+  if (first < kFirstDate) {
+    return failure(fmt::format("{} begins before {}, the first date korvani handles.", named,
+                               date_text(kFirstDate)));
+  }
+  return period;
+}
+
 Period custom_period(year_month_day start, year_month_day end) {
   return {local_days{start}, local_days{end}};
 }
@@ -226,6 +242,10 @@ Period resolve_period(const AskedPeriod& asked, LocalDateTime now, Reach reach) 
     return year_period(*year, now, reach);
   }
   return std::get<Period>(asked);
+}
+
+Result<Period> resolve_within_calendar(const AskedPeriod& asked, LocalDateTime now, Reach reach) {
+  return within_calendar(resolve_period(asked, now, reach));
 }
 
 }  // namespace korvani

@@ -47,6 +47,11 @@ struct Period {
   LocalDateTime end;
 };
 
+// `period` when all its dates lie from kFirstDate to kLastDate, else why not: "The period from
+// 9999-12-31 to 10000-01-30 ends after 9999-12-31, the last date korvani handles." (or "begins
+// before 0001-01-01, the first date korvani handles.").
+Result<Period> within_calendar(const Period& period);
+
 // The period of `choice` at `now`.
 Period preset_period(PeriodChoice choice, LocalDateTime now, Reach reach = Reach::up_to_today);
 // 00:00 of both dates.
@@ -95,5 +100,9 @@ Result<void> check_not_future(const AskedPeriod& asked, LocalDateTime now);
 // `now` end today, or on their last day when `reach` is whole.
 Period resolve_period(const AskedPeriod& asked, LocalDateTime now,
                       Reach reach = Reach::up_to_today);
+// resolve_period, refused when a date of it lies outside the calendar (within_calendar): a
+// clock at 9999-12-31 has no next 30 days.
+Result<Period> resolve_within_calendar(const AskedPeriod& asked, LocalDateTime now,
+                                       Reach reach = Reach::up_to_today);
 
 }  // namespace korvani

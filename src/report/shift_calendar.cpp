@@ -21,7 +21,6 @@ using namespace std::chrono;
 namespace {
 
 constexpr std::string_view kCalendarName = "Korvani shifts";
-constexpr year_month_day kLastDay = year{9999} / December / 31;
 
 // "YYYYMMDD"
 std::string date_value(year_month_day date) {
@@ -33,7 +32,7 @@ std::string date_value(year_month_day date) {
 std::optional<std::string> utc_value(sys_seconds moment) {
   const auto day = floor<days>(moment);
   const year_month_day date{day};
-  if (date.year() < year{1} || date > kLastDay) return std::nullopt;
+  if (date < kFirstDate || date > kLastDate) return std::nullopt;
   const hh_mm_ss time{moment - day};
   return fmt::format("{}T{:02}{:02}{:02}Z", date_value(date), time.hours().count(),
                      time.minutes().count(), time.seconds().count());
@@ -104,7 +103,7 @@ std::optional<std::string> end_value(const ShiftReading& row) {
   if (!(row.hours > 0)) return std::nullopt;
   // Beyond the years a DATE-TIME can write, and so no overflow below.
   const duration<double> length{row.hours * 3600};
-  if (length > sys_days{kLastDay} + days{1} - floor<seconds>(start)) return std::nullopt;
+  if (length > sys_days{kLastDate} + days{1} - floor<seconds>(start)) return std::nullopt;
   const sys_seconds end = floor<seconds>(start + round<microseconds>(length));
   if (end <= floor<seconds>(start)) return std::nullopt;
   return utc_value(end);
@@ -130,7 +129,7 @@ void event_times(std::string& out, const ShiftReading& row) {
   // Without DTEND an all-day event lasts its day, as one on the last day that can be written
   // must.
   property(out, "DTSTART;VALUE=DATE", date_value(row.date));
-  if (row.date < kLastDay) {
+  if (row.date < kLastDate) {
     property(out, "DTEND;VALUE=DATE", date_value(year_month_day{sys_days{row.date} + days{1}}));
   }
 }

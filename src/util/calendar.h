@@ -8,6 +8,13 @@
 
 namespace korvani {
 
+// The first and the last date the program reads, asks the service for and writes: four-digit
+// years, as date_text writes them and parse_date_text reads them.
+inline constexpr std::chrono::year_month_day kFirstDate{std::chrono::year{1}, std::chrono::January,
+                                                        std::chrono::day{1}};
+inline constexpr std::chrono::year_month_day kLastDate{std::chrono::year{9999},
+                                                       std::chrono::December, std::chrono::day{31}};
+
 // A wall-clock date and time with no zone attached.
 using LocalDateTime = std::chrono::local_time<std::chrono::microseconds>;
 

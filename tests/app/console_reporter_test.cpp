@@ -37,6 +37,28 @@ TEST(ConsoleReporter, AFailedChunkNamesItsDateWhyAndTheDaysThatMayBeMissing) {
   }
 }
 
+// Chunks not asked for once the retrieval stopped are said in one line when it ends, however
+// many there are: a 50-year period has hundreds.
+TEST(ConsoleReporter, TheChunksNotAskedForAreOneLineAtTheEnd) {
+  CapturedConsole out;
+  ConsoleReporter reporter(out.console());
+  reporter.retrieval_started(5);
+  reporter.chunk_failed({.date = "2026-03-15", .reason = "timed out", .first_day = "2026-01-15"});
+  for (const char* date : {"2026-01-14", "2025-11-15", "2025-09-16"}) {
+    reporter.chunk_failed({.date = date,
+                           .reason = "not asked: two calls in a row timed out",
+                           .first_day = std::string(date) == "2025-09-16" ? "2025-09-01" : "x",
+                           .asked = false});
+  }
+  EXPECT_EQ(out.text(),
+            "Failed to fetch chunk at 2026-03-15: timed out (2026-01-15 to 2026-03-15 may be "
+            "missing)\n");
+  reporter.retrieval_ended();
+  EXPECT_THAT(out.text(), EndsWith("Failed to fetch 3 chunks at 2026-01-14 and before: not asked: "
+                                   "two calls in a row timed out (2025-09-01 to 2026-01-14 may be "
+                                   "missing)\n"));
+}
+
 // The failures the client tells: refused, not reached, and addresses that answered without a
 // session (the first status that was not 404, else 404).
 const SignInFailure kRefused{
@@ -50,6 +72,21 @@ const SignInFailure kNotReached{
 const SignInFailure kNoSession{.address = "https://korvani.test",
                                .last_error = "URL: https://korvani.test/login/, Status: 404",
                                .refused_with = 500};
+// Turned away (429), with the wait the service asked for and without one.
+const SignInFailure kBusy{.address = "https://korvani.test",
+                          .last_error = "URL: https://korvani.test/login/application, Status: 429",
+                          .refused_with = 429,
+                          .retry_after = seconds(120)};
+const SignInFailure kBusyNoWait{
+    .address = "https://korvani.test",
+    .last_error = "URL: https://korvani.test/login/application, Status: 429",
+    .refused_with = 429};
+// The sign-in's bound ran out.
+const SignInFailure kOutOfTime{
+    .address = "https://korvani.test",
+    .last_error = "URL: https://korvani.test/Login/, Error: Operation timed out after 2000 ms",
+    .unreachable = "Operation timed out after 2000 ms",
+    .out_of_time = seconds(30)};
 
 // The three lines stay as they were; the last says why, and calls nothing a refusal of the
 // credentials but a 401 or 403.
@@ -76,6 +113,12 @@ TEST(ConsoleReporter, AFailedSignInInTheMenusWordsEndsWithWhy) {
       {with_status(kNoSession, 200),
        "korvani: the service at https://korvani.test answered with status 200 and gave no "
        "session"},
+      {kBusy,
+       "korvani: the service turned the sign-in away (429: too many requests); the service "
+       "asks to wait 120 s"},
+      {kBusyNoWait,
+       "korvani: the service turned the sign-in away (429: too many requests); try again later"},
+      {kOutOfTime, "korvani: no session from https://korvani.test within 30 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -87,6 +130,10 @@ TEST(ConsoleReporter, AFailedSignInInTheMenusWordsEndsWithWhy) {
 }
 
 TEST(ConsoleReporter, AFailedSignInInTheReportsWordsSaysRefusedOrNotReached) {
+  const auto with_wait = [](SignInFailure failure, long wait) {
+    failure.retry_after = seconds(wait);
+    return failure;
+  };
   struct Case {
     SignInFailure failure;
     const char* line;
@@ -96,6 +143,13 @@ TEST(ConsoleReporter, AFailedSignInInTheReportsWordsSaysRefusedOrNotReached) {
       {.failure = kNoSession, .line = "korvani: sign-in refused (500)\n"},
       {.failure = kNotReached,
        .line = "korvani: could not reach https://korvani.test: Could not connect to server\n"},
+      {.failure = kBusy,
+       .line = "korvani: sign-in refused (429); the service asks to wait 120 s\n"},
+      {.failure = kBusyNoWait, .line = "korvani: sign-in refused (429)\n"},
+      // A wait of nothing is no advice.
+      {.failure = with_wait(kBusy, 0), .line = "korvani: sign-in refused (429)\n"},
+      {.failure = kOutOfTime,
+       .line = "korvani: no session from https://korvani.test within 30 s\n"},
   };
   for (const Case& c : cases) {
     CapturedConsole out;

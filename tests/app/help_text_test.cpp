@@ -54,7 +54,7 @@ TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
        "Usage: korvani report PERIOD [OPTIONS]\n",
        {"--format table|csv|json\n", "-b, --by", "--order", "-o, --output FILE", "--password-stdin",
         "korvani shifts", "*.csv or *.json (any case)", "korvani shifts -o FILE.ics",
-        "leaves FILE\n                        as it is"}},
+        "leaves FILE as it is", "FILE is written as > would", "/dev/fd/N that descriptor"}},
       {"shifts",
        shifts_usage_text(),
        "Usage: korvani shifts [PERIOD] [OPTIONS]\n",

@@ -108,14 +108,29 @@ TEST_F(HttpTest, RefusesABodyLargerThanTheLimit) {
   EXPECT_EQ(failure_reason(result), "response larger than 1 MiB");
 }
 
-TEST_F(HttpTest, TimesOutScaledBySettings) {
+TEST_F(HttpTest, TimesOutAfterTheCallersTimeOut) {
   service.script("GET", "/slow", Answer{.delay = std::chrono::milliseconds(600)});
-  HttpSettings quick = settings();
-  quick.timeout_scale = 0.01;  // 10 s become 100 ms
-  CurlTransport http(quick);
-  const HttpResult result = http.get(url("/slow"), {}, kTimeout);
-  EXPECT_FALSE(result);
+  CurlTransport http(settings());
+  const HttpResult result = http.get(url("/slow"), {}, std::chrono::milliseconds(100));
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(result.error().timed_out);
   EXPECT_THAT(failure_reason(result), ::testing::ContainsRegex("timed out|timeout"));
+}
+
+// The wait a busy service asks for comes with its answer, whatever the case of the header
+// name; an earlier answer's does not stay.
+TEST_F(HttpTest, KeepsTheRetryAfterHeaderOfTheAnswer) {
+  service.script(
+      "GET", "/busy",
+      {Answer{.status = 429, .headers = {{"retry-after", " 120 "}}},
+       Answer{.status = 503, .headers = {{"Retry-After", "Sun, 06 Nov 1994 08:49:37 GMT"}}},
+       Answer{.status = 503}});
+  CurlTransport http(settings());
+  for (const char* expected : {"120", "Sun, 06 Nov 1994 08:49:37 GMT", ""}) {
+    const HttpResult result = http.get(url("/busy"), {}, kTimeout);
+    ASSERT_TRUE(result) << result.error().reason;
+    EXPECT_EQ(result->retry_after, expected);
+  }
 }
 
 // Whether the server began an answer: a cut or oversized answer still shows it was there;
@@ -126,25 +141,26 @@ TEST_F(HttpTest, TellsWhetherTheServerBeganAnAnswer) {
     Answer answer;
     bool response;
     bool answered;
+    bool timed_out = false;
   };
   const Case cases[] = {
       {"a 404", Answer{.status = 404, .body = "not here"}, true, true},
       {"cut short", Answer{.body = "{}", .truncated = true}, false, true},
       {"past the size bound", Answer{.body = std::string(2048, 'x')}, false, true},
       {"dropped", Answer{.drop = true}, false, false},
-      {"too late", Answer{.delay = std::chrono::milliseconds(1500)}, false, false},
+      {"too late", Answer{.delay = std::chrono::milliseconds(1500)}, false, false, true},
   };
   HttpSettings quick = settings();
   quick.max_body = 1024;
-  quick.timeout_scale = 0.05;  // 10 s become 500 ms
   quick.reuse_connections = false;
   CurlTransport http(quick);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     service.script("GET", "/a", c.answer);
-    const HttpResult result = http.get(url("/a"), {}, kTimeout);
+    const HttpResult result = http.get(url("/a"), {}, std::chrono::milliseconds(500));
     EXPECT_EQ(result.has_value(), c.response);
     EXPECT_EQ(server_answered(result), c.answered);
+    EXPECT_EQ(!result && result.error().timed_out, c.timed_out);
   }
 }
 

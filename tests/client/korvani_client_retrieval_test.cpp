@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -215,7 +216,6 @@ TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
       {.name = "401, then 200 with a list",
        .answers = {unauthorized, reply_ok(R"([{"c":1}])")},
        .failure = ""},
-      {.name = "429", .answers = {reply(429)}, .failure = "HTTP 429"},
       {.name = "500", .answers = {reply(500, "oops")}, .failure = "HTTP 500"},
       {.name = "503", .answers = {reply(503)}, .failure = "HTTP 503"},
       {.name = "404", .answers = {reply(404)}, .failure = "HTTP 404"},
@@ -285,6 +285,161 @@ TEST_F(ShiftHistoryTest, GoesOnAfterAChunkThatGetsNoAnswer) {
   ASSERT_EQ(reporter.chunk_failures.size(), 1u);
   EXPECT_EQ(reporter.chunk_failures[0].first, "2024-01-15");
   EXPECT_EQ(reporter.chunk_failures[0].second, "Empty reply from server");
+}
+
+// The seven chunks of a year, newest first, as the dates of their calls.
+const std::vector<std::string> kYearChunks = {"2024-03-15", "2024-01-15", "2023-11-16",
+                                              "2023-09-17", "2023-07-19", "2023-05-20",
+                                              "2023-03-21"};
+const std::string kYearPeriod = "/shifts/period/2023-03-16/2024-03-15";
+
+// A year's retrieval in which the chunks at `dates` answer in turn what `answers` gives for
+// them, every other call an empty list.
+struct YearCase {
+  const char* name;
+  std::map<std::string, std::vector<HttpResult>> answers;   // by chunk date
+  std::vector<std::string> asked;                           // the chunks asked for, in order
+  std::vector<std::pair<std::string, std::string>> failed;  // date, why
+  std::string period_failure;                               // "" when it was asked and answered
+};
+
+void expect_year(const YearCase& c) {
+  SCOPED_TRACE(c.name);
+  ScriptedClient fake(KorvaniClient::Session{.session_token = kToken}, {}, 0.001);
+  fake.transport.otherwise([](const SentRequest&) { return reply_ok("[]"); });
+  for (const auto& [date, answers] : c.answers) {
+    fake.transport.script("GET", "/actualshifts/past/" + date, answers);
+  }
+  const auto result = fake.client.get_employee_actual_shifts(kEnd - days(365), kEnd);
+  ASSERT_TRUE(result);
+  std::vector<std::string> asked;
+  for (const SentRequest& request : fake.transport.requests()) {
+    const std::string path = request.path();
+    if (path.starts_with("/actualshifts/past/") && (asked.empty() || !path.ends_with(asked.back())))
+      asked.push_back(path.substr(std::string("/actualshifts/past/").size()));
+  }
+  EXPECT_EQ(asked, c.asked);
+  const bool period_asked = fake.transport.targets().back() == kYearPeriod;
+  EXPECT_EQ(period_asked, !c.period_failure.starts_with("not asked"));
+  EXPECT_EQ(result->period_failure, c.period_failure);
+  // Each chunk not asked for is a failed chunk like any other: told, with its days, and listed.
+  EXPECT_EQ(fake.reporter.chunk_failures, c.failed);
+  ASSERT_EQ(result->failed.size(), c.failed.size());
+  for (std::size_t i = 0; i < c.failed.size(); ++i) {
+    EXPECT_EQ(result->failed[i].date, c.failed[i].first);
+    EXPECT_EQ(result->failed[i].reason, c.failed[i].second);
+    EXPECT_EQ(result->failed[i].first_day, fake.reporter.first_days[i]);
+  }
+  EXPECT_EQ(fake.reporter.progress.back(), (std::pair<std::size_t, std::size_t>(8, 8)));
+}
+
+TEST(ShiftHistoryTimeOuts, TwoCallsInARowThatTimeOutEndTheCallsOfTheRetrieval) {
+  const HttpResult late = timed_out();
+  const std::string not_asked = "not asked: two calls in a row timed out";
+  const std::vector<YearCase> cases = {
+      {.name = "the second and third chunks",
+       .answers = {{"2024-01-15", {late}}, {"2023-11-16", {late}}},
+       .asked = {"2024-03-15", "2024-01-15", "2023-11-16"},
+       .failed = {{"2024-01-15", "Operation timed out"},
+                  {"2023-11-16", "Operation timed out"},
+                  {"2023-09-17", not_asked},
+                  {"2023-07-19", not_asked},
+                  {"2023-05-20", not_asked},
+                  {"2023-03-21", not_asked}},
+       .period_failure = not_asked},
+      {.name = "a time-out, an answer, a time-out: not in a row",
+       .answers = {{"2024-01-15", {late}}, {"2023-09-17", {late}}},
+       .asked = kYearChunks,
+       .failed = {{"2024-01-15", "Operation timed out"}, {"2023-09-17", "Operation timed out"}},
+       .period_failure = ""},
+      {.name = "a call that fails otherwise is not a time-out",
+       .answers = {{"2024-01-15", {late}},
+                   {"2023-11-16", {no_response("Empty reply")}},
+                   {"2023-09-17", {late}}},
+       .asked = kYearChunks,
+       .failed = {{"2024-01-15", "Operation timed out"},
+                  {"2023-11-16", "Empty reply"},
+                  {"2023-09-17", "Operation timed out"}},
+       .period_failure = ""},
+      {.name = "the token retry that times out is the call timing out",
+       .answers = {{"2023-05-20", {reply(401), late}}, {"2023-03-21", {late}}},
+       .asked = kYearChunks,
+       .failed = {{"2023-05-20", "Operation timed out"}, {"2023-03-21", "Operation timed out"}},
+       .period_failure = not_asked},
+  };
+  for (const YearCase& c : cases) expect_year(c);
+}
+
+TEST(ShiftHistoryBusyService, AShortWaitIsSatOutOnceALongerOneOrARepeatEndsTheCalls) {
+  const std::string busy_now = "not asked: the service is busy";
+  const std::string long_wait = "not asked: the service asks to wait 11 s";
+  const std::string still_busy = "not asked: the service is still busy";
+  const std::vector<YearCase> cases = {
+      {.name = "429 asking for 10 s, then a list",
+       .answers = {{"2024-01-15", {busy(429, "10"), reply_ok("[]")}}},
+       .asked = kYearChunks,
+       .failed = {},
+       .period_failure = ""},
+      {.name = "503 asking for 2 s, then 503 again",
+       .answers = {{"2024-01-15", {busy(503, "2"), busy(503, "2")}}},
+       .asked = {"2024-03-15", "2024-01-15"},
+       .failed = {{"2024-01-15", "HTTP 503 again after waiting 2 s"},
+                  {"2023-11-16", still_busy},
+                  {"2023-09-17", still_busy},
+                  {"2023-07-19", still_busy},
+                  {"2023-05-20", still_busy},
+                  {"2023-03-21", still_busy}},
+       .period_failure = still_busy},
+      {.name = "429 asking for 11 s",
+       .answers = {{"2023-05-20", {busy(429, "11")}}},
+       .asked = {"2024-03-15", "2024-01-15", "2023-11-16", "2023-09-17", "2023-07-19",
+                 "2023-05-20"},
+       .failed = {{"2023-05-20", "HTTP 429, asking to wait 11 s"}, {"2023-03-21", long_wait}},
+       .period_failure = long_wait},
+      {.name = "429 without a wait",
+       .answers = {{"2023-05-20", {busy(429, "")}}},
+       .asked = {"2024-03-15", "2024-01-15", "2023-11-16", "2023-09-17", "2023-07-19",
+                 "2023-05-20"},
+       .failed = {{"2023-05-20", "HTTP 429"}, {"2023-03-21", busy_now}},
+       .period_failure = busy_now},
+      {.name = "503 without a wait fails its call alone",
+       .answers = {{"2023-05-20", {busy(503, "")}}},
+       .asked = kYearChunks,
+       .failed = {{"2023-05-20", "HTTP 503"}},
+       .period_failure = ""},
+      {.name = "the last chunk's 429 spares the period call nothing",
+       .answers = {{"2023-03-21", {busy(429, "")}}},
+       .asked = kYearChunks,
+       .failed = {{"2023-03-21", "HTTP 429"}},
+       .period_failure = busy_now},
+  };
+  for (const YearCase& c : cases) expect_year(c);
+}
+
+// The retry after the wait asks exactly what the busy answer answered: the token in the
+// query after a 401, and the period call too.
+TEST_F(ShiftHistoryTest, TheCallRetriedAfterAWaitIsTheSameCall) {
+  const std::string chunk = "/actualshifts/past/2024-03-15";
+  const std::string period = "/shifts/period/2024-02-14/2024-03-15";
+  ScriptedClient quick(KorvaniClient::Session{.session_token = kToken}, {}, 0.001);
+  quick.transport.script("GET", chunk, {reply(401), busy(429, "1"), reply_ok(R"([{"c":1}])")});
+  quick.transport.script("GET", period, {busy(503, "Sun, 06 Nov 2350 08:49:37 GMT")});
+  const auto retrieval = quick.client.get_employee_actual_shifts(kEnd - days(30), kEnd);
+  ASSERT_TRUE(retrieval);
+  EXPECT_EQ(retrieval->records, records(R"([{"c":1}])"));
+  EXPECT_TRUE(retrieval->failed.empty());
+  EXPECT_THAT(retrieval->period_failure, StartsWith("HTTP 503, asking to wait "));
+  const std::string query = "?securitytoken=tok%2Bwith%2Fslash%3D";
+  EXPECT_EQ(quick.transport.targets(),
+            (std::vector<std::string>{chunk, chunk + query, chunk + query, period}));  // no wait
+  EXPECT_EQ(quick.transport.requests()[2].headers, Headers{});
+
+  quick.transport.clear_requests();
+  quick.transport.script("GET", period, {busy(503, "1"), reply_ok(R"([{"p":1}])")});
+  quick.transport.script("GET", chunk, reply_ok("[]"));
+  EXPECT_EQ(quick.client.get_employee_actual_shifts(kEnd - days(30), kEnd)->records,
+            records(R"([{"p":1}])"));
+  EXPECT_EQ(quick.transport.targets(), (std::vector<std::string>{chunk, period, period}));
 }
 
 TEST_F(ShiftHistoryTest, TheResultListsTheFailedChunksWithTheDaysTheyAnswerFor) {
@@ -392,6 +547,53 @@ TEST_F(ShiftHistoryOverHttpsTest, OpensANewConnectionWhenTheServerClosedTheLastO
   EXPECT_NE(requests[1].connection, requests[0].connection);
   EXPECT_EQ(requests[2].connection, requests[1].connection);
   EXPECT_TRUE(reporter.chunk_failures.empty());
+}
+
+// Over the wire: the wait is the answer's Retry-After header, and libcurl's time-out is told
+// from other failures.
+TEST(ShiftHistoryOverHttps, SitsOutTheWaitOfTheRetryAfterHeader) {
+  FakeService service;
+  service.otherwise(always(no_records()));
+  service.script("GET", "/actualshifts/past/2024-01-15",
+                 {Answer{.status = 429, .headers = {{"Retry-After", "1"}}},
+                  Answer{.body = one_record_on("2024-01-10", R"("ActualShiftHours":2)")}});
+  RecordingReporter reporter;
+  ClientSettings settings = https_client_settings(service);
+  settings.time_scale = 0.2;  // the wait of 1 s becomes 200 ms
+  KorvaniClient client(std::move(settings), reporter, {.session_token = kToken});
+  const auto start = std::chrono::steady_clock::now();
+  const auto result = client.get_employee_actual_shifts(kEnd - days(150), kEnd);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->records.size(), 1u);
+  EXPECT_TRUE(result->failed.empty());
+  EXPECT_GE(took, 200ms);  // the wait was sat out, not skipped
+  EXPECT_EQ(service.targets(), (std::vector<std::string>{
+                                   "/actualshifts/past/2024-03-15", "/actualshifts/past/2024-01-15",
+                                   "/actualshifts/past/2024-01-15", "/actualshifts/past/2023-11-16",
+                                   "/shifts/period/2023-10-17/2024-03-15"}));
+}
+
+TEST(ShiftHistoryOverHttps, StopsAfterTwoCallsInARowTimeOut) {
+  FakeService service;
+  service.otherwise(always(no_records()));
+  const Answer late{.body = "[]", .delay = 1500ms};
+  service.script("GET", "/actualshifts/past/2024-01-15", late);
+  service.script("GET", "/actualshifts/past/2023-11-16", late);
+  RecordingReporter reporter;
+  {
+    ClientSettings settings = https_client_settings(service);
+    settings.time_scale = 0.02;  // 30 s become 600 ms
+    KorvaniClient client(std::move(settings), reporter, {.session_token = kToken});
+    const auto result = client.get_employee_actual_shifts(kEnd - days(365), kEnd);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->failed.size(), 6u);
+    EXPECT_EQ(result->period_failure, "not asked: two calls in a row timed out");
+  }
+  EXPECT_EQ(service.requests().size(), 3u);
+  ASSERT_EQ(reporter.chunk_failures.size(), 6u);
+  EXPECT_THAT(reporter.chunk_failures[1].second, ::testing::ContainsRegex("timed out|timeout"));
+  EXPECT_EQ(reporter.chunk_failures[2].second, "not asked: two calls in a row timed out");
 }
 
 }  // namespace

@@ -252,6 +252,61 @@ TEST(SignIn, StopsAtRefusedCredentialsAndAtAHostThatDoesNotAnswer) {
   }
 }
 
+// A service that asks for fewer requests is not asked again, and the password not sent
+// again; the wait it names is told.
+TEST(SignIn, A429EndsTheSignInAtOnceWithTheWaitItNames) {
+  struct Case {
+    const char* name;
+    std::vector<HttpResult> answers;  // of the calls in order; the rest answer 404
+    std::size_t attempts;
+    std::optional<std::chrono::seconds> retry_after;
+  };
+  const std::vector<Case> cases = {
+      {"429 asking for 120 s", {busy(429, "120")}, 1, std::chrono::seconds(120)},
+      {"429 without a wait", {busy(429, "")}, 1, std::nullopt},
+      {"429 with a date long past",
+       {busy(429, "Sun, 06 Nov 1994 08:49:37 GMT")},
+       1,
+       std::chrono::seconds(0)},
+      {"404, then 429", {reply(404), busy(429, "30")}, 2, std::chrono::seconds(30)},
+      {"a 503 passes on to the next address", {busy(503, "30")}, 5, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedClient fake;
+    for (const HttpResult& answer : c.answers) fake.transport.queue(answer);
+    EXPECT_FALSE(fake.client.login(kEmail, kPassword));
+    EXPECT_EQ(posted_paths(fake.transport),
+              std::vector(kSignInPaths.begin(), kSignInPaths.begin() + c.attempts));
+    ASSERT_EQ(fake.reporter.sign_in_details.size(), 1u);
+    const SignInFailure& failure = fake.reporter.sign_in_details[0];
+    EXPECT_EQ(failure.refused_with, c.attempts == 5 ? 503 : 429);
+    EXPECT_EQ(failure.retry_after, c.retry_after);
+    EXPECT_EQ(failure.out_of_time, std::nullopt);
+  }
+}
+
+// Five addresses that each answer late, but within their own time-out, cannot make the
+// sign-in as a whole take longer than its bound: the third is cut off by it.
+TEST(SignInOverHttps, TheSignInAsAWholeEndsWithinItsBound) {
+  FakeService service;
+  // 15 s an address and 30 s in all become 1.5 s and 3 s; each answers after 1.2 s (12 s).
+  service.otherwise(always(Answer{.status = 500, .delay = std::chrono::milliseconds(1200)}));
+  RecordingReporter reporter;
+  {
+    ClientSettings settings = https_client_settings(service);
+    settings.time_scale = 0.1;
+    KorvaniClient client(std::move(settings), reporter);
+    EXPECT_FALSE(client.login(kEmail, kPassword));
+  }
+  EXPECT_EQ(service.requests().size(), 3u);
+  ASSERT_EQ(reporter.sign_in_details.size(), 1u);
+  const SignInFailure& failure = reporter.sign_in_details[0];
+  EXPECT_EQ(failure.out_of_time, std::chrono::seconds(30));
+  EXPECT_EQ(failure.refused_with, std::nullopt);
+  EXPECT_THAT(failure.last_error, StartsWith("URL: " + service.base_url() + "/Login/, Error: "));
+}
+
 // The same rule over the wire: what libcurl makes of each way a host fails to answer.
 TEST(SignInOverHttps, StopsAtAHostThatDoesNotAnswer) {
   enum class Host { fake, nothing_listening, silent };
@@ -305,7 +360,8 @@ TEST(SignInOverHttps, StopsAtAHostThatDoesNotAnswer) {
     RecordingReporter reporter;
     {
       // 15 s become 0.75 s: no answer here is meant to be slow but the late one.
-      ClientSettings settings = https_client_settings(service, {.timeout_scale = 0.05});
+      ClientSettings settings = https_client_settings(service);
+      settings.time_scale = 0.05;
       settings.base_url = base_url;
       KorvaniClient client(std::move(settings), reporter);
       EXPECT_FALSE(client.login(kEmail, kPassword));

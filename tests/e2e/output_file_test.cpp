@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "support/end_to_end.h"
 #include "support/folder_files.h"
 #include "support/matchers.h"
+#include "support/other_user.h"
 #include "support/pty_session.h"
 
 namespace korvani {
@@ -167,24 +171,78 @@ TEST_F(OutputFileTest, TheFileIsReplacedByAWholeRunAndOtherwiseKeptWithOneLineSa
   }
 }
 
-// Root writes in any folder it may: these are places where no one can make a file (the system's
-// own folder /sys takes none, even from root).
-TEST_F(OutputFileTest, AFileThatCannotBeMadeIsStatusFiveBeforeAnythingIsSent) {
+// Found before anything is sent, with nothing made: a folder that is not there or is a file,
+// FILE a folder, a file the user may not write (as another user when run as root: root may
+// write it, as with ">"), also in a folder the user may write, and a link another user made
+// in a sticky folder that everyone may write, or a file another user owns there (the kernel's
+// rules, kept whether or not the system's fs.protected_symlinks and fs.protected_regular are
+// on; only root can make a link or a file another user's).
+TEST_F(OutputFileTest, AFileThatCannotBeWrittenIsStatusFiveBeforeAnythingIsSent) {
   write_file("plain", "keep");
   std::filesystem::create_directory(folder + "sub");
-  for (const std::string file : {"missing/shifts.csv", "plain/shifts.csv", "sub", "/sys/x.csv"}) {
-    SCOPED_TRACE(file);
-    const ProgramResult result = report_into(file, service_env(service));
+  write_file("read-only.csv", "keep");
+  chmod((folder + "read-only.csv").c_str(), 0444);
+  const std::string target = fresh_folder("output-file-victim") + "victim.csv";
+  std::ofstream(target) << "victim";
+  std::filesystem::create_directory(folder + "shared");
+  chmod((folder + "shared").c_str(), 01777);
+  std::filesystem::create_symlink(target, folder + "shared/shifts.csv");
+  const bool root = running_as_root();
+  if (root) {
+    ASSERT_EQ(lchown((folder + "shared/shifts.csv").c_str(), 1234, 1234), 0);
+    std::ofstream(folder + "shared/theirs.csv") << "theirs";
+    chmod((folder + "shared/theirs.csv").c_str(), 0666);
+    ASSERT_EQ(chown((folder + "shared/theirs.csv").c_str(), 1234, 1234), 0);
+    ASSERT_TRUE(give_to_unprivileged(folder) && give_to_unprivileged(folder + "read-only.csv"));
+  }
+  struct Case {
+    std::string file;
+    std::string why;  // "": any reason
+    bool as_other_user = false;
+    bool needs_root = false;
+  };
+  const Case cases[] = {
+      {.file = "missing/shifts.csv", .why = "No such file or directory"},
+      {.file = "plain/shifts.csv", .why = "Not a directory"},
+      {.file = "sub", .why = "Is a directory"},
+      {.file = "read-only.csv", .why = "Permission denied", .as_other_user = true},
+      {.file = "shared/shifts.csv",
+       .why = "a link another user made in a shared folder (not followed)",
+       .needs_root = true},
+      {.file = "shared/theirs.csv",
+       .why = "a file another user owns in a shared folder (not written)",
+       .needs_root = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.needs_root && !root) continue;  // the link is the user's own
+    std::vector<std::string> args = {KORVANI_BINARY};
+    if (c.as_other_user && root) {
+      args = {"/usr/bin/setpriv",
+              "--reuid=" + std::to_string(kOtherUser),
+              "--regid=" + std::to_string(kOtherGroup),
+              "--clear-groups",
+              "--",
+              KORVANI_BINARY};
+    }
+    args.insert(args.end(), kReport.begin(), kReport.end());
+    args.insert(args.end(), {"-o", c.file});
+    const ProgramResult result =
+        run_korvani({.args = args, .env = service_env(service), .cwd = folder});
     EXPECT_EQ(result.status, 5);
     EXPECT_EQ(result.out, "");
     EXPECT_THAT(lines_of(result.err),
-                ElementsAre(AllOf(StartsWith("korvani: cannot write " + file + ": "),
-                                  Not(EndsWith(": ")))));
+                ElementsAre("korvani: cannot write " + c.file + ": " + c.why));
   }
   EXPECT_TRUE(service.requests().empty());
-  EXPECT_THAT(folder_names(folder), ElementsAre("plain", "sub"));
+  EXPECT_THAT(folder_names(folder), ElementsAre("plain", "read-only.csv", "shared", "sub"));
   EXPECT_THAT(folder_names(folder + "sub"), ElementsAre());
   EXPECT_EQ(file_contents(folder + "plain"), "keep");
+  EXPECT_EQ(file_contents(folder + "read-only.csv"), "keep");
+  EXPECT_EQ(file_contents(target), "victim");
+  if (root) {
+    EXPECT_EQ(file_contents(folder + "shared/theirs.csv"), "theirs");
+  }
 }
 
 TEST_F(OutputFileTest, StandardOutputIsNotNeeded) {
@@ -227,10 +285,132 @@ TEST_F(OutputFileTest, ASignalThatEndsTheRunKeepsTheFileAndLeavesNothingElse) {
     ASSERT_TRUE(within_time([&] {
       return m.password_command ? std::filesystem::exists(started) : !service.requests().empty();
     }));
+    // Nothing is made before the result is ready.
+    EXPECT_THAT(folder_names(folder), ElementsAre("shifts.csv"));
     program.signal(m.signal);
     EXPECT_EQ(program.wait_exit(), 128 + m.signal);
     EXPECT_EQ(file_contents(folder + "shifts.csv"), "old");
     EXPECT_THAT(folder_names(folder), ElementsAre("shifts.csv"));
+  }
+}
+
+// A service that stalls, at the sign-in or on a chunk: the folder holds nothing new meanwhile;
+// the file is replaced only once the result is whole.
+TEST_F(OutputFileTest, NoTemporaryFileIsMadeBeforeTheResultIsReady) {
+  struct Stall {
+    const char* name;
+    std::string path;  // the call that stalls
+    Answer answer;
+  };
+  const Stall stalls[] = {
+      {.name = "the sign-in",
+       .path = "",
+       .answer = Answer{.body = token_answer(), .delay = std::chrono::milliseconds(1500)}},
+      {.name = "a chunk",
+       .path = "/actualshifts/past/2026-01-14",
+       .answer = Answer{.body = "[]", .delay = std::chrono::milliseconds(1500)}},
+  };
+  for (const Stall& stall : stalls) {
+    SCOPED_TRACE(stall.name);
+    write_file("shifts.csv", "old");
+    serve_a_whole_report();
+    service.clear_requests();
+    if (stall.path.empty()) {
+      answer_sign_in(service, stall.answer);
+    } else {
+      service.script("GET", stall.path, stall.answer);
+    }
+    std::vector<std::string> args = {KORVANI_BINARY};
+    args.insert(args.end(), kReport.begin(), kReport.end());
+    args.insert(args.end(), {"-f", "csv", "-o", folder + "shifts.csv"});
+    PtySession program(args, service_env(service));
+    ASSERT_TRUE(within_time([&] {
+      const auto requests = service.requests();
+      return stall.path.empty() ? !requests.empty()
+                                : std::any_of(requests.begin(), requests.end(),
+                                              [&](const auto& r) { return r.path == stall.path; });
+    }));
+    EXPECT_THAT(folder_names(folder), ElementsAre("shifts.csv"));
+    EXPECT_EQ(file_contents(folder + "shifts.csv"), "old");
+    EXPECT_EQ(program.wait_exit(), 0);
+    EXPECT_EQ(file_contents(folder + "shifts.csv"), kCsv);
+    EXPECT_THAT(folder_names(folder), ElementsAre("shifts.csv"));
+  }
+}
+
+// Replaced by a rename, FILE keeps its mode; a FILE with other names is written in place once
+// the result is ready, so that every name shows it.
+TEST_F(OutputFileTest, TheFileKeepsItsModeAndItsOtherNames) {
+  write_file("shifts.csv", "old");
+  chmod((folder + "shifts.csv").c_str(), 0640);
+  struct stat before {};
+  ASSERT_EQ(stat((folder + "shifts.csv").c_str(), &before), 0);
+  ProgramResult result = report_into("shifts.csv", service_env(service));
+  EXPECT_EQ(result.status, 0) << result.err;
+  struct stat after {};
+  ASSERT_EQ(stat((folder + "shifts.csv").c_str(), &after), 0);
+  EXPECT_EQ(file_contents(folder + "shifts.csv"), kCsv);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_NE(after.st_ino, before.st_ino);
+
+  write_file("shifts.csv", "old");
+  std::filesystem::create_hard_link(folder + "shifts.csv", folder + "published.csv");
+  ASSERT_EQ(stat((folder + "shifts.csv").c_str(), &before), 0);
+  result = report_into("shifts.csv", service_env(service));
+  EXPECT_EQ(result.status, 0) << result.err;
+  ASSERT_EQ(stat((folder + "shifts.csv").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(file_contents(folder + "shifts.csv"), kCsv);
+  EXPECT_EQ(file_contents(folder + "published.csv"), kCsv);
+  EXPECT_THAT(folder_names(folder), ElementsAre("published.csv", "shifts.csv"));
+}
+
+// Written through the descriptor the name stands for, as it is: a log opened to append keeps
+// what the shell wrote before and after, a pipe takes it, and an open file since deleted is
+// written, never a new file named after it.
+TEST_F(OutputFileTest, ADescriptorNamedAsTheFileIsWrittenAsItIs) {
+  struct Case {
+    const char* name;
+    std::string script;    // run by sh with the program and its arguments as "$@"
+    std::string out = {};  // on standard output
+    std::string log = {};  // in the folder's file "log", "" for none
+  };
+  const Case cases[] = {
+      {.name = "- in a subshell appending to a log",
+       .script = "( echo before; \"$@\" -o -; echo after ) >> log",
+       .log = "before\n" + kCsv + "after\n"},
+      {.name = "/dev/stdout in a subshell appending to a log",
+       .script = "echo first > log; ( echo before; \"$@\" -o /dev/stdout; echo after ) >> log",
+       .log = "first\nbefore\n" + kCsv + "after\n"},
+      {.name = "/dev/fd/3 appending to a log",
+       .script = "echo before > log; \"$@\" -o /dev/fd/3 3>> log; echo after >> log",
+       .log = "before\n" + kCsv + "after\n"},
+      {.name = "/proc/self/fd/3 appending to a log",
+       .script = "echo before > log; \"$@\" -o /proc/self/fd/3 3>> log; echo after >> log",
+       .log = "before\n" + kCsv + "after\n"},
+      {.name = "/dev/stdout into a pipe", .script = "\"$@\" -o /dev/stdout | cat", .out = kCsv},
+      {.name = "/dev/fd/3, an open file since deleted",
+       .script = "exec 3<> gone.txt; rm gone.txt; \"$@\" -o /dev/fd/3; cat /dev/fd/3",
+       .out = kCsv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::vector<std::string> args = {"/bin/sh", "-c", c.script, "sh", KORVANI_BINARY};
+    args.insert(args.end(), kReport.begin(), kReport.end());
+    args.insert(args.end(), {"-f", "csv"});
+    const ProgramResult result =
+        run_korvani({.args = args, .env = service_env(service), .cwd = folder});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, c.out);
+    if (c.log.empty()) {
+      EXPECT_THAT(folder_names(folder), ElementsAre());
+    } else {
+      EXPECT_EQ(file_contents(folder + "log"), c.log);
+      EXPECT_THAT(folder_names(folder), ElementsAre("log"));
+    }
   }
 }
 

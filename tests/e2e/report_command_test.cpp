@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "app/process/password_line.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
 #include "support/no_secrets.h"
@@ -344,18 +346,23 @@ TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero
 
 // The C library counts in UTC when it cannot read TZ: the report must not claim the zone.
 TEST_F(ReportModeTest, ATzNamingNoZoneIsSaidAndTheReportNamesUtc) {
-  auto environment = env();
-  environment["TZ"] = "America/New_Yrok";
-  std::vector<std::string> args = {"report", "--format", "json"};
-  args.insert(args.end(), kRange.begin(), kRange.end());
-  const ProgramResult result = run(args, environment);
-  EXPECT_EQ(result.status, 0);
-  const auto json = parse_json(result.out).value;
-  ASSERT_TRUE(json.has_value()) << result.out;
-  EXPECT_EQ(json->at("period")["zone"], "UTC");
-  // Worded in time_zone_test.cpp.
-  EXPECT_THAT(lines_of(result.err),
-              Contains(AllOf(StartsWith("korvani: "), HasSubstr("TZ=America/New_Yrok"))));
+  const std::string not_a_zone = fresh_folder("tz-file") + "passwd";
+  std::ofstream(not_a_zone) << "root:x:0:0:root:/root:/bin/sh\n";
+  for (const std::string& tz : {std::string("America/New_Yrok"), not_a_zone}) {
+    SCOPED_TRACE(tz);
+    auto environment = env();
+    environment["TZ"] = tz;
+    std::vector<std::string> args = {"report", "--format", "json"};
+    args.insert(args.end(), kRange.begin(), kRange.end());
+    const ProgramResult result = run(args, environment);
+    EXPECT_EQ(result.status, 0);
+    const auto json = parse_json(result.out).value;
+    ASSERT_TRUE(json.has_value()) << result.out;
+    EXPECT_EQ(json->at("period")["zone"], "UTC");
+    // Worded in time_zone_test.cpp.
+    EXPECT_THAT(lines_of(result.err),
+                Contains(AllOf(StartsWith("korvani: "), HasSubstr("TZ=" + tz + " "))));
+  }
 }
 
 TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
@@ -421,7 +428,7 @@ TEST_F(ReportModeTest, PasswordStdinReadsOneLineAndWinsOverTheEnvironment) {
   environment["KORVANI_PASSWORD"] = "not-this-one";
   std::vector<std::string> args = {"report", "--password-stdin"};
   args.insert(args.end(), kRange.begin(), kRange.end());
-  const ProgramResult result = run(args, environment, std::string(kPassword) + "\r\nmore\n");
+  const ProgramResult result = run(args, environment, std::string(kPassword) + "\r\r\nmore\n");
   EXPECT_EQ(result.status, 0);  // signed in; the service has no shifts
   const Json body = *parse_json(service.requests().at(0).body).value;
   EXPECT_EQ(body["Password"], kPassword);
@@ -443,21 +450,28 @@ TEST_F(ReportModeTest, MissingCredentialsAreAUsageErrorNamingTheVariables) {
   EXPECT_TRUE(service.requests().empty());
 }
 
-TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBAndSendsNothing) {
+TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBOrWithANulAndSendsNothing) {
   std::vector<std::string> args = {"report", "--password-stdin"};
   args.insert(args.end(), kRange.begin(), kRange.end());
+  const std::string too_long = "korvani: --password-stdin: the password is longer than 64 KiB.\n";
   struct Case {
-    std::size_t size;
-    int status;  // 0: signed in, an empty report
+    std::string input;
+    std::string err;  // "": signed in, an empty report
   };
-  for (const Case c :
-       {Case{kMaxPasswordBytes, 0}, Case{kMaxPasswordBytes + 1, 2}, Case{100 * 1000, 2}}) {
-    SCOPED_TRACE(c.size);
+  const Case cases[] = {
+      {std::string(kMaxPasswordBytes, 'p') + "\n", ""},
+      {std::string(kMaxPasswordBytes + 1, 'p') + "\n", too_long},
+      {std::string(100 * 1000, 'p'), too_long},
+      {std::string("pass\0word\n", 10),
+       "korvani: --password-stdin: the password holds a NUL byte.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.size());
     service.clear_requests();
-    const ProgramResult result = run(args, env(), std::string(c.size, 'p') + "\n");
-    EXPECT_EQ(result.status, c.status);
-    if (c.status == 2) {
-      EXPECT_EQ(result.err, "korvani: --password-stdin: the password is longer than 64 KiB.\n");
+    const ProgramResult result = run(args, env(), c.input);
+    EXPECT_EQ(result.status, c.err.empty() ? 0 : 2);
+    if (!c.err.empty()) {
+      EXPECT_EQ(result.err, c.err);
       EXPECT_TRUE(service.requests().empty());
     }
   }
@@ -494,43 +508,6 @@ TEST_F(ReportModeTest, TextThatReordersItselfIsShownOnATerminalAndKeptExactInAFi
   std::vector<std::string> csv = kRange;
   csv.insert(csv.end(), {"--format", "csv"});
   EXPECT_THAT(report(csv).out, HasSubstr(raw));
-}
-
-TEST(ReadPasswordLine, TakesTheFirstLineWithoutItsLineEndUpToTheLimit) {
-  struct Case {
-    std::string input;
-    std::optional<std::string> line;
-    bool too_long = false;
-  };
-  // With a limit of 4 bytes.
-  const Case cases[] = {
-      {.input = "pw\n", .line = "pw"},
-      {.input = "pw\r\n", .line = "pw"},
-      {.input = "pw", .line = "pw"},
-      {.input = "p w\nnext\n", .line = "p w"},
-      {.input = "\n", .line = ""},
-      {.input = "", .line = std::nullopt},
-      {.input = "abcd\n", .line = "abcd"},
-      {.input = "abcd\r\n", .line = "abcd"},
-      {.input = "abcd", .line = "abcd"},
-      {.input = "abcde\n", .line = std::nullopt, .too_long = true},
-      {.input = "abcde", .line = std::nullopt, .too_long = true},
-      {.input = "abcde\r\n", .line = std::nullopt, .too_long = true},
-      {.input = "abcd\rx\n", .line = std::nullopt, .too_long = true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    std::istringstream in(c.input);
-    const PasswordLine read = read_password_line(in, 4);
-    EXPECT_EQ(read.text, c.line);
-    EXPECT_EQ(read.too_long, c.too_long);
-  }
-}
-
-TEST(ReadPasswordLine, ReadsNoFurtherThanTheLimitAndALineEnd) {
-  std::istringstream in(std::string(100, 'x') + "\n");
-  EXPECT_TRUE(read_password_line(in, 10).too_long);
-  EXPECT_EQ(in.tellg(), 12);
 }
 
 }  // namespace

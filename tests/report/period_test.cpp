@@ -325,6 +325,87 @@ TEST(CalendarPeriod, APeriodThatBeginsAfterNowIsRefusedInEveryForm) {
   }
 }
 
+// Dates have four-digit years: no period reaches past 9999-12-31 (or before 0001-01-01),
+// whatever the clock says.
+TEST(ResolvePeriod, EveryKindIsRefusedWhereItLeavesTheCalendar) {
+  struct Case {
+    AskedPeriod asked;
+    LocalDateTime now;
+    Reach reach;
+    std::string refused;  // the dates the refusal names; "" when the period is taken
+  };
+  const LocalDateTime last_day = make_local(9999y / 12 / 31, 10h);  // a Friday
+  const LocalDateTime week_before = make_local(9999y / 12 / 24, 10h);
+  const LocalDateTime past_it = make_local(year{10000} / 1 / 1, 0h, 0min, 1s);
+  const LocalDateTime first_days = make_local(1y / 1 / 15, 10h);  // a Monday
+  const Reach today = Reach::up_to_today;
+  const Reach whole = Reach::whole;
+  const Case cases[] = {
+      {PeriodChoice::last_365_days, last_day, today, ""},
+      {PeriodChoice::last_30_days, last_day, today, ""},
+      {PeriodChoice::today, last_day, today, ""},
+      {PeriodChoice::yesterday, last_day, today, ""},
+      {PeriodChoice::last_week, last_day, today, ""},
+      {PeriodChoice::last_month, last_day, today, ""},
+      {PeriodChoice::last_quarter, last_day, today, ""},
+      {PeriodChoice::last_year, last_day, today, ""},
+      {PeriodChoice::this_week, last_day, today, ""},
+      {PeriodChoice::this_week, last_day, whole, "9999-12-27 to 10000-01-02"},
+      {PeriodChoice::this_month, last_day, whole, ""},
+      {PeriodChoice::this_quarter, last_day, whole, ""},
+      {PeriodChoice::this_year, last_day, whole, ""},
+      {PeriodChoice::next_7_days, week_before, whole, ""},  // to 9999-12-31 itself
+      {PeriodChoice::next_7_days, last_day, whole, "9999-12-31 to 10000-01-07"},
+      {PeriodChoice::next_14_days, week_before, whole, "9999-12-24 to 10000-01-07"},
+      {PeriodChoice::next_30_days, last_day, whole, "9999-12-31 to 10000-01-30"},
+      {PeriodChoice::next_week, last_day, whole, "10000-01-03 to 10000-01-09"},
+      {PeriodChoice::next_month, last_day, whole, "10000-01-01 to 10000-01-31"},
+      {9999y / 12, last_day, whole, ""},
+      {December, last_day, whole, ""},
+      {9999y, last_day, whole, ""},
+      {custom_period(9999y / 12 / 1, 9999y / 12 / 31), last_day, today, ""},
+      // A clock past the last day: what ends now or today goes past it too.
+      {PeriodChoice::last_30_days, past_it, today, "9999-12-02 to 10000-01-01"},
+      {PeriodChoice::today, past_it, today, "10000-01-01 to 10000-01-01"},
+      {January, past_it, today, "10000-01-01 to 10000-01-01"},
+      {PeriodChoice::last_year, past_it, today, ""},
+      {9999y, past_it, today, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(describe(c.now) + ", case " + std::to_string(&c - cases));
+    const Result<Period> period = resolve_within_calendar(c.asked, c.now, c.reach);
+    if (c.refused.empty()) {
+      ASSERT_TRUE(period.has_value()) << period.error();
+      EXPECT_EQ(period->start, resolve_period(c.asked, c.now, c.reach).start);
+      EXPECT_EQ(period->end, resolve_period(c.asked, c.now, c.reach).end);
+    } else {
+      ASSERT_FALSE(period.has_value());
+      EXPECT_EQ(period.error(), "The period from " + c.refused +
+                                    " ends after 9999-12-31, the last date korvani handles.");
+    }
+  }
+  // The calendar's other end.
+  struct Start {
+    AskedPeriod asked;
+    std::string refused;
+  };
+  const Start starts[] = {
+      {PeriodChoice::today, ""},
+      {PeriodChoice::last_week, ""},
+      {1y, ""},
+      {PeriodChoice::last_30_days, "0000-12-16 to 0001-01-15"},
+      {PeriodChoice::last_month, "0000-12-01 to 0000-12-31"},
+  };
+  for (const Start& c : starts) {
+    SCOPED_TRACE(std::to_string(&c - starts));
+    const Result<Period> period = resolve_within_calendar(c.asked, first_days);
+    EXPECT_EQ(period ? "" : period.error(),
+              c.refused.empty() ? ""
+                                : "The period from " + c.refused +
+                                      " begins before 0001-01-01, the first date korvani handles.");
+  }
+}
+
 TEST(ResolvePeriod, FixesEachKindOfChoiceAgainstTheClock) {
   const LocalDateTime now = make_local(2026y / 3 / 15, 10h, 30min);
   const Period preset = resolve_period(PeriodChoice::last_30_days, now);

@@ -27,8 +27,16 @@ HttpResult reply(long status, std::string body) { return HttpResponse{status, st
 
 HttpResult reply_ok(std::string body) { return reply(200, std::move(body)); }
 
+HttpResult busy(long status, std::string retry_after) {
+  return HttpResponse{status, "", std::move(retry_after)};
+}
+
 HttpResult no_response(std::string error, bool answered) {
   return std::unexpected(TransportFailure{std::move(error), answered});
+}
+
+HttpResult timed_out(std::string error) {
+  return std::unexpected(TransportFailure{std::move(error), false, true});
 }
 
 void ScriptedTransport::queue(HttpResult result) { queued_.push_back(std::move(result)); }
@@ -55,12 +63,12 @@ std::vector<std::string> ScriptedTransport::targets() const {
 }
 
 HttpResult ScriptedTransport::post(const std::string& url, const Headers& headers,
-                                   const std::string& body, std::chrono::seconds timeout) {
+                                   const std::string& body, std::chrono::milliseconds timeout) {
   return answer({"POST", url, headers, body, timeout});
 }
 
 HttpResult ScriptedTransport::get(const std::string& url, const Headers& headers,
-                                  std::chrono::seconds timeout) {
+                                  std::chrono::milliseconds timeout) {
   return answer({"GET", url, headers, "", timeout});
 }
 

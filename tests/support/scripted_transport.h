@@ -26,7 +26,7 @@ struct SentRequest {
   std::string url;     // whole, with any query
   Headers headers;     // as given, in order
   std::string body;    // "" for a GET
-  std::chrono::seconds timeout{0};
+  std::chrono::milliseconds timeout{0};
 
   std::string path() const;   // the URL's path, without scheme, host or query
   std::string query() const;  // the text after "?", "" when none
@@ -38,9 +38,13 @@ struct SentRequest {
 HttpResult reply(long status, std::string body = "");
 // A 200 carrying `body`.
 HttpResult reply_ok(std::string body);
+// A `status` (429, 503) with the Retry-After value `retry_after`.
+HttpResult busy(long status, std::string retry_after);
 // No response, for `error`: nothing came (a dropped connection, a time-out) unless
 // `answered` says that the server began an answer (cut short, past a bound).
 HttpResult no_response(std::string error, bool answered = false);
+// No response: the call's time ran out.
+HttpResult timed_out(std::string error = "Operation timed out");
 
 class ScriptedTransport : public Transport {
  public:
@@ -62,9 +66,9 @@ class ScriptedTransport : public Transport {
   void clear_requests() { requests_.clear(); }
 
   HttpResult post(const std::string& url, const Headers& headers, const std::string& body,
-                  std::chrono::seconds timeout) override;
+                  std::chrono::milliseconds timeout) override;
   HttpResult get(const std::string& url, const Headers& headers,
-                 std::chrono::seconds timeout) override;
+                 std::chrono::milliseconds timeout) override;
 
  private:
   struct Route {

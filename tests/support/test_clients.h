@@ -12,11 +12,14 @@
 namespace korvani::test {
 
 // A client over its own ScriptedTransport at kScriptedBase, and the reporter it tells.
-// `session` is where it starts (a token in it: signed in already).
+// `session` is where it starts (a token in it: signed in already); `time_scale` shortens its
+// waits.
 struct ScriptedClient {
-  explicit ScriptedClient(KorvaniClient::Session session = {}, RetrievalLimits limits = {})
-      : client(transport, {.base_url = std::string(kScriptedBase), .limits = limits}, reporter,
-               std::move(session)) {}
+  explicit ScriptedClient(KorvaniClient::Session session = {}, RetrievalLimits limits = {},
+                          double time_scale = 1.0)
+      : client(transport,
+               {.base_url = std::string(kScriptedBase), .limits = limits, .time_scale = time_scale},
+               reporter, std::move(session)) {}
 
   ScriptedTransport transport;
   RecordingReporter reporter;

@@ -1,6 +1,8 @@
 #include "app/menu/period_prompt.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,14 @@ struct Answers {
   std::string end;
 };
 
-// Both questions, each with a default computed from the clock of this pass.
+// Both questions, each with a default computed from the clock of this pass: the last 30 days,
+// within the calendar's dates.
 std::optional<Answers> ask_dates(Ui& ui, const Clock& now) {
-  const LocalDateTime today = now();
-  auto start =
-      ui.prompter.text("Start date (YYYY-MM-DD):", date_text(today - std::chrono::days(30)));
+  using std::chrono::sys_days;
+  const sys_days today =
+      std::clamp(sys_days{calendar_date(now())}, sys_days{kFirstDate}, sys_days{kLastDate});
+  const sys_days month_ago = std::max(today - std::chrono::days(30), sys_days{kFirstDate});
+  auto start = ui.prompter.text("Start date (YYYY-MM-DD):", date_text(month_ago));
   if (!start) return std::nullopt;
   auto end = ui.prompter.text("End date (YYYY-MM-DD):", date_text(today));
   if (!end) return std::nullopt;
@@ -52,11 +57,15 @@ std::optional<Period> ask_period(Ui& ui, const Clock& now) {
   std::vector<std::string> choices;
   for (const auto& preset : kPresets) choices.emplace_back(preset.label);
   choices.emplace_back("Custom range...");
-  const auto answer = ui.prompter.select("Select period:", choices);
-  for (const auto& preset : kPresets) {
-    if (answer == preset.label) return preset_period(preset.choice, now());
+  for (;;) {
+    const auto answer = ui.prompter.select("Select period:", choices);
+    const auto preset = std::ranges::find(kPresets, answer, &Preset::label);
+    if (preset == kPresets.end()) return ask_custom_range(ui, now);
+    // With the clock past the calendar's end, a custom range of typed dates is what is left.
+    const auto period = within_calendar(preset_period(preset->choice, now()));
+    if (period) return *period;
+    ui.console.print({{"korvani: " + period.error(), Style::red}});
   }
-  return ask_custom_range(ui, now);
 }
 
 }  // namespace korvani

@@ -9,8 +9,9 @@
 
 namespace korvani {
 
-// The chosen period. A cancelled choice leads into the custom range dialogue; no value
-// when the user leaves that dialogue.
+// The chosen period. A preset that leaves the calendar (a clock past 9999-12-31) is refused in
+// one line and the choice asked again; a cancelled choice leads into the custom range dialogue,
+// whose defaults stay within the calendar; no value when the user leaves that dialogue.
 std::optional<Period> ask_period(Ui& ui, const Clock& now);
 
 // Asks for a start and an end date until they form a period; no value when either

@@ -1,16 +1,12 @@
 #pragma once
 // The sign-in credentials that are at hand without asking anyone.
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "app/process/env_file.h"
 
 namespace korvani {
-
-// The longest password taken from standard input or from a password command's output.
-inline constexpr std::size_t kMaxPasswordBytes = 64 * 1024;
 
 struct GivenCredentials {
   std::optional<std::string> email;

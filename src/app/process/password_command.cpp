@@ -11,11 +11,13 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "app/process/child_tree.h"
-#include "app/process/credentials.h"
 #include "app/process/environment.h"
+#include "app/process/password_line.h"
 #include "terminal/interrupt.h"
 #include "terminal/lent_terminal.h"
 
@@ -26,8 +28,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// The rest of the output is not read.
-constexpr std::size_t kMaxOutput = kMaxPasswordBytes;
+// Once the command has ended, output without a line end is taken when nothing more has come for
+// this long: something the command left running may hold the output open and never write.
+constexpr std::chrono::milliseconds kQuietAfterEnd{500};
 
 std::unexpected<std::string> failed(const std::string& why) {
   return failure("KORVANI_PASSWORD_COMMAND failed: " + why);
@@ -50,35 +53,49 @@ std::optional<int> exit_status(pid_t pid) {
   return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
 }
 
-// Reads what `fd` holds within `wait_ms` into `out`; false once the output has ended.
-bool read_ready(int fd, std::string& out, int wait_ms) {
+enum class ReadOutcome { nothing, bytes, ended };
+
+// Reads what `fd` holds within `wait_ms` into `line`. What follows a line that is done is read
+// too, and dropped, so that a command still writing is never held up by a full pipe.
+ReadOutcome read_ready(int fd, PasswordLineReader& line, int wait_ms) {
   char buffer[4096];
   pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, wait_ms) <= 0) return true;
+  if (poll(&p, 1, wait_ms) <= 0) return ReadOutcome::nothing;
   const ssize_t n = read(fd, buffer, sizeof buffer);
-  if (n < 0) return errno == EINTR || errno == EAGAIN;
-  if (n == 0) return false;
-  if (out.size() < kMaxOutput) out.append(buffer, static_cast<std::size_t>(n));
-  return true;
+  if (n < 0) return errno == EINTR || errno == EAGAIN ? ReadOutcome::nothing : ReadOutcome::ended;
+  if (n == 0) return ReadOutcome::ended;
+  line.take(std::string_view(buffer, static_cast<std::size_t>(n)));
+  return ReadOutcome::bytes;
 }
 
-// Reads the child's output from `fd` into `out` until the child has ended and either the
-// output has ended or holds a whole line (something the command left running may keep the
-// output open long after, or answer for it); its exit status, or no value at the deadline.
-// A command that failed is not waited for further: what it left running has no answer to give.
-std::optional<int> collect(pid_t pid, int fd, SteadyClock::time_point deadline, std::string& out) {
+// Reads the child's output from `fd` into `line` until the child has ended and the line is
+// decided: its LF came, the output ended, or, with some of it there, nothing more came for
+// kQuietAfterEnd (what the command left running may keep the output open long after, or answer
+// for it). Its exit status, or no value at the deadline. A command that failed is not waited
+// for further: what it left running has no answer to give.
+std::optional<int> collect(pid_t pid, int fd, SteadyClock::time_point deadline,
+                           PasswordLineReader& line) {
   bool open = true;
   std::optional<int> status;
+  SteadyClock::time_point quiet_since;  // the command's end, or the last output after it
   for (;;) {
-    if (!status) status = exit_status(pid);
-    if (status && (*status != 0 || !open || out.find('\n') != std::string::npos)) return status;
+    if (!status) {
+      status = exit_status(pid);
+      quiet_since = SteadyClock::now();
+    }
+    if (status && (*status != 0 || !open || line.done())) return status;
+    if (status && line.started() && SteadyClock::now() - quiet_since >= kQuietAfterEnd) {
+      return status;
+    }
     if (SteadyClock::now() >= deadline) return std::nullopt;
     if (!open) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
     // Short waits: the child's end is only seen between them.
-    open = read_ready(fd, out, std::min(ms_until(deadline), 20));
+    const ReadOutcome read = read_ready(fd, line, std::min(ms_until(deadline), 20));
+    open = read != ReadOutcome::ended;
+    if (read == ReadOutcome::bytes) quiet_since = SteadyClock::now();
   }
 }
 
@@ -176,8 +193,8 @@ Result<std::string> run_password_command(const std::string& command,
   }
   running.started(pid);
   const auto deadline = SteadyClock::now() + limit;
-  std::string output;
-  const std::optional<int> status = collect(pid, pipe_fds[0], deadline, output);
+  PasswordLineReader line;
+  const std::optional<int> status = collect(pid, pipe_fds[0], deadline, line);
   close(pipe_fds[0]);
   if (!status) {
     end_child_tree(pid);
@@ -191,10 +208,9 @@ Result<std::string> run_password_command(const std::string& command,
     pass_on_keyboard_signal(*status);
   }
   if (*status != 0) return failed(status_words(*status));
-  std::string line = output.substr(0, output.find('\n'));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.empty()) return failed("no password in its output");
-  return line;
+  PasswordLine password = line.result();
+  if (!password) return failed(password_fault_words(password.error(), "in its output"));
+  return std::move(*password);
 }
 
 std::chrono::milliseconds password_command_limit() {

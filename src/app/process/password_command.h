@@ -19,11 +19,13 @@ enum class CommandTerminal {
 };
 
 // Runs `command` with /bin/sh -c in a process group of its own, its standard error on this
-// process's, and takes the first line it prints (without its line end). Refused when it exits
-// with another status than 0 (127 reads "command not found"), prints no line, or runs past
-// `limit`, with "KORVANI_PASSWORD_COMMAND failed: {why}". Past its limit, or when a signal
-// ends the program meanwhile, it is killed with whatever it started, also what left its group.
-// What it prints is shown nowhere.
+// process's, and takes the password from its output as --password-stdin takes it from standard
+// input (PasswordLineReader): the first line, read up to its LF, or once the command has ended,
+// to the output's end or a pause of half a second. Refused when it exits with another status
+// than 0 (127 reads "command not found"), runs past `limit`, or gives no password, with
+// "KORVANI_PASSWORD_COMMAND failed: {why}" (password_fault_words). Past its limit, or when a
+// signal ends the program meanwhile, it is killed with whatever it started, also what left its
+// group. What it prints is shown nowhere.
 Result<std::string> run_password_command(const std::string& command,
                                          std::chrono::milliseconds limit, CommandTerminal use);
 

@@ -29,9 +29,9 @@ StandardStreams secure_process_start() {
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   StandardStreams streams;
-  reopen_if_closed(STDIN_FILENO);
+  streams.stdin_closed = reopen_if_closed(STDIN_FILENO);
   streams.stdout_closed = reopen_if_closed(STDOUT_FILENO);
-  reopen_if_closed(STDERR_FILENO);
+  streams.stderr_closed = reopen_if_closed(STDERR_FILENO);
   return streams;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// A file replaced whole or not at all: what is written goes to a temporary file beside it,
-// which takes the file's place only when committed. Until then, and after any failure, the
+// A file written as the shell's ">" would write it, whole or not at all: what is written is
+// held in memory, and the file is touched only when committed. A temporary file beside it,
+// made only then, takes its place; a file with more than one link, one that would lose its
+// owner, or one whose folder takes no new file is written in place instead, once the whole
+// contents are ready. Before the commit, and after any failure that left it untouched, the
 // file stays exactly as it was (or absent), and no temporary file is left.
 
+#include <cstddef>
 #include <cstdio>
+#include <expected>
 #include <string>
 #include <string_view>
 
@@ -14,38 +19,39 @@ namespace korvani {
 class ReplacedFile {
  public:
   ReplacedFile() = default;
-  // Removes the temporary file unless it was committed.
   ~ReplacedFile();
   ReplacedFile(const ReplacedFile&) = delete;
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
-  // Creates the temporary file for `path`, or for the file a symbolic link there names (as the
-  // shell's ">" writes through a link): in its folder (so that the rename is atomic), under a
-  // hidden name made from its name, exclusively, with its permission bits when it exists, else
-  // 0666 less the umask. Fails, saying why in a few words, when it is a folder or no regular
-  // file, or its folder takes no new file. A signal that ends the program removes the
-  // temporary file. One open at a time in the program.
+  // Checks that `path` can be written (check_writable in file_place.h: a link in a shared
+  // folder that another user made is refused, a file the user may not write too) and makes
+  // stream() ready, with nothing made or changed on disk. Fails, saying why in a few words.
   Result<void> open(const std::string& path);
 
-  // Where the new contents are written; nullptr before open().
+  // Where the new contents are written, in memory; nullptr before open().
   std::FILE* stream() const { return stream_; }
   const std::string& path() const { return path_; }
 
-  // Writes out, syncs and renames the temporary file over the file `path` leads to (a link
-  // named `path` stays, and names the new contents). When the new contents equal the file's
-  // but for lines that begin with `stamp` (every line counts when it is empty), the file is
-  // left as it is, inode and times too, and the temporary file removed; a file that cannot be
-  // read for that is replaced. On failure, why, and the temporary file is gone.
-  Result<void> commit(std::string_view stamp = {});
+  struct Failure {
+    std::string why;
+    bool written_in_part = false;  // written in place, and stopped part way: not as it was
+  };
+
+  // Writes the contents to where `path` leads now (locate in file_place.h: links followed by
+  // the kernel, and stay). When they equal the file's but for lines that begin with `stamp`
+  // (every line counts when it is empty), the file is left as it is, inode and times too; a
+  // file that cannot be read for that is written. Otherwise a temporary file beside it, with
+  // its mode, owner and group (a new file: 0644 less the umask), is written, synced and
+  // renamed over it; a signal that ends the program meanwhile removes it. The file is written
+  // in place, as ">" writes it, when a rename would lose its other links or its owner or
+  // group, or its folder takes no new file. On failure, why.
+  std::expected<void, Failure> commit(std::string_view stamp = {});
 
  private:
-  // Removes the temporary file, if any.
-  void discard();
-
-  std::string path_;    // as given, for messages
-  std::string target_;  // what the rename replaces: `path_`, or where its links lead
-  std::string temporary_;
+  std::string path_;
   std::FILE* stream_ = nullptr;
+  char* contents_ = nullptr;  // the stream's memory, complete once it is closed
+  std::size_t size_ = 0;
 };
 
 }  // namespace korvani

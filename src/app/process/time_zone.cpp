@@ -46,16 +46,24 @@ bool posix_rule(std::string_view tz) {
   return at < tz.size() && std::isdigit(static_cast<unsigned char>(tz[at])) != 0;
 }
 
+// A file the C library reads as a zone: a regular file that begins as every zone file does.
+bool zone_file(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return false;
+  std::ifstream in(file, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+}
+
 }  // namespace
 
 bool tz_is_known(const std::string& tz, const std::filesystem::path& zoneinfo) {
   const std::string_view name = tz_name(tz);
   if (name.empty()) return true;
-  std::error_code error;
   const std::filesystem::path file =
       name.starts_with('/') ? std::filesystem::path(name) : zoneinfo / name;
-  // The C library reads a zone file first and a rule only when there is none.
-  return std::filesystem::is_regular_file(file, error) || posix_rule(name);
+  // The C library reads a zone file first, and a rule when there is none or the file is no zone.
+  return zone_file(file) || posix_rule(name);
 }
 
 std::string zone_name(const std::optional<std::string>& tz, const std::filesystem::path& localtime,

@@ -10,16 +10,17 @@ namespace korvani {
 
 // The zone the C library uses, given the value of TZ (none when unset) and its two system
 // files: TZ as written (a leading ':' dropped; "UTC" when empty or when it names neither a
-// file below `zoneinfo` nor a rule, as the C library then falls back to UTC); else the name that
-// `localtime` links to below ".../zoneinfo/" (the link itself when it is not below one); else,
+// zone file below `zoneinfo` nor a rule, as the C library then falls back to UTC); else the name
+// that `localtime` links to below ".../zoneinfo/" (the link itself when it is not below one); else,
 // when `localtime` is a plain file, the first line of `timezone` or failing that the file's
 // path; "UTC" when there is no `localtime`. Never throws.
 std::string zone_name(const std::optional<std::string>& tz, const std::filesystem::path& localtime,
                       const std::filesystem::path& timezone,
                       const std::filesystem::path& zoneinfo = "/usr/share/zoneinfo");
 
-// Whether the C library can read `tz`: empty, a zone file (absolute, or below `zoneinfo`),
-// or a rule such as "CET-1CEST".
+// Whether the C library can read `tz`: empty, a zone file (absolute, or below `zoneinfo`; a
+// regular file that begins with "TZif", never /etc/passwd or zone.tab), or a rule such as
+// "CET-1CEST".
 bool tz_is_known(const std::string& tz, const std::filesystem::path& zoneinfo);
 
 // A line for standard error when TZ is set to what the C library cannot read, which leaves

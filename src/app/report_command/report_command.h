@@ -17,8 +17,9 @@ namespace korvani {
 using ReportStreams = CommandStreams;
 
 // ok (the report printed, maybe empty), incomplete (printed, but a chunk failed),
-// login_failed, usage (credentials missing, with the usage message naming them),
-// nothing_retrieved or write_failed (the report could not be written). `given` are the
+// login_failed, usage (credentials missing, with the usage message naming them; a period the
+// calendar cannot hold, refused before anything is sent and again with the clock read after
+// sign-in), nothing_retrieved or write_failed (the report could not be written). `given` are the
 // credentials at hand (the password unused with --password-stdin). The period's clock is
 // read after sign-in.
 ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCredentials& given,

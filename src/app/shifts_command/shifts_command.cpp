@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/command_period.h"
 #include "app/process/time_zone.h"
 #include "app/shifts_command/shifts_command_output.h"
 
@@ -9,13 +10,20 @@ namespace korvani {
 
 ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCredentials& given,
                               ClientSettings settings, const CommandStreams& io, const Clock& now) {
+  // Refused before anything is sent, and again when the clock has passed the calendar's end
+  // meanwhile.
+  if (auto early = command_period(options.period, now(), Reach::whole, io.messages); !early) {
+    return early.error();
+  }
   ServiceSession service(std::move(settings), io.messages, ConsoleReporter::SignInWords::report);
   const auto password = sign_in_without_prompt(service, given, options.password_stdin, io,
                                                "korvani shifts", HelpTopic::shifts);
   if (!password) return password.error();
   const LocalDateTime local = now();
+  const auto period = command_period(options.period, local, Reach::whole, io.messages);
+  if (!period) return period.error();
   const ShiftsCommandRequest request{
-      .period = resolve_period(options.period, local, Reach::whole),
+      .period = *period,
       .format = options.format,
       .zone = local_zone_name(),
       .now = local_instant(local),

@@ -40,7 +40,8 @@ class MenuReportTest : public ::testing::Test {
   MenuReportTest() { service.otherwise(always(no_records())); }
 
   // Runs the command once with `input` as the user's answers; gives what it printed.
-  std::string run(const std::string& input) {
+  std::string run(
+      const std::string& input, const Clock& clock = [] { return kNow; }) {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
@@ -50,8 +51,7 @@ class MenuReportTest : public ::testing::Test {
                            ConsoleReporter::SignInWords::menu, {.session_token = kToken});
     Prompter prompter(fds[0], out.console(), false);
     Ui ui{out.console(), prompter};
-    calculate_checkins(
-        session, ui, [] { return kNow; }, kPassword);
+    calculate_checkins(session, ui, clock, kPassword);
     close(fds[0]);
     return out.text();
   }
@@ -62,6 +62,19 @@ class MenuReportTest : public ::testing::Test {
 
   FakeService service;
 };
+
+// A clock past 9999-12-31 leaves no preset within the calendar: each says so, and the custom
+// range offers the calendar's last 30 days.
+TEST_F(MenuReportTest, APresetPastTheCalendarsEndIsRefusedAndTheCustomRangeStaysWithinIt) {
+  const std::string out =
+      run("2\n5\n\n\n", [] { return make_local(year(10000) / 1 / 1, hours(0), minutes(0)); });
+  EXPECT_THAT(out, HasSubstr("korvani: The period from 9999-12-02 to 10000-01-01 ends after "
+                             "9999-12-31, the last date korvani handles.\n"));
+  EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD): (9999-12-01)"));
+  EXPECT_THAT(out, HasSubstr("End date (YYYY-MM-DD): (9999-12-31)"));
+  EXPECT_THAT(service.targets(),
+              ElementsAre("/actualshifts/past/9999-12-31", "/shifts/period/9999-12-01/9999-12-31"));
+}
 
 // A custom range that reaches past now lists the days worked; the shifts still to come are
 // named in one more statistics line, not counted.

@@ -36,6 +36,7 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
   const Case cases[] = {
       {"printf 'pw one\\nsecond\\n'", "pw one", ""},
       {"printf 'pw\\r\\n'", "pw", ""},
+      {"printf 'pw\\r\\r\\n'", "pw", ""},
       {"printf pw", "pw", ""},
       {"echo pw; sleep 3 &", "pw", ""},      // a helper left running holds the output open
       {"(sleep 0.2; echo pw) &", "pw", ""},  // the line comes after the command has ended
@@ -44,6 +45,13 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       {"sleep 6 & exit 4", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 4"},
       {"echo pw; kill -9 $$", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 137"},
       {"true", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
+      {"printf 'p\\000w\\n'", nullptr,
+       "KORVANI_PASSWORD_COMMAND failed: the password holds a NUL byte"},
+      // Whether or not a line end follows, and however much more comes.
+      {"head -c 65537 /dev/zero | tr '\\0' p", nullptr,
+       "KORVANI_PASSWORD_COMMAND failed: the password is longer than 64 KiB"},
+      {"head -c 300000 /dev/zero | tr '\\0' p; echo", nullptr,
+       "KORVANI_PASSWORD_COMMAND failed: the password is longer than 64 KiB"},
       {"echo", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
       {"/nonexistent/manager", nullptr, "KORVANI_PASSWORD_COMMAND failed: command not found"},
       {"exit 126", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 126"},
@@ -58,6 +66,33 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       ASSERT_FALSE(result.has_value()) << c.command;
       EXPECT_EQ(result.error(), c.error) << c.command;
     }
+  }
+}
+
+// Something the command left running holds the output open: the password is taken as soon as
+// the line is there, or once the command has ended and nothing more comes.
+TEST(PasswordCommand, IsNotHeldUpByWhatItLeftRunningWithItsOutputOpen) {
+  const std::string folder = fresh_folder("held-output");
+  struct Case {
+    const char* print;
+    const char* password;
+  };
+  const Case cases[] = {{"echo pw", "pw"}, {"printf pw", "pw"}, {"printf 'pw\\r'", "pw"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.print);
+    const std::string pid_file = folder + "helper";
+    const auto started = std::chrono::steady_clock::now();
+    const Result<std::string> result =
+        run_password_command(std::string(c.print) + "; sleep 30 & echo $! >" + pid_file,
+                             std::chrono::seconds(30), CommandTerminal::none);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(result.has_value()) << result.error();
+    EXPECT_EQ(*result, c.password);
+    EXPECT_LT(took, std::chrono::seconds(5));  // not the helper's 30 s
+    pid_t helper = 0;
+    std::ifstream(pid_file) >> helper;
+    ASSERT_GT(helper, 0);
+    kill(helper, SIGKILL);  // rather than leave it 30 s
   }
 }
 
@@ -184,6 +219,8 @@ TEST_F(PasswordCommandProgram, ItsFailureIsOneLineAndStatusTwoForTheReport) {
       {"exit 4", "exit status 4"},
       {"true", "no password"},
       {"no-such-password-manager", "command not found"},
+      {"head -c 70000 /dev/zero | tr '\\0' p", "longer than 64 KiB"},
+      {"printf 'p\\000w\\n'", "NUL byte"},
       // Its 60 s limit, scaled down as every time-out of a test run is.
       {"sleep 30", "0.3 s"},
   };

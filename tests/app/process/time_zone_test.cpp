@@ -62,15 +62,53 @@ TEST(ZoneName, FollowsTzThenTheSystemsLinkThenItsFile) {
   }
 }
 
+// A file TZ names is a zone only when the C library can read it as one: it begins with "TZif".
+TEST(TzIsKnown, AFileIsAZoneOnlyWhenItIsAZoneFile) {
+  const fs::path zoneinfo = test::fresh_folder("zoneinfo");
+  fs::create_directories(zoneinfo / "Real");
+  fs::copy_file("/usr/share/zoneinfo/Europe/Berlin", zoneinfo / "Real" / "Zone");
+  std::ofstream(zoneinfo / "notes.tab") << "# code\tcoordinates\tTZ\n";
+  std::ofstream(zoneinfo / "Short") << "TZ";
+  std::ofstream(zoneinfo / "Empty");
+  std::ofstream(zoneinfo / "EST5") << "not a zone\n";
+  const std::string text_file = (zoneinfo / "notes.tab").string();
+
+  struct Case {
+    std::string tz;
+    bool known;
+  };
+  const Case cases[] = {
+      {"Real/Zone", true},
+      {(zoneinfo / "Real" / "Zone").string(), true},
+      {":" + (zoneinfo / "Real" / "Zone").string(), true},
+      {"notes.tab", false},
+      {text_file, false},
+      {":" + text_file, false},
+      {"Short", false},
+      {"Empty", false},
+      {"Real", false},  // a folder
+      {"Missing/Zone", false},
+      {"EST5", true},  // no zone, but a rule: the C library reads it as one
+      {"CET-1CEST", true},
+      {"", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tz_is_known(c.tz, zoneinfo), c.known) << c.tz;
+}
+
 TEST(UnknownTzNote, NamesTheTzThatNamesNoZoneAndTheZoneThenUsed) {
-  {
-    const test::ScopedTimeZone zone("America/New_Yrok");
-    EXPECT_EQ(unknown_tz_note(),
-              "korvani: TZ=America/New_Yrok names no time zone known here; days and times are "
-              "read in UTC");
+  const fs::path not_a_zone = fs::path(test::fresh_folder("tz-note")) / "passwd";
+  std::ofstream(not_a_zone) << "root:x:0:0:root:/root:/bin/sh\n";
+  for (const std::string tz : {std::string("America/New_Yrok"), not_a_zone.string()}) {
+    const test::ScopedTimeZone zone(tz.c_str());
+    EXPECT_EQ(unknown_tz_note(), "korvani: TZ=" + tz +
+                                     " names no time zone known here; days and times are read "
+                                     "in UTC");
+    // The zone JSON names is the one actually used.
+    EXPECT_EQ(local_zone_name(), "UTC");
   }
   const test::ScopedTimeZone zone("Europe/Berlin");
   EXPECT_EQ(unknown_tz_note(), std::nullopt);
+  EXPECT_EQ(local_zone_name(), "Europe/Berlin");
 }
 
 }  // namespace

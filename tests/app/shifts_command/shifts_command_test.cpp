@@ -33,8 +33,9 @@ class ShiftsCommandTest : public ::testing::Test {
     service.otherwise(always(no_records()));
   }
 
-  ExitStatus run(AskedPeriod period, ShiftsFormat format = ShiftsFormat::csv,
-                 const char* email = "a@b.test") {
+  ExitStatus run(
+      AskedPeriod period, ShiftsFormat format = ShiftsFormat::csv, const char* email = "a@b.test",
+      const Clock& clock = [] { return kNow; }) {
     std::istringstream input;
     const CommandStreams io{messages.console(), output.console(), input, false};
     ShiftsCommandOptions options;
@@ -43,8 +44,7 @@ class ShiftsCommandTest : public ::testing::Test {
     GivenCredentials given;
     given.email = email;
     given.password = "pw-1";
-    return run_shifts_command(options, given, https_client_settings(service), io,
-                              [] { return kNow; });
+    return run_shifts_command(options, given, https_client_settings(service), io, clock);
   }
 
   // The calls after the sign-in.
@@ -89,6 +89,28 @@ TEST_F(ShiftsCommandTest, ThePeriodsAheadWalkBackFromTheirEndThenAskForThePeriod
     EXPECT_EQ(run(c.period), ExitStatus::ok);
     EXPECT_THAT(shift_calls(), ElementsAreArray(c.calls));
   }
+}
+
+TEST_F(ShiftsCommandTest, APeriodPastTheCalendarsEndIsRefusedBeforeAnythingIsSent) {
+  const std::string refusal =
+      "korvani: The period from 9999-12-31 to 10000-01-30 ends after "
+      "9999-12-31, the last date korvani handles.";
+  EXPECT_EQ(run(PeriodChoice::next_30_days, ShiftsFormat::csv, "a@b.test",
+                [] { return make_local(9999y / 12 / 31, 10h); }),
+            ExitStatus::usage);
+  EXPECT_THAT(messages.lines(), ElementsAreArray({refusal}));
+  EXPECT_EQ(output.text(), "");
+  EXPECT_TRUE(service.targets().empty());
+}
+
+// The clock is read again after the sign-in: past the calendar's end by then, no date is sent.
+TEST_F(ShiftsCommandTest, AClockThatPassesTheCalendarsEndDuringTheSignInSendsNoDate) {
+  int reads = 0;
+  const Clock passing = [&reads] { return make_local(9999y / 12 / (++reads == 1 ? 24 : 25), 10h); };
+  EXPECT_EQ(run(PeriodChoice::next_7_days, ShiftsFormat::csv, "a@b.test", passing),
+            ExitStatus::usage);
+  EXPECT_THAT(messages.lines(), Contains(HasSubstr("9999-12-25 to 10000-01-01 ends after")));
+  EXPECT_THAT(service.targets(), ElementsAreArray({"/login/application"}));
 }
 
 TEST_F(ShiftsCommandTest, TheRecordsOfBothKindsOfCallAreListedOnceWithTheirStatus) {
