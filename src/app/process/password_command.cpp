@@ -142,14 +142,11 @@ pid_t spawn_command(const std::string& command, int out_fd, int tty) {
   posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  // A group of its own, so that a command past its time is killed with all it started; the
-  // signals this program ignores are not ignored there.
+  // A group of its own, so that a command past its time is killed with all it started; no
+  // signal that would end it is ignored there, whatever this program was started with.
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGXFSZ);
+  const sigset_t defaults = ending_signals();
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   char shell[] = "/bin/sh";
   char flag[] = "-c";

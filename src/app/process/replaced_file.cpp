@@ -43,12 +43,7 @@ std::string random_letters() {
 class SignalsHeld {
  public:
   SignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
-                       SIGXFSZ, SIGPROF, SIGVTALRM}) {
-      sigaddset(&ending, signal);
-    }
+    const sigset_t ending = ending_signals();
     pthread_sigmask(SIG_BLOCK, &ending, &saved_);
   }
   ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }

@@ -104,7 +104,7 @@ std::string local_zone_name() {
   try {
     return zone_name(env_value("TZ"), "/etc/localtime", "/etc/timezone", zoneinfo_folder());
   } catch (...) {
-    // Only running out of memory gets here; the report is worth more than its zone's name.
+    // Nothing is expected here; the report is worth more than its zone's name.
     return "UTC";
   }
 }

@@ -98,7 +98,7 @@ TEST(TzIsKnown, AFileIsAZoneOnlyWhenItIsAZoneFile) {
 TEST(UnknownTzNote, NamesTheTzThatNamesNoZoneAndTheZoneThenUsed) {
   const fs::path not_a_zone = fs::path(test::fresh_folder("tz-note")) / "passwd";
   std::ofstream(not_a_zone) << "root:x:0:0:root:/root:/bin/sh\n";
-  for (const std::string tz : {std::string("America/New_Yrok"), not_a_zone.string()}) {
+  for (const std::string& tz : {std::string("America/New_Yrok"), not_a_zone.string()}) {
     const test::ScopedTimeZone zone(tz.c_str());
     EXPECT_EQ(unknown_tz_note(), "korvani: TZ=" + tz +
                                      " names no time zone known here; days and times are read "
