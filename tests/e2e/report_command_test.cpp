@@ -1,7 +1,7 @@
 // End-to-end runs of `korvani report`, `--help` and `--version` against the local fake
 // service: exit statuses, and the report alone on standard output.
 
-#include "app/report_command/report_command.h"
+#include "app/commands/report_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

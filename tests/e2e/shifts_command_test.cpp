@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/report_command/report_command.h"
+#include "app/commands/report_command.h"
 #include "support/end_to_end.h"
 #include "support/folder_files.h"
 #include "support/matchers.h"

@@ -2,7 +2,7 @@
 
 #include "app/menu/menu.h"
 #include "app/process/password_command.h"
-#include "app/sign_in.h"
+#include "app/session/sign_in.h"
 
 namespace korvani {
 namespace {

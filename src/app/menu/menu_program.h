@@ -5,7 +5,7 @@
 #include "app/exit_status.h"
 #include "app/process/credentials.h"
 #include "app/process/environment.h"
-#include "app/service_session.h"
+#include "app/session/service_session.h"
 #include "terminal/ui.h"
 
 namespace korvani {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/shown_profile.h"
+#include "app/commands/shown_profile.h"
 #include "terminal/json_printer.h"
 
 namespace korvani {

@@ -1,7 +1,7 @@
 #include "app/menu/work_days_view.h"
 
 #include "app/menu/period_prompt.h"
-#include "app/work_days_retrieval.h"
+#include "app/session/work_days_retrieval.h"
 #include "report/report_table.h"
 
 namespace korvani {

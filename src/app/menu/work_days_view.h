@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/process/environment.h"
-#include "app/service_session.h"
+#include "app/session/service_session.h"
 #include "terminal/ui.h"
 
 namespace korvani {

@@ -1,0 +1,33 @@
+#include "app/commands/profile_command.h"
+
+#include <string>
+#include <utility>
+
+#include "app/commands/shown_profile.h"
+#include "terminal/json_printer.h"
+
+namespace korvani {
+
+ExitStatus run_profile_command(bool password_stdin, const GivenCredentials& given,
+                               ClientSettings settings, const CommandStreams& io) {
+  ServiceSession service(std::move(settings), io.messages, ConsoleReporter::SignInWords::report);
+  if (const auto signed_in = sign_in_without_prompt(service, given, password_stdin, io,
+                                                    "korvani profile", HelpTopic::profile);
+      !signed_in) {
+    return signed_in.error();
+  }
+  const std::optional<Json> profile = shown_profile(service.client());
+  if (!profile) {
+    io.messages.print({{std::string(kNoProfileNote), Style::yellow}});
+    return ExitStatus::nothing_retrieved;
+  }
+  if (io.output.is_terminal()) {
+    // Made printable on the way: a terminal must not take the service's texts as commands.
+    io.output.print_lines(render_json(*profile));
+  } else {
+    io.output.write_raw(profile->dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+  }
+  return ExitStatus::ok;
+}
+
+}  // namespace korvani

@@ -1,0 +1,19 @@
+#pragma once
+// `korvani profile`: sign in with the credentials at hand and print the profile as the menu
+// shows it, for a script. Never prompts.
+
+#include "app/exit_status.h"
+#include "app/process/credentials.h"
+#include "app/session/command_sign_in.h"
+#include "client/korvani_client.h"
+
+namespace korvani {
+
+// The profile (shown_profile) on io.output: plain JSON indented by two spaces, texts exact,
+// when io.output is not a terminal; on a terminal the menu's JSON print-out (coloured when
+// io.output may colour). Every message on io.messages. ok, usage or login_failed as
+// sign_in_without_prompt says, nothing_retrieved when the service gave no profile.
+ExitStatus run_profile_command(bool password_stdin, const GivenCredentials& given,
+                               ClientSettings settings, const CommandStreams& io);
+
+}  // namespace korvani

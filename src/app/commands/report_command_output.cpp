@@ -1,0 +1,55 @@
+#include "app/commands/report_command_output.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/commands/data_output.h"
+#include "app/session/work_days_retrieval.h"
+#include "report/report_table.h"
+#include "report/work_days.h"
+
+namespace korvani {
+namespace {
+
+void write_table(Console& output, const WorkDaysOutcome& outcome,
+                 const ReportCommandRequest& report) {
+  if (outcome.days.empty()) return;
+  output.print_lines(
+      table_report(outcome.days, report.by, report.period, outcome.coverage, outcome.planned,
+                   {.max_width = output.width(), .unicode = output.unicode()}, report.order));
+}
+
+void write_report(Console& output, const WorkDaysOutcome& outcome,
+                  const ReportCommandRequest& report) {
+  switch (report.format) {
+    case ReportFormat::csv:
+      return write_data(output, csv_report(outcome.days, report.by, report.period, report.order));
+    case ReportFormat::json:
+      return write_data(output,
+                        json_report(outcome.days, report.by, report.period, outcome.coverage,
+                                    outcome.planned, report.zone, report.order));
+    case ReportFormat::table:
+      return write_table(output, outcome, report);
+  }
+}
+
+}  // namespace
+
+ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
+                                       std::string_view password, Console& messages,
+                                       Console& output) {
+  const WorkDaysOutcome outcome = fetch_work_days(service, messages, report.period, password,
+                                                  EmptyAnswers::empty_report, report.now);
+  if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved)
+    return ExitStatus::nothing_retrieved;
+  write_report(output, outcome, report);
+  if (!output.writable()) return ExitStatus::write_failed;
+  print_reading_notes(messages, outcome.coverage);
+  // A table says it in its statistics.
+  const bool table_shown = report.format == ReportFormat::table && !outcome.days.empty();
+  if (auto note = planned_note(outcome.planned); note && !table_shown) messages.print(*note);
+  // A payroll check must be able to tell a report with gaps from a whole one.
+  return outcome.coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;
+}
+
+}  // namespace korvani

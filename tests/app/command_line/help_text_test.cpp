@@ -1,0 +1,95 @@
+// The help texts: what each names, and lines that fit 80 columns.
+
+#include "app/command_line/help_text.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/matchers.h"
+
+namespace korvani {
+namespace {
+
+using namespace test;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The values the help's "--period a|b|c" lines list.
+std::string period_values(const std::string& help) {
+  std::string values;
+  for (const auto& line : lines_of(help)) {
+    const auto at = line.find("--period ");
+    if (at != std::string::npos && line.find('|', at) != std::string::npos) {
+      values += line.substr(at + 9) + "|";
+    }
+  }
+  return values;
+}
+
+struct HelpCase {
+  const char* name;
+  std::string text;
+  std::string usage;               // how it starts
+  std::vector<std::string> names;  // what it must name
+};
+
+TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
+  const std::vector<HelpCase> cases = {
+      {"program",
+       usage_text(),
+       "Usage: korvani ",
+       {"korvani report PERIOD", "korvani shifts [PERIOD]", "korvani help [report|shifts|profile]",
+        "--format table|csv|json\n", "--format table|csv|json|ics\n", "-o, --output FILE",
+        "korvani shifts -o ~/shifts.ics"}},
+      {"report",
+       report_usage_text(),
+       "Usage: korvani report PERIOD [OPTIONS]\n",
+       {"--format table|csv|json\n", "-b, --by", "--order", "-o, --output FILE", "--password-stdin",
+        "korvani shifts", "*.csv or *.json (any case)", "korvani shifts -o FILE.ics",
+        "leaves FILE as it is", "FILE is written as > would", "/dev/fd/N that descriptor"}},
+      {"shifts",
+       shifts_usage_text(),
+       "Usage: korvani shifts [PERIOD] [OPTIONS]\n",
+       {"--format table|csv|json|ics\n", "date,start,end,hours,status,details", "-o, --output FILE",
+        "*.csv, *.json or *.ics (any case)", "but for its DTSTAMP lines", "--password-stdin",
+        "--month YYYY-MM", "--year YYYY", "--from YYYY-MM-DD --to YYYY-MM-DD", "\n  worked ",
+        "\n  planned ", "\n  absent ", "\n  not worked ", "\nENVIRONMENT:\n", "\nEXIT STATUS:\n",
+        "\nEXAMPLES:\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THAT(c.text, StartsWith(c.usage));
+    for (const auto& name : c.names) EXPECT_THAT(c.text, HasSubstr(name));
+    for (const auto& line : lines_of(c.text)) {
+      EXPECT_LE(line.size(), 80u) << line;
+      EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+    }
+  }
+}
+
+// Every period the shifts command takes is in its help; the report's help offers none of the
+// periods ahead, which the report refuses.
+TEST(HelpText, ThePeriodsAheadAreTheShiftsCommandsAlone) {
+  const std::string shifts = period_values(shifts_usage_text());
+  for (const char* period :
+       {"next-7", "next-14", "next-30", "next-week", "next-month", "last-30", "last-365",
+        "this-week", "last-week", "this-month", "last-month", "this-quarter", "last-quarter",
+        "this-year", "last-year", "today", "yesterday"}) {
+    EXPECT_THAT("|" + shifts, HasSubstr(std::string("|") + period + "|")) << period;
+  }
+  const std::string report = period_values(report_usage_text());
+  EXPECT_THAT(report, HasSubstr("last-30|"));
+  EXPECT_THAT(report, Not(HasSubstr("next-")));
+  EXPECT_THAT(report_usage_text(), Not(HasSubstr("|ics")));
+}
+
+}  // namespace
+}  // namespace korvani
