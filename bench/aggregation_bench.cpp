@@ -229,7 +229,7 @@ void BM_CsvOfFiftyYears(benchmark::State& state) {
   WorkDays work;
   if (worked) {
     for (sys_days d{year(1977) / 1 / 1}; d <= sys_days{year(2026) / 12 / 31}; d += days{1}) {
-      work.emplace_hint(work.end(), date_text(year_month_day{d}), DayEntry{7.5, "Worked"});
+      work.emplace_hint(work.end(), year_month_day{d}, DayEntry{7.5, "Worked"});
     }
   }
   std::size_t rows = 0;

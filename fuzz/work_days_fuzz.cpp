@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(days.size() <= records.size(), "no more days than records");
   fuzz::require(std::isfinite(total_hours(days)), "the total is finite");
   for (const auto& [date, entry] : days) {
-    fuzz::require(date.size() == 10, "days are keyed by their date text");
+    fuzz::require(date.ok(), "days are keyed by real dates");
     fuzz::require(std::isfinite(entry.hours), "a day's hours are finite");
     (void)day_text(entry.text);
   }

@@ -50,21 +50,28 @@ sys_days next_group_start(sys_days start, Grouping by) {
 }
 
 // Every week or month from `first` to `last` in the calendar's order, without work yet, each
-// cut to [first, last].
-std::vector<ReportRow> calendar_groups(Grouping by, sys_days first, sys_days last) {
+// cut to [first, last], with the last day of each.
+struct CalendarGroups {
   std::vector<ReportRow> rows;
+  std::vector<sys_days> last_days;
+};
+
+CalendarGroups calendar_groups(Grouping by, sys_days first, sys_days last) {
+  CalendarGroups groups;
   for (sys_days begin = group_start(year_month_day{first}, by); begin <= last;) {
     const sys_days next = next_group_start(begin, by);
     const year_month_day date{begin};
-    rows.push_back({.label = by == Grouping::week ? iso_week_label(date) : month_label(date),
-                    .hours = 0,
-                    .days = 0,
-                    .details = {},
-                    .from = date_text(year_month_day{std::max(begin, first)}),
-                    .to = date_text(year_month_day{std::min(next - days{1}, last)})});
+    const sys_days end = std::min(next - days{1}, last);
+    groups.rows.push_back({.label = by == Grouping::week ? iso_week_label(date) : month_label(date),
+                           .hours = 0,
+                           .days = 0,
+                           .details = {},
+                           .from = date_text(year_month_day{std::max(begin, first)}),
+                           .to = date_text(year_month_day{end})});
+    groups.last_days.push_back(end);
     begin = next;
   }
-  return rows;
+  return groups;
 }
 
 // Oldest first.
@@ -72,19 +79,17 @@ std::vector<ReportRow> group_rows(const WorkDays& days, Grouping by, const Perio
   const sys_days first{calendar_date(period.start)};
   const sys_days last{calendar_date(period.end)};
   if (last < first) return {};
-  std::vector<ReportRow> rows = calendar_groups(by, first, last);
-  const std::string first_text = rows.front().from;
-  const std::string last_text = rows.back().to;
-  // Days and groups both run in the calendar's order (date texts sort like their dates), so
-  // one pass puts each day in its group.
+  CalendarGroups groups = calendar_groups(by, first, last);
+  // Days and groups both run in the calendar's order, so one pass puts each day in its group.
   std::size_t group = 0;
   for (const auto& [date, day] : days) {
-    if (!parse_date_text(date) || date < first_text || date > last_text) continue;
-    while (date > rows[group].to) ++group;
-    rows[group].hours += day.hours;
-    ++rows[group].days;
+    const sys_days at{date};
+    if (at < first || at > last) continue;
+    while (at > groups.last_days[group]) ++group;
+    groups.rows[group].hours += day.hours;
+    ++groups.rows[group].days;
   }
-  return rows;
+  return std::move(groups.rows);
 }
 
 // Oldest first.
@@ -92,12 +97,13 @@ std::vector<ReportRow> day_rows(const WorkDays& days) {
   std::vector<ReportRow> rows;
   rows.reserve(days.size());
   for (const auto& [date, day] : days) {
-    rows.push_back({.label = date,
+    const std::string text = date_text(date);
+    rows.push_back({.label = text,
                     .hours = day.hours,
                     .days = 1,
                     .details = day_text(day.text),
-                    .from = date,
-                    .to = date});
+                    .from = text,
+                    .to = text});
   }
   return rows;
 }

@@ -18,7 +18,7 @@ Table worked_days_table(const WorkDays& days, RowOrder order) {
   table.rows.reserve(days.size());
   for (const auto& [date, day] : days) {
     // Only what a cell can show: a description may be megabytes.
-    table.rows.push_back({date, two_decimals(day.hours),
+    table.rows.push_back({date_text(date), two_decimals(day.hours),
                           day.text.is_string() ? cell_text(day.text.get_ref<const std::string&>())
                                                : cell_text(day_text(day.text))});
   }

@@ -6,7 +6,7 @@ WorkDays build_work_days(const ShiftReadings& readings) {
   WorkDays days;
   for (const ShiftReading& reading : readings.rows) {
     if (reading.status != ShiftStatus::worked) continue;
-    auto [entry, added] = days.try_emplace(date_text(reading.date));
+    auto [entry, added] = days.try_emplace(reading.date);
     if (added) entry->second.text = reading.text.is_null() ? Json("Worked") : reading.text;
     entry->second.hours += reading.hours;
   }

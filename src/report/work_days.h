@@ -1,6 +1,7 @@
 #pragma once
 // Turning the readings of shift records into worked days with their hours and descriptions.
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -15,8 +16,8 @@ struct DayEntry {
   Json text;  // the first counted record's description, or "Worked"
 };
 
-// Keyed by date text, so iteration runs from the earliest day.
-using WorkDays = std::map<std::string, DayEntry>;
+// Keyed by date, so iteration runs from the earliest day.
+using WorkDays = std::map<std::chrono::year_month_day, DayEntry>;
 
 // The worked days of `readings`: the records worked (counted and begun), each adding its hours
 // to its day, the day described by its first such record's text, else "Worked". Planned shifts

@@ -30,11 +30,11 @@ TEST(Grouping, IsoWeeksBelongToTheYearOfTheirThursday) {
 }
 
 TEST(Grouping, GroupsSumHoursAndCountDaysNewestFirst) {
-  const WorkDays days = {{"2026-12-30", {8, "A"}},
-                         {"2027-01-01", {4.5, "B"}},
-                         {"2027-01-04", {7, "C"}},
-                         {"2027-01-05", {0, "D"}},
-                         {"2027-02-01", {1.25, "E"}}};
+  const WorkDays days = {{2026y / 12 / 30, {8, "A"}},
+                         {2027y / 1 / 1, {4.5, "B"}},
+                         {2027y / 1 / 4, {7, "C"}},
+                         {2027y / 1 / 5, {0, "D"}},
+                         {2027y / 2 / 1, {1.25, "E"}}};
   const Period period = custom_period(year(2026) / 12 / 1, year(2027) / 2 / 28);
   // 2026-W49 (from Tuesday 1 December) to 2027-W08, those without work included.
   const auto weeks = report_rows(days, Grouping::week, period);
@@ -101,14 +101,14 @@ TEST(Grouping, EveryGroupThePeriodTouchesIsARowInEitherOrder) {
                         "2027-W02 2027-01-11 2027-01-11 0.000000 0"}},
       // A day outside the period's dates is in no group.
       {.name = "months from the end of January to March",
-       .days = {{"2026-01-30", {1, "A"}}, {"2026-01-31", {2, "B"}}, {"2026-04-01", {4, "C"}}},
+       .days = {{2026y / 1 / 30, {1, "A"}}, {2026y / 1 / 31, {2, "B"}}, {2026y / 4 / 1, {4, "C"}}},
        .by = Grouping::month,
        .period = custom_period(year(2026) / 1 / 31, year(2026) / 3 / 2),
        .oldest_first = {"2026-01 2026-01-31 2026-01-31 2.000000 1",
                         "2026-02 2026-02-01 2026-02-28 0.000000 0",
                         "2026-03 2026-03-01 2026-03-02 0.000000 0"}},
       {.name = "the first days of three weeks",
-       .days = {{"2026-03-02", {1, "A"}}, {"2026-03-16", {2, "B"}}, {"2026-03-17", {3, "C"}}},
+       .days = {{2026y / 3 / 2, {1, "A"}}, {2026y / 3 / 16, {2, "B"}}, {2026y / 3 / 17, {3, "C"}}},
        .by = Grouping::week,
        .period = custom_period(year(2026) / 3 / 2, year(2026) / 3 / 22),
        .oldest_first = {"2026-W10 2026-03-02 2026-03-08 1.000000 1",
@@ -125,7 +125,7 @@ TEST(Grouping, EveryGroupThePeriodTouchesIsARowInEitherOrder) {
 }
 
 TEST(Grouping, AGroupThePeriodCutsShortShowsTheDatesItCovers) {
-  const WorkDays days = {{"2026-12-30", {8, "A"}}, {"2027-01-04", {7, "C"}}};
+  const WorkDays days = {{2026y / 12 / 30, {8, "A"}}, {2027y / 1 / 4, {7, "C"}}};
   // Wednesday to the next Monday: the end of one week, the first day of the next.
   const Period period = custom_period(year(2026) / 12 / 30, year(2027) / 1 / 4);
   const auto weeks = report_rows(days, Grouping::week, period);
@@ -142,7 +142,7 @@ TEST(Grouping, AGroupThePeriodCutsShortShowsTheDatesItCovers) {
 }
 
 TEST(Grouping, DaysKeepTheirDescriptionAsText) {
-  const WorkDays days = {{"2026-03-01", {8, Json(42)}}, {"2026-03-02", {7.5, "Desk"}}};
+  const WorkDays days = {{2026y / 3 / 1, {8, Json(42)}}, {2026y / 3 / 2, {7.5, "Desk"}}};
   const auto rows =
       report_rows(days, Grouping::day, custom_period(year(2026) / 3 / 1, year(2026) / 3 / 2));
   ASSERT_EQ(rows.size(), 2u);

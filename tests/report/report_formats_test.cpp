@@ -18,10 +18,10 @@ const Period kPeriod = custom_period(year(2026) / 12 / 20, year(2027) / 1 / 10);
 
 // Days on both sides of the new year; descriptions that need quoting, and one that is not text.
 const WorkDays kDays = {
-    {"2026-12-30", {7.125, "Ops, \"North\""}},
-    {"2026-12-31", {8, "Two\nlines"}},
-    {"2027-01-01", {0, Json(42)}},
-    {"2027-01-04", {7.5, "Desk"}},
+    {2026y / 12 / 30, {7.125, "Ops, \"North\""}},
+    {2026y / 12 / 31, {8, "Two\nlines"}},
+    {2027y / 1 / 1, {0, Json(42)}},
+    {2027y / 1 / 4, {7.5, "Desk"}},
 };
 
 // A report where every call delivered.
@@ -71,7 +71,7 @@ TEST(ReportFormats, CsvTextThatASpreadsheetWouldRunIsWrittenAsText) {
     EXPECT_EQ(csv_text_field(c.text), c.field) << c.text;
   }
   // The details column takes it; the program's own dates and hours need none.
-  const WorkDays days = {{"2027-01-04", {-1.5, "-Desk"}}, {"2027-01-05", {2, Json(-3)}}};
+  const WorkDays days = {{2027y / 1 / 4, {-1.5, "-Desk"}}, {2027y / 1 / 5, {2, Json(-3)}}};
   EXPECT_EQ(csv_report(days, Grouping::day, kPeriod),
             "date,hours,details\n2027-01-05,2.00,'-3\n2027-01-04,-1.50,'-Desk\n");
   // JSON keeps the exact text.
@@ -228,7 +228,9 @@ TEST(ReportFormats, EmptyGroupsAreRowsInBothOrdersInCsvAndJson) {
   };
   const Case cases[] = {
       {.name = "a month with work in its first and last weeks",
-       .days = {{"2026-03-01", {8, "A"}}, {"2026-03-30", {6.5, "B"}}, {"2026-03-31", {1.25, "C"}}},
+       .days = {{2026y / 3 / 1, {8, "A"}},
+                {2026y / 3 / 30, {6.5, "B"}},
+                {2026y / 3 / 31, {1.25, "C"}}},
        .by = Grouping::week,
        .period = custom_period(year(2026) / 3 / 1, year(2026) / 3 / 31),
        .oldest_first = {{"2026-W09", "2026-03-01", "2026-03-01", 8, 1},
@@ -238,7 +240,7 @@ TEST(ReportFormats, EmptyGroupsAreRowsInBothOrdersInCsvAndJson) {
                         {"2026-W13", "2026-03-23", "2026-03-29", 0, 0},
                         {"2026-W14", "2026-03-30", "2026-03-31", 7.75, 2}}},
       {.name = "a quarter by month with an empty middle month",
-       .days = {{"2026-01-15", {8, "A"}}, {"2026-03-31", {4.5, "B"}}},
+       .days = {{2026y / 1 / 15, {8, "A"}}, {2026y / 3 / 31, {4.5, "B"}}},
        .by = Grouping::month,
        .period = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 31),
        .oldest_first = {{"2026-01", "2026-01-01", "2026-01-31", 8, 1},

@@ -11,6 +11,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace std::chrono_literals;
 
 using std::chrono::day;
 using std::chrono::month;
@@ -18,9 +19,9 @@ using std::chrono::year;
 
 TEST(ReportTable, RowsRunFromTheLatestDayDown) {
   WorkDays days;
-  days["2026-03-02"] = {7.125, "Early"};
-  days["2026-03-10"] = {0.0, "Worked"};
-  days["2026-02-27"] = {7.5, Json{{"Name", "Desk"}}};
+  days[2026y / 3 / 2] = {7.125, "Early"};
+  days[2026y / 3 / 10] = {0.0, "Worked"};
+  days[2026y / 2 / 27] = {7.5, Json{{"Name", "Desk"}}};
   const Table table = worked_days_table(days);
   EXPECT_EQ(table.title, "Worked Days in Period");
   EXPECT_EQ(table.header_style, Style::bold_magenta);
@@ -40,8 +41,8 @@ TEST(ReportTable, RowsRunFromTheLatestDayDown) {
 
 TEST(ReportTable, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
   WorkDays days;
-  days["2026-03-01"] = {0.004, "a"};
-  days["2026-03-02"] = {0.004, "b"};  // each day shows 0.00, yet together they make 0.01
+  days[2026y / 3 / 1] = {0.004, "a"};
+  days[2026y / 3 / 2] = {0.004, "b"};  // each day shows 0.00, yet together they make 0.01
   const Period period =
       custom_period(year(2026) / month(2) / day(15), year(2026) / month(3) / day(15));
   const auto lines = statistics_lines(days, period);
@@ -67,7 +68,7 @@ std::set<Style> styles_in(const std::vector<std::vector<Span>>& lines) {
 }
 
 TEST(ReportTable, AReportWithAGapEndsItsStatisticsWithTheIncompleteLine) {
-  const WorkDays days = {{"2026-03-02", {7.5, "Desk"}}};
+  const WorkDays days = {{2026y / 3 / 2, {7.5, "Desk"}}};
   const Period period = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
   const FailedChunk chunk{.date = "2026-01-14", .reason = "HTTP 503", .first_day = "2026-01-01"};
   struct Case {
@@ -102,7 +103,7 @@ TEST(ReportTable, AReportWithAGapEndsItsStatisticsWithTheIncompleteLine) {
 
 // The shifts planned after now close the statistics, whole or not, and only when there are any.
 TEST(ReportTable, TheShiftsPlannedAfterNowEndTheStatistics) {
-  const WorkDays days = {{"2026-12-16", {7.5, "Desk"}}};
+  const WorkDays days = {{2026y / 12 / 16, {7.5, "Desk"}}};
   const Period period = custom_period(year(2026) / 12 / 1, year(2026) / 12 / 31);
   const FailedChunk chunk{.date = "2026-12-31", .reason = "HTTP 503", .first_day = "2026-12-01"};
   struct Case {
@@ -132,7 +133,7 @@ TEST(ReportTable, TheShiftsPlannedAfterNowEndTheStatistics) {
 // The notes under a report are neither plain text nor dressed as its results, and the gap
 // warning differs from the note on undated records.
 TEST(ReportTable, TheNotesUnderAReportStandApartFromItsStatistics) {
-  const WorkDays days = {{"2026-03-02", {7.5, "Desk"}}};
+  const WorkDays days = {{2026y / 3 / 2, {7.5, "Desk"}}};
   const Period period = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
   const FailedChunk chunk{.date = "2026-01-14", .reason = "HTTP 503", .first_day = "2026-01-01"};
   const Style incomplete = incomplete_line({.calls = 3, .failed = {chunk}})->back().style;
@@ -147,10 +148,10 @@ TEST(ReportTable, TheNotesUnderAReportStandApartFromItsStatistics) {
 TEST(ReportTable, TheGroupedTableShowsLabelsHoursAndDays) {
   // Days on both sides of the new year: weeks and months cross it.
   const WorkDays days = {
-      {"2026-12-30", {7.125, "Ops"}},
-      {"2026-12-31", {8, "Desk"}},
-      {"2027-01-01", {0, Json(42)}},
-      {"2027-01-04", {7.5, "Desk"}},
+      {2026y / 12 / 30, {7.125, "Ops"}},
+      {2026y / 12 / 31, {8, "Desk"}},
+      {2027y / 1 / 1, {0, Json(42)}},
+      {2027y / 1 / 4, {7.5, "Desk"}},
   };
   const Period period = custom_period(year(2026) / 12 / 1, year(2027) / 1 / 4);
   const Table table = grouped_table(days, Grouping::week, period);

@@ -151,7 +151,7 @@ TEST(BuildWorkDays, FollowsTheRecordRules) {
     ASSERT_EQ(days.size(), c.expected.size());
     auto entry = days.begin();
     for (const auto& day : c.expected) {
-      EXPECT_EQ(entry->first, day.date);
+      EXPECT_EQ(date_text(entry->first), day.date);
       EXPECT_DOUBLE_EQ(entry->second.hours, day.hours) << day.date;
       EXPECT_EQ(day_text(entry->second.text), day.text) << day.date;
       ++entry;
@@ -213,7 +213,7 @@ TEST(BuildWorkDays, AOneDayPeriodTakesOnlyThatDay) {
                                Json{{"Date", "2024-05-03T00:00:00"}, {"Hours", 4}}};
   WorkDays days = worked_days(records, 2024y / 5 / 2, 2024y / 5 / 2);
   ASSERT_EQ(days.size(), 1u);
-  EXPECT_EQ(days.begin()->first, "2024-05-02");
+  EXPECT_EQ(date_text(days.begin()->first), "2024-05-02");
   EXPECT_EQ(days.begin()->second.hours, 2);
 }
 
@@ -343,7 +343,7 @@ TEST(BuildWorkDays, CountsOnlyTheShiftsBegunByNowAndSumsThePlannedOnes) {
                                              local_instant(make_local(2026y / 12 / 17, 6h)));
   const WorkDays days = build_work_days(readings);
   ASSERT_EQ(days.size(), 1u);
-  EXPECT_EQ(days.begin()->first, "2026-12-17");
+  EXPECT_EQ(date_text(days.begin()->first), "2026-12-17");
   EXPECT_DOUBLE_EQ(days.begin()->second.hours, 1 + 2 + 1);  // 05:00, 06:00 exactly, the day
   const PlannedShifts planned = planned_shifts(readings);
   EXPECT_EQ(planned.shifts, 3u);  // 07:00, 06:30 local (05:30Z), and the 24th
