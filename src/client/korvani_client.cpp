@@ -96,13 +96,6 @@ struct KorvaniClient::PatientGet {
   std::string stop;     // why the calls after it are not made; "" when they are
 };
 
-KorvaniClient::KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session)
-    : settings_(std::move(settings)),
-      reporter_(reporter),
-      session_(std::move(session)),
-      own_transport_(std::make_unique<CurlTransport>(settings_.http)),
-      transport_(*own_transport_) {}
-
 KorvaniClient::KorvaniClient(Transport& transport, ClientSettings settings,
                              ClientReporter& reporter, Session session)
     : settings_(std::move(settings)),

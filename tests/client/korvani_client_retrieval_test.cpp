@@ -519,7 +519,8 @@ class ShiftHistoryOverHttpsTest : public ::testing::Test {
 
   FakeService service;  // declared first: outlives the client
   RecordingReporter reporter;
-  KorvaniClient client{https_client_settings(service), reporter, {.session_token = kToken}};
+  HttpsClient https{service, reporter, {.session_token = kToken}};
+  KorvaniClient& client = https.client;
 };
 
 TEST_F(ShiftHistoryOverHttpsTest, AYearArrivesOnOneConnection) {
@@ -560,9 +561,9 @@ TEST(ShiftHistoryOverHttps, SitsOutTheWaitOfTheRetryAfterHeader) {
   RecordingReporter reporter;
   ClientSettings settings = https_client_settings(service);
   settings.time_scale = 0.2;  // the wait of 1 s becomes 200 ms
-  KorvaniClient client(std::move(settings), reporter, {.session_token = kToken});
+  HttpsClient https(service, std::move(settings), reporter, {.session_token = kToken});
   const auto start = std::chrono::steady_clock::now();
-  const auto result = client.get_employee_actual_shifts(kEnd - days(150), kEnd);
+  const auto result = https.client.get_employee_actual_shifts(kEnd - days(150), kEnd);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(result);
   EXPECT_EQ(result->records.size(), 1u);
@@ -584,8 +585,8 @@ TEST(ShiftHistoryOverHttps, StopsAfterTwoCallsInARowTimeOut) {
   {
     ClientSettings settings = https_client_settings(service);
     settings.time_scale = 0.02;  // 30 s become 600 ms
-    KorvaniClient client(std::move(settings), reporter, {.session_token = kToken});
-    const auto result = client.get_employee_actual_shifts(kEnd - days(365), kEnd);
+    HttpsClient https(service, std::move(settings), reporter, {.session_token = kToken});
+    const auto result = https.client.get_employee_actual_shifts(kEnd - days(365), kEnd);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->failed.size(), 6u);
     EXPECT_EQ(result->period_failure, "not asked: two calls in a row timed out");
