@@ -34,6 +34,11 @@ std::vector<Json> records(std::string_view json) {
   return parse_json(json).value->get<std::vector<Json>>();
 }
 
+// Why the period call of `retrieval` delivered no list; "" when it did.
+std::string period_failure(const ShiftRetrieval& retrieval) {
+  return retrieval.period_call ? "" : retrieval.period_call.error();
+}
+
 // A signed-in client over a scripted transport; every call answers an empty list unless
 // scripted otherwise.
 class ShiftHistoryTest : public ::testing::Test {
@@ -193,7 +198,7 @@ TEST_F(ShiftHistoryTest, ThePeriodCallIsRetriedWithTheTokenInTheQueryOnlyWhereIt
     const auto retrieval = client.get_employee_actual_shifts(kEnd - days(30), kEnd, call);
     ASSERT_TRUE(retrieval);
     EXPECT_EQ(retrieval->records, needed ? records(R"([{"id":2}])") : records("[]"));
-    EXPECT_EQ(retrieval->period_failure, needed ? "" : "HTTP 401");
+    EXPECT_EQ(period_failure(*retrieval), needed ? "" : "HTTP 401");
     const auto& requests = transport.requests();
     ASSERT_EQ(requests.size(), needed ? 3u : 2u);
     if (needed) {
@@ -321,7 +326,7 @@ void expect_year(const YearCase& c) {
   EXPECT_EQ(asked, c.asked);
   const bool period_asked = fake.transport.targets().back() == kYearPeriod;
   EXPECT_EQ(period_asked, !c.period_failure.starts_with("not asked"));
-  EXPECT_EQ(result->period_failure, c.period_failure);
+  EXPECT_EQ(period_failure(*result), c.period_failure);
   // Each chunk not asked for is a failed chunk like any other: told, with its days, and listed.
   EXPECT_EQ(fake.reporter.chunk_failures, c.failed);
   ASSERT_EQ(result->failed.size(), c.failed.size());
@@ -428,7 +433,7 @@ TEST_F(ShiftHistoryTest, TheCallRetriedAfterAWaitIsTheSameCall) {
   ASSERT_TRUE(retrieval);
   EXPECT_EQ(retrieval->records, records(R"([{"c":1}])"));
   EXPECT_TRUE(retrieval->failed.empty());
-  EXPECT_THAT(retrieval->period_failure, StartsWith("HTTP 503, asking to wait "));
+  EXPECT_THAT(period_failure(*retrieval), StartsWith("HTTP 503, asking to wait "));
   const std::string query = "?securitytoken=tok%2Bwith%2Fslash%3D";
   EXPECT_EQ(quick.transport.targets(),
             (std::vector<std::string>{chunk, chunk + query, chunk + query, period}));  // no wait
@@ -589,7 +594,7 @@ TEST(ShiftHistoryOverHttps, StopsAfterTwoCallsInARowTimeOut) {
     const auto result = https.client.get_employee_actual_shifts(kEnd - days(365), kEnd);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->failed.size(), 6u);
-    EXPECT_EQ(result->period_failure, "not asked: two calls in a row timed out");
+    EXPECT_EQ(period_failure(*result), "not asked: two calls in a row timed out");
   }
   EXPECT_EQ(service.requests().size(), 3u);
   ASSERT_EQ(reporter.chunk_failures.size(), 6u);
