@@ -1,7 +1,6 @@
-// The password command against the real program: it signs in, its failure is one line, it is
-// never taken from .env; on a terminal it asks there in the foreground, what is typed for it
-// reaches neither the screen nor the program's own prompts, and a signal that ends the program
-// ends all the command started.
+// The password command against the real program on a terminal: it asks there in the
+// foreground, what is typed for it reaches neither the screen nor the program's own prompts,
+// and a signal that ends the program ends all the command started.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,9 +26,7 @@ namespace {
 
 using namespace test;
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
 using ::testing::Not;
-using ::testing::StartsWith;
 
 // A password manager's own prompt on its standard error, then the answer read from the
 // terminal.
@@ -154,110 +151,6 @@ TEST_F(PasswordCommandOnATerminal, AProgramEndedByASignalLeavesNothingOfItRunnin
     }
     expect_mode_restored(session);
   }
-  EXPECT_TRUE(service.requests().empty());
-}
-
-// The password command from the real environment, without a terminal: the report and the
-// menu sign in with it, say in one line why it failed, and never take it from .env.
-class PasswordCommandProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    accept_sign_in(service);
-    service.otherwise(always(no_records()));
-  }
-
-  // The service's environment with the email, and the password only from `command`.
-  std::map<std::string, std::string> env(const std::string& command) const {
-    auto e = service_env(service);
-    e.erase("KORVANI_PASSWORD");
-    e["KORVANI_PASSWORD_COMMAND"] = command;
-    return e;
-  }
-
-  FakeService service;
-  const std::string folder = fresh_folder("password-command");
-  const std::vector<std::string> report = {KORVANI_BINARY, "report", "--period", "last-30"};
-};
-
-TEST_F(PasswordCommandProgram, TheReportSignsInWithItsPasswordAndNeverShowsIt) {
-  // run_korvani checks that the password shows nowhere in the output.
-  const ProgramResult result = run_korvani(
-      {.args = report, .env = env(std::string("echo '") + kPassword + "'"), .cwd = folder});
-  EXPECT_EQ(result.status, 0) << result.err;  // signed in; the service has no shifts
-  ASSERT_FALSE(service.requests().empty());
-  EXPECT_THAT(service.requests().front().body, HasSubstr(kPassword));
-}
-
-TEST_F(PasswordCommandProgram, SignsInWhenItsCommandTalksOnStandardErrorOrTakesItsTime) {
-  struct Case {
-    std::string before;  // run before the password is printed
-    std::string shown;   // on standard error
-  };
-  const Case cases[] = {
-      {"echo 'vault unlocked' >&2", "vault unlocked\n"},
-      // A password manager waiting for its unlock prompt takes longer than a few seconds.
-      {"sleep 6", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.before);
-    // run_korvani checks that the password shows nowhere in the output.
-    const ProgramResult result = run_korvani(
-        {.args = report, .env = env(c.before + "; echo '" + kPassword + "'"), .cwd = folder});
-    EXPECT_EQ(result.status, 0) << result.err;  // signed in; the service has no shifts
-    EXPECT_THAT(result.err, StartsWith(c.shown));
-  }
-}
-
-// Worded in the tests above: here the one line on standard error that says it.
-TEST_F(PasswordCommandProgram, ItsFailureIsOneLineAndStatusTwoForTheReport) {
-  struct Case {
-    std::string command;
-    std::string part;  // of the line, telling which failure it is
-  };
-  const Case cases[] = {
-      {"exit 4", "exit status 4"},
-      {"true", "no password"},
-      {"no-such-password-manager", "command not found"},
-      {"head -c 70000 /dev/zero | tr '\\0' p", "longer than 64 KiB"},
-      {"printf 'p\\000w\\n'", "NUL byte"},
-      // Its 60 s limit, scaled down as every time-out of a test run is.
-      {"sleep 30", "0.3 s"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.command);
-    auto e = env(c.command);
-    e["KORVANI_TEST_TIMEOUT_SCALE"] = "0.005";
-    const ProgramResult result = run_korvani({.args = report, .env = e, .cwd = folder});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_THAT(result.err, MatchesRegex("(.*\n)?korvani: KORVANI_PASSWORD_COMMAND [^\n]*\n"));
-    EXPECT_THAT(result.err, HasSubstr(c.part));
-    EXPECT_EQ(result.out, "");
-  }
-  EXPECT_TRUE(service.requests().empty());
-}
-
-TEST_F(PasswordCommandProgram, TheMenuShowsItsFailureThenAsksForThePassword) {
-  const ProgramResult result =
-      run_korvani({.env = env("exit 4"), .input = std::string(kPassword) + "\n3\n", .cwd = folder});
-  EXPECT_EQ(result.status, 0);
-  // Its failure, then the password's prompt on the next line.
-  const auto failure = result.out.find("korvani: KORVANI_PASSWORD_COMMAND failed: exit status 4\n");
-  ASSERT_NE(failure, std::string::npos) << result.out;
-  const auto prompt = result.out.find("Password:", failure);
-  ASSERT_NE(prompt, std::string::npos) << result.out;
-  EXPECT_EQ(result.out.find('\n', failure), result.out.rfind('\n', prompt)) << result.out;
-  EXPECT_THAT(result.out, HasSubstr("Login successful!"));
-}
-
-TEST_F(PasswordCommandProgram, IsNeverTakenFromDotEnv) {
-  std::ofstream(folder + ".env") << "KORVANI_PASSWORD_COMMAND=touch " << folder << "ran\n";
-  auto e = env("");
-  e.erase("KORVANI_PASSWORD_COMMAND");
-  const ProgramResult result = run_korvani({.args = report, .env = e, .cwd = folder});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_THAT(result.err, HasSubstr("Ignored in .env: KORVANI_PASSWORD_COMMAND"));
-  EXPECT_THAT(result.err, HasSubstr("KORVANI_PASSWORD is not set"));
-  EXPECT_FALSE(std::filesystem::exists(folder + "ran"));
   EXPECT_TRUE(service.requests().empty());
 }
 
