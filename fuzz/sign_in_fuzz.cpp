@@ -43,17 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const HttpResult result =
       data[0] == 0xFF ? HttpResult(std::unexpect, TransportFailure{std::move(body)})  // no answer
                       : HttpResult(HttpResponse{status_of(data[0], data[1]), std::move(body)});
-  const SignInAnswer answer = read_sign_in_answer(result, kUrl);
-  if (answer.token) {
+  const Result<SignInToken> answer = read_sign_in_answer(result, kUrl);
+  if (answer) {
     fuzz::require(result && result->status == 200, "only a 200 signs in");
-    fuzz::require(answer.failure.empty(), "a token comes without a failure");
-    fuzz::require(sendable(*answer.token), "a token can travel as a header value");
-    fuzz::require(!answer.profile || answer.profile->is_object(), "a profile is an object");
-    fuzz::require(answer.profile || answer.token->find_first_of(" <>") == std::string::npos,
+    fuzz::require(sendable(answer->token), "a token can travel as a header value");
+    fuzz::require(!answer->profile || answer->profile->is_object(), "a profile is an object");
+    fuzz::require(answer->profile || answer->token.find_first_of(" <>") == std::string::npos,
                   "a bare token is one word");
   } else {
-    fuzz::require(!answer.profile, "no profile without a token");
-    fuzz::require(answer.failure.rfind("URL: " + kUrl + ", ", 0) == 0, "a failure names the URL");
+    fuzz::require(answer.error().rfind("URL: " + kUrl + ", ", 0) == 0, "a failure names the URL");
   }
   return 0;
 }

@@ -28,6 +28,7 @@
 #include "app/process/time_zone.h"
 #include "app/session/service_session.h"
 #include "app/session/service_settings.h"
+#include "client/curl_transport.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
 #include "terminal/interrupt.h"
@@ -78,7 +79,9 @@ ExitStatus run_interactive() {
     console.print({{settings.error(), Style::red}});
     return ExitStatus::usage;
   }
-  ServiceSession service(std::move(*settings), console);
+  // The one transport of the run, handed down to every request the menu makes.
+  CurlTransport transport(std::move(settings->http));
+  ServiceSession service(transport, std::move(settings->client), console);
   // Keys one by one, with the cursor moved, only where the terminal can take it.
   Prompter prompter(STDIN_FILENO, console,
                     caps.stdin_tty && caps.stdout_tty && caps.cursor_control);
@@ -95,11 +98,13 @@ struct ScriptCommand {
 };
 
 // How a command for scripts runs, once the credentials at hand and the service's settings
-// are read: its result alone on io.output, every message on io.messages.
-using ScriptRun =
-    std::function<ExitStatus(const GivenCredentials&, ClientSettings, const CommandStreams&)>;
+// are read and the transport is made: its result alone on io.output, every message on
+// io.messages.
+using ScriptRun = std::function<ExitStatus(const GivenCredentials&, Transport&, ClientSettings,
+                                           const CommandStreams&)>;
 
-// `run` with the credentials at hand and the service's settings, read first.
+// `run` with the credentials at hand and the service's settings, read first, and the one
+// transport of the run.
 ExitStatus run_with_settings(const ScriptCommand& command, const ScriptRun& run,
                              const TerminalCaps& caps, Console& messages, Console& output) {
   if (command.shows_dates) note_unknown_tz(messages);
@@ -109,7 +114,8 @@ ExitStatus run_with_settings(const ScriptCommand& command, const ScriptRun& run,
     messages.print({{settings.error(), Style::red}});
     return ExitStatus::usage;
   }
-  return run(given, std::move(*settings),
+  CurlTransport transport(std::move(settings->http));
+  return run(given, transport, std::move(settings->client),
              CommandStreams{messages, output, std::cin, caps.stdin_tty});
 }
 
@@ -129,8 +135,9 @@ ExitStatus run_script_command(const StandardStreams& streams, const ScriptComman
 ExitStatus run_report(const ReportCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
       streams, {.what = "the report", .shows_dates = true, .output_file = options.output},
-      [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
-        return run_report_command(options, given, std::move(settings), io, local_now);
+      [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
+          const CommandStreams& io) {
+        return run_report_command(options, given, transport, std::move(settings), io, local_now);
       });
 }
 
@@ -138,22 +145,25 @@ ExitStatus run_shifts(const ShiftsCommandOptions& options, const StandardStreams
   // A calendar's DTSTAMP lines change on every run: alone, they are no reason to replace the
   // file, which a synced folder would then upload every hour.
   const std::string_view stamp = options.format == ShiftsFormat::ics ? "DTSTAMP" : "";
-  return run_script_command(
-      streams,
-      {.what = "the shift list",
-       .shows_dates = true,
-       .output_file = options.output,
-       .stamp = stamp},
-      [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
-        return run_shifts_command(options, given, std::move(settings), io, local_now);
-      });
+  return run_script_command(streams,
+                            {.what = "the shift list",
+                             .shows_dates = true,
+                             .output_file = options.output,
+                             .stamp = stamp},
+                            [&](const GivenCredentials& given, Transport& transport,
+                                ClientSettings settings, const CommandStreams& io) {
+                              return run_shifts_command(options, given, transport,
+                                                        std::move(settings), io, local_now);
+                            });
 }
 
 ExitStatus run_profile(const ProfileCommandOptions& options, const StandardStreams& streams) {
   return run_script_command(
       streams, {.what = "the profile", .shows_dates = false, .output_file = std::nullopt},
-      [&](const GivenCredentials& given, ClientSettings settings, const CommandStreams& io) {
-        return run_profile_command(options.password_stdin, given, std::move(settings), io);
+      [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
+          const CommandStreams& io) {
+        return run_profile_command(options.password_stdin, given, transport, std::move(settings),
+                                   io);
       });
 }
 

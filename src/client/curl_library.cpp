@@ -5,10 +5,10 @@
 namespace korvani {
 namespace {
 
+// The function `name` of the library `handle`, as a `Function`; null when it has none.
 template <typename Function>
-bool find(void* handle, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(handle, name));
-  return function != nullptr;
+Function symbol(void* handle, const char* name) {
+  return reinterpret_cast<Function>(dlsym(handle, name));
 }
 
 bool in_range(CURLoption option, int first, int next) { return option >= first && option < next; }
@@ -44,16 +44,21 @@ CURLcode CurlLibrary::set_callback(CURL* curl, CURLoption option, curl_write_cal
 std::optional<CurlLibrary> load_curl_library(const char* file) {
   void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return std::nullopt;
-  CurlLibrary lib;
-  const bool complete = find(handle, "curl_global_init", lib.global_init) &&
-                        find(handle, "curl_easy_init", lib.easy_init) &&
-                        find(handle, "curl_easy_setopt", lib.easy_setopt) &&
-                        find(handle, "curl_easy_perform", lib.easy_perform) &&
-                        find(handle, "curl_easy_getinfo", lib.easy_getinfo) &&
-                        find(handle, "curl_easy_cleanup", lib.easy_cleanup) &&
-                        find(handle, "curl_easy_strerror", lib.easy_strerror) &&
-                        find(handle, "curl_slist_append", lib.slist_append) &&
-                        find(handle, "curl_slist_free_all", lib.slist_free_all);
+  const CurlLibrary lib{
+      .global_init = symbol<decltype(CurlLibrary::global_init)>(handle, "curl_global_init"),
+      .easy_init = symbol<decltype(CurlLibrary::easy_init)>(handle, "curl_easy_init"),
+      .easy_setopt = symbol<decltype(CurlLibrary::easy_setopt)>(handle, "curl_easy_setopt"),
+      .easy_perform = symbol<decltype(CurlLibrary::easy_perform)>(handle, "curl_easy_perform"),
+      .easy_getinfo = symbol<decltype(CurlLibrary::easy_getinfo)>(handle, "curl_easy_getinfo"),
+      .easy_cleanup = symbol<decltype(CurlLibrary::easy_cleanup)>(handle, "curl_easy_cleanup"),
+      .easy_strerror = symbol<decltype(CurlLibrary::easy_strerror)>(handle, "curl_easy_strerror"),
+      .slist_append = symbol<decltype(CurlLibrary::slist_append)>(handle, "curl_slist_append"),
+      .slist_free_all =
+          symbol<decltype(CurlLibrary::slist_free_all)>(handle, "curl_slist_free_all"),
+  };
+  const bool complete = lib.global_init && lib.easy_init && lib.easy_setopt && lib.easy_perform &&
+                        lib.easy_getinfo && lib.easy_cleanup && lib.easy_strerror &&
+                        lib.slist_append && lib.slist_free_all;
   if (!complete) {
     dlclose(handle);
     return std::nullopt;
@@ -62,7 +67,11 @@ std::optional<CurlLibrary> load_curl_library(const char* file) {
 }
 
 const CurlLibrary* curl_library() {
-  static const std::optional<CurlLibrary> lib = load_curl_library("libcurl.so.4");
+  static const std::optional<CurlLibrary> lib = []() -> std::optional<CurlLibrary> {
+    std::optional<CurlLibrary> loaded = load_curl_library("libcurl.so.4");
+    if (!loaded || loaded->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+    return loaded;
+  }();
   return lib ? &*lib : nullptr;
 }
 

@@ -23,19 +23,21 @@ struct CurlLibrary {
 
   // easy_setopt with the value passed through its `...` as the type libcurl reads for the
   // option's number range: a long, a curl_off_t, a data pointer or a callback. An option of
-  // another range is refused with CURLE_BAD_FUNCTION_ARGUMENT, without calling libcurl.
-  CURLcode set_long(CURL* curl, CURLoption option, long value) const;
-  CURLcode set_offset(CURL* curl, CURLoption option, curl_off_t value) const;
-  CURLcode set_pointer(CURL* curl, CURLoption option, const void* value) const;
-  CURLcode set_callback(CURL* curl, CURLoption option, curl_write_callback value) const;
+  // another range is refused with CURLE_BAD_FUNCTION_ARGUMENT, without calling libcurl. An
+  // option that did not take leaves the handle without it: never to be ignored.
+  [[nodiscard]] CURLcode set_long(CURL* curl, CURLoption option, long value) const;
+  [[nodiscard]] CURLcode set_offset(CURL* curl, CURLoption option, curl_off_t value) const;
+  [[nodiscard]] CURLcode set_pointer(CURL* curl, CURLoption option, const void* value) const;
+  [[nodiscard]] CURLcode set_callback(CURL* curl, CURLoption option,
+                                      curl_write_callback value) const;
 };
 
 // The table of the library file `file`, which stays open; no value when the file cannot be
 // opened or lacks one of the functions.
 std::optional<CurlLibrary> load_curl_library(const char* file);
 
-// libcurl's table, loaded by the first call (once, whatever the threads); null when libcurl
-// cannot be loaded, and then for good.
+// libcurl's table, loaded and initialised by the first call (once, whatever the threads);
+// null when libcurl cannot be loaded or initialised, and then for good.
 const CurlLibrary* curl_library();
 
 }  // namespace korvani

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <expected>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
 #include "client/curl_library.h"
+#include "util/result.h"
 #include "util/text.h"
 #include "util/version.h"
 
@@ -131,10 +131,42 @@ std::unexpected<TransportFailure> failed(std::string reason, bool answered = fal
   return std::unexpected(TransportFailure{std::move(reason), answered});
 }
 
-void init_curl_once(const CurlLibrary& curl) {
-  static std::once_flag once;
-  std::call_once(once, [&curl] { curl.global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Options set one after another: the first that libcurl does not take is kept, and those
+// after it are not set.
+class Options {
+ public:
+  Options(const CurlLibrary& lib, CURL* curl) : lib_(lib), curl_(curl) {}
+
+  Options& number(CURLoption option, long value) {
+    return take([&] { return lib_.set_long(curl_, option, value); });
+  }
+  Options& offset(CURLoption option, curl_off_t value) {
+    return take([&] { return lib_.set_offset(curl_, option, value); });
+  }
+  Options& pointer(CURLoption option, const void* value) {
+    return take([&] { return lib_.set_pointer(curl_, option, value); });
+  }
+  Options& callback(CURLoption option, curl_write_callback value) {
+    return take([&] { return lib_.set_callback(curl_, option, value); });
+  }
+
+  // Nothing when every option took, else `what` with libcurl's words for the first refusal.
+  Result<void> result(std::string_view what) const {
+    if (code_ == CURLE_OK) return {};
+    return failure(fmt::format("{}: {}", what, lib_.easy_strerror(code_)));
+  }
+
+ private:
+  template <typename Set>
+  Options& take(Set set) {
+    if (code_ == CURLE_OK) code_ = set();
+    return *this;
+  }
+
+  const CurlLibrary& lib_;
+  CURL* curl_;
+  CURLcode code_ = CURLE_OK;
+};
 
 }  // namespace
 
@@ -151,50 +183,53 @@ struct CurlTransport::Impl {
     if (curl != nullptr) lib.easy_cleanup(curl);
   }
 
-  // The options that hold for every call of this handle.
-  void configure(const HttpSettings& settings) {
-    lib.set_long(curl, CURLOPT_NOSIGNAL, 1L);
-    lib.set_pointer(curl, CURLOPT_ERRORBUFFER, error);
-    lib.set_pointer(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib.set_long(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    lib.set_long(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    lib.set_long(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The options that hold for every call of this handle. Those that keep a call safe (the
+  // protocols, no redirects, the certificate checks and the trust store) come first.
+  Result<void> configure(const HttpSettings& settings) {
+    Options options(lib, curl);
+    options.pointer(CURLOPT_PROTOCOLS_STR, "http,https")
+        .number(CURLOPT_FOLLOWLOCATION, 0L)
+        .number(CURLOPT_SSL_VERIFYPEER, 1L)
+        .number(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.ca_file.empty()) {
-      lib.set_pointer(curl, CURLOPT_CAINFO, settings.ca_file.c_str());
-      lib.set_pointer(curl, CURLOPT_CAPATH, nullptr);  // the bundle replaces the system store
+      options.pointer(CURLOPT_CAINFO, settings.ca_file.c_str())
+          .pointer(CURLOPT_CAPATH, nullptr);  // the bundle replaces the system store
     }
-    lib.set_pointer(curl, CURLOPT_ACCEPT_ENCODING, "");
-    // libcurl copies the text.
-    lib.set_pointer(curl, CURLOPT_USERAGENT, ("korvani/" + std::string(version())).c_str());
-    lib.set_long(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    lib.set_callback(curl, CURLOPT_WRITEFUNCTION, take_body);
-    lib.set_pointer(curl, CURLOPT_WRITEDATA, &transfer);
-    lib.set_callback(curl, CURLOPT_HEADERFUNCTION, count_header);
-    lib.set_pointer(curl, CURLOPT_HEADERDATA, &transfer);
-    lib.set_offset(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body));
+    options.number(CURLOPT_NOSIGNAL, 1L)
+        .pointer(CURLOPT_ERRORBUFFER, error)
+        .pointer(CURLOPT_ACCEPT_ENCODING, "")
+        // libcurl copies the text.
+        .pointer(CURLOPT_USERAGENT, ("korvani/" + std::string(version())).c_str())
+        .number(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
+        .callback(CURLOPT_WRITEFUNCTION, take_body)
+        .pointer(CURLOPT_WRITEDATA, &transfer)
+        .callback(CURLOPT_HEADERFUNCTION, count_header)
+        .pointer(CURLOPT_HEADERDATA, &transfer)
+        .offset(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body));
     transfer.max_body = settings.max_body;
     transfer.max_headers = settings.max_headers;
     if (!settings.reuse_connections) {
-      lib.set_long(curl, CURLOPT_FORBID_REUSE, 1L);
-      lib.set_long(curl, CURLOPT_FRESH_CONNECT, 1L);
+      options.number(CURLOPT_FORBID_REUSE, 1L).number(CURLOPT_FRESH_CONNECT, 1L);
     }
+    return options.result("the HTTP library could not be set up");
   }
 
   // The options of one call; every one of them is set again for the next.
-  void prepare(const std::string& url, curl_slist* headers, const std::string* body,
-               long timeout_ms) {
-    lib.set_pointer(curl, CURLOPT_URL, url.c_str());
+  Result<void> prepare(const std::string& url, curl_slist* headers, const std::string* body,
+                       long timeout_ms) {
+    Options options(lib, curl);
+    options.pointer(CURLOPT_URL, url.c_str());
     // Plain http only ever goes to a loopback service; through a proxy the password would
     // travel in the clear. "" turns off the proxy variables too; null restores them.
     const bool plain = iequals(std::string_view(url).substr(0, 7), "http://");
-    lib.set_pointer(curl, CURLOPT_PROXY, plain ? "" : nullptr);
-    lib.set_pointer(curl, CURLOPT_HTTPHEADER, headers);
-    lib.set_long(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+    options.pointer(CURLOPT_PROXY, plain ? "" : nullptr)
+        .pointer(CURLOPT_HTTPHEADER, headers)
+        .number(CURLOPT_TIMEOUT_MS, timeout_ms);
     if (body != nullptr) {
-      lib.set_offset(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-      lib.set_pointer(curl, CURLOPT_POSTFIELDS, body->c_str());
+      options.offset(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()))
+          .pointer(CURLOPT_POSTFIELDS, body->c_str());
     } else {
-      lib.set_long(curl, CURLOPT_HTTPGET, 1L);
+      options.number(CURLOPT_HTTPGET, 1L);
     }
     error[0] = '\0';
     transfer.body.clear();
@@ -202,6 +237,7 @@ struct CurlTransport::Impl {
     transfer.header_bytes = 0;
     transfer.too_many_headers = false;
     transfer.retry_after.clear();
+    return options.result("the HTTP library could not prepare the request");
   }
 
   // The response, or a description of the failure that gives nothing secret away.
@@ -227,7 +263,9 @@ struct CurlTransport::Impl {
   }
 };
 
-CurlTransport::CurlTransport(HttpSettings settings) : settings_(std::move(settings)) {}
+CurlTransport::CurlTransport(HttpSettings settings, LibraryLoader load_library)
+    : settings_(std::move(settings)),
+      load_library_(load_library != nullptr ? load_library : curl_library) {}
 
 CurlTransport::~CurlTransport() = default;
 
@@ -241,30 +279,33 @@ HttpResult CurlTransport::get(const std::string& url, const Headers& headers,
   return perform(url, headers, nullptr, timeout);
 }
 
-bool CurlTransport::ready() {
-  if (impl_) return true;
-  const CurlLibrary* lib = curl_library();
-  if (lib == nullptr) return false;
-  init_curl_once(*lib);
+Result<void> CurlTransport::ready() {
+  if (impl_) return {};
+  const CurlLibrary* lib = load_library_();
+  if (lib == nullptr) return failure("the HTTP library could not start");
   auto impl = std::make_unique<Impl>(*lib);
   impl->curl = lib->easy_init();
-  if (impl->curl == nullptr) return false;
-  impl->configure(settings_);
+  if (impl->curl == nullptr) return failure("the HTTP library could not start");
+  if (Result<void> configured = impl->configure(settings_); !configured) return configured;
   impl_ = std::move(impl);
-  return true;
+  return {};
 }
 
 HttpResult CurlTransport::perform(const std::string& url, const Headers& headers,
                                   const std::string* body, std::chrono::milliseconds timeout) {
   if (breaks_line(headers)) return failed("a request header holds a line break");
-  if (!ready()) return failed("the HTTP library could not start");
+  if (Result<void> started = ready(); !started) return failed(std::move(started.error()));
   const CurlLibrary& lib = impl_->lib;
   HeaderList list(lib);
   fill_headers(list, headers, body != nullptr);
-  impl_->prepare(url, list.get(), body, std::max(1L, static_cast<long>(timeout.count())));
-  const CURLcode code = lib.easy_perform(impl_->curl);
-  lib.set_pointer(impl_->curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
-  return impl_->finish(code, url, headers, body != nullptr ? *body : std::string());
+  const Result<void> prepared =
+      impl_->prepare(url, list.get(), body, std::max(1L, static_cast<long>(timeout.count())));
+  HttpResult result = prepared ? impl_->finish(lib.easy_perform(impl_->curl), url, headers,
+                                               body != nullptr ? *body : std::string())
+                               : failed(prepared.error());
+  // The list dies with this call: a handle that would still point at it is not used again.
+  if (lib.set_pointer(impl_->curl, CURLOPT_HTTPHEADER, nullptr) != CURLE_OK) impl_.reset();
+  return result;
 }
 
 }  // namespace korvani

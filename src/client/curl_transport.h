@@ -7,8 +7,11 @@
 #include <string>
 
 #include "client/transport.h"
+#include "util/result.h"
 
 namespace korvani {
+
+struct CurlLibrary;
 
 struct HttpSettings {
   std::string ca_file{};          // PEM bundle used instead of the system store; "" = system
@@ -29,10 +32,15 @@ struct HttpSettings {
 // of time fails with `timed_out`. An answer's Retry-After header is kept with it. A body
 // past `max_body` (after decompression), or header and trailer lines past `max_headers`,
 // end the call with an error. Without libcurl (it is opened by the first request) every
-// call fails with "the HTTP library could not start".
+// call fails with "the HTTP library could not start"; an option that libcurl does not take
+// (the protocols allowed, the certificate checks, any other) ends the call before anything is
+// sent.
 class CurlTransport : public Transport {
  public:
-  explicit CurlTransport(HttpSettings settings);
+  // Where the first request finds libcurl's table: curl_library(), or a test's own.
+  using LibraryLoader = const CurlLibrary* (*)();
+
+  explicit CurlTransport(HttpSettings settings, LibraryLoader load_library = nullptr);
   ~CurlTransport() override;
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
@@ -45,14 +53,15 @@ class CurlTransport : public Transport {
  private:
   struct Impl;
   // Opens libcurl and creates the handle on first use, so start-up pays nothing for the
-  // network. False when libcurl cannot be loaded or started.
-  bool ready();
+  // network; why not when libcurl cannot be loaded or started, or refuses an option.
+  Result<void> ready();
   // `body` null: a GET.
   HttpResult perform(const std::string& url, const Headers& headers, const std::string* body,
                      std::chrono::milliseconds timeout);
 
   std::unique_ptr<Impl> impl_;
   HttpSettings settings_;
+  LibraryLoader load_library_;
 };
 
 }  // namespace korvani

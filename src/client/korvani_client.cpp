@@ -45,29 +45,36 @@ Headers token_headers(const std::string& token) {
   return {{"x-korvani-token", token}, {"securitytoken", token}, {"Accept", "application/json"}};
 }
 
-// Nothing when the call delivered a list, else why not.
-Result<void> delivered(const CallOutcome& outcome, bool retried) {
-  if (outcome.status == 200 || outcome.status == 0) {
-    if (outcome.failure.empty()) return {};
-    return failure(outcome.failure);
-  }
-  return failure(fmt::format("HTTP {}{}", outcome.status, retried ? " after the token retry" : ""));
+// `taken`, what the records of `result` came to, with a refused call said to follow the token
+// retry when `retried`.
+Result<void> after_retry(Result<void> taken, const HttpResult& result, bool retried) {
+  if (taken || !retried || !result || result->status == 200) return taken;
+  return failure(taken.error() + " after the token retry");
 }
 
-// Notes a failed attempt, `result`, in `failure`; true when no other address is to be tried.
-// Credentials refused (401, 403) would only count more failures against the account, a
-// service that asks for fewer requests (429) would only be asked more, and a host that did
-// not answer at all is the host of every other address too.
-bool ends_sign_in(SignInFailure& failure, const HttpResult& result, std::string last_error) {
+// Whether a failed attempt, `result`, leaves no other address to try. Credentials refused
+// (401, 403) would only count more failures against the account, a service that asks for
+// fewer requests (429) would only be asked more, and a host that did not answer at all is the
+// host of every other address too.
+bool ends_sign_in(const HttpResult& result) {
+  if (!server_answered(result)) return true;
+  if (!result) return false;
+  const long status = result->status;
+  return status == 401 || status == 403 || status == 429;
+}
+
+// Notes the failed attempt `result` in `failure`: the outcome the reporter hears when it is the
+// last.
+void note_attempt(SignInFailure& failure, const HttpResult& result, std::string last_error) {
   failure.last_error = std::move(last_error);
   if (!server_answered(result)) {
     failure.refused_with.reset();
     failure.unreachable = result.error().reason;
-    return true;
+    return;
   }
   if (!result) {
     failure.unreachable = result.error().reason;
-    return false;
+    return;
   }
   const long status = result->status;
   if (status == 401 || status == 403 || status == 429) {
@@ -75,33 +82,24 @@ bool ends_sign_in(SignInFailure& failure, const HttpResult& result, std::string 
     if (status == 429) {
       failure.retry_after = retry_after_wait(result->retry_after, std::chrono::system_clock::now());
     }
-    return true;
+    return;
   }
   if (!failure.refused_with || *failure.refused_with == 404) failure.refused_with = status;
-  return false;
 }
 
 }  // namespace
 
 // What one call of a retrieval came to.
 struct KorvaniClient::CallEnd {
-  std::string failure;  // why it delivered no list; "" when it did
+  Result<void> delivered;  // whether it delivered a list, else why not
   bool timed_out = false;
-  std::string stop;  // why the calls after it are not made; "" when they are
+  std::optional<std::string> stop;  // why the calls after it are not made, when they are not
 };
 
 struct KorvaniClient::PatientGet {
   HttpResult result;
-  std::string failure;  // why the call failed when the service stayed busy; "" otherwise
-  std::string stop;     // why the calls after it are not made; "" when they are
+  BusyAnswer busy;  // what was made of the last answer: stop, when the service stayed busy
 };
-
-KorvaniClient::KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session)
-    : settings_(std::move(settings)),
-      reporter_(reporter),
-      session_(std::move(session)),
-      own_transport_(std::make_unique<CurlTransport>(settings_.http)),
-      transport_(*own_transport_) {}
 
 KorvaniClient::KorvaniClient(Transport& transport, ClientSettings settings,
                              ClientReporter& reporter, Session session)
@@ -135,9 +133,10 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
     const std::string url = settings_.base_url + std::string(path);
     const auto timeout = std::min(scaled(kSignInTimeout), left);
     const HttpResult result = transport_.post(url, headers, body, timeout);
-    SignInAnswer attempt = read_sign_in_answer(result, url);
-    if (!attempt.token) {
-      if (ends_sign_in(failure, result, std::move(attempt.failure))) {
+    Result<SignInToken> attempt = read_sign_in_answer(result, url);
+    if (!attempt) {
+      note_attempt(failure, result, std::move(attempt.error()));
+      if (ends_sign_in(result)) {
         // Cut short by the bound, not by its own time-out: the bound is what ended it.
         if (!result && result.error().timed_out && timeout < scaled(kSignInTimeout)) {
           failure.out_of_time = kSignInBound;
@@ -146,11 +145,11 @@ bool KorvaniClient::login(const std::string& email, const std::string& password)
       }
       continue;
     }
-    session_.session_token = std::move(attempt.token);
+    session_.session_token = std::move(attempt->token);
     // A JSON answer becomes the profile and may carry the employee id; a bare token leaves
     // the id as it was.
-    Json profile = attempt.profile ? std::move(*attempt.profile) : Json{{"Email", email}};
-    if (attempt.profile) {
+    Json profile = attempt->profile ? std::move(*attempt->profile) : Json{{"Email", email}};
+    if (attempt->profile) {
       const auto id = profile.find("EmployeeId");
       session_.employee_id = id != profile.end() ? std::optional<Json>(*id) : std::nullopt;
     }
@@ -172,22 +171,23 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   retrieval.chunks = dates.size();
   const std::size_t planned = dates.size() + 1;
   reporter_.retrieval_started(planned);
-  std::string stop;  // why the calls left are not made
+  std::optional<std::string> stop;  // why the calls left are not made
   int timed_out_in_a_row = 0;
   for (std::size_t i = 0; i < dates.size(); ++i) {
-    std::string why = stop;
-    const bool asked = stop.empty();
+    const bool asked = !stop;
+    Result<void> delivered = stop ? failure(*stop) : Result<void>{};
     if (asked) {
       CallEnd end = fetch_shift_list(settings_.base_url + "/actualshifts/past/" + dates[i], shifts);
-      why = std::move(end.failure);
+      delivered = std::move(end.delivered);
       timed_out_in_a_row = end.timed_out ? timed_out_in_a_row + 1 : 0;
-      stop = timed_out_in_a_row == kTimeOutsInARow ? "not asked: two calls in a row timed out"
-                                                   : std::move(end.stop);
+      stop = timed_out_in_a_row == kTimeOutsInARow
+                 ? std::optional<std::string>("not asked: two calls in a row timed out")
+                 : std::move(end.stop);
     }
     // A chunk that delivers nothing is said aloud: a silent gap would pass for a whole report.
-    if (!why.empty()) {
-      FailedChunk chunk{dates[i], std::move(why), chunk_first_day(i, start_date_dt, end_date_dt),
-                        asked};
+    if (!delivered) {
+      FailedChunk chunk{dates[i], std::move(delivered.error()),
+                        chunk_first_day(i, start_date_dt, end_date_dt), asked};
       reporter_.chunk_failed(chunk);
       retrieval.failed.push_back(std::move(chunk));
     }
@@ -195,12 +195,13 @@ std::optional<ShiftRetrieval> KorvaniClient::get_employee_actual_shifts(LocalDat
   }
   // The period call is silent whatever happens (for a report its records repeat those of the
   // chunks); why it failed is kept for the shifts, for which it is the only source ahead.
-  retrieval.period_failure = stop;
-  if (stop.empty()) {
+  if (stop) {
+    retrieval.period_call = failure(std::move(*stop));
+  } else {
     const std::string period_url = settings_.base_url + "/shifts/period/" +
                                    date_text(start_date_dt) + "/" + date_text(end_date_dt);
-    retrieval.period_failure =
-        fetch_shift_list(period_url, shifts, period_call == PeriodCall::needed).failure;
+    retrieval.period_call =
+        fetch_shift_list(period_url, shifts, period_call == PeriodCall::needed).delivered;
   }
   reporter_.calls_done(planned, planned);
   reporter_.retrieval_ended();
@@ -219,10 +220,11 @@ KorvaniClient::CallEnd KorvaniClient::fetch_shift_list(const std::string& url,
     got = get_patiently(url + "?securitytoken=" + percent_encode(token), {});
   }
   const bool timed_out = !got.result && got.result.error().timed_out;
-  const CallOutcome outcome = shifts.take(got.result);
-  if (!got.failure.empty()) return {std::move(got.failure), timed_out, std::move(got.stop)};
-  const Result<void> fetched = delivered(outcome, retried);
-  return {fetched ? "" : fetched.error(), timed_out, std::move(got.stop)};
+  Result<void> taken = shifts.take(got.result);
+  if (got.busy.next == BusyAnswer::Next::stop) {
+    return {failure(std::move(got.busy.failure)), timed_out, std::move(got.busy.stop)};
+  }
+  return {after_retry(std::move(taken), got.result, retried), timed_out, std::nullopt};
 }
 
 KorvaniClient::PatientGet KorvaniClient::get_patiently(const std::string& url,
@@ -234,7 +236,7 @@ KorvaniClient::PatientGet KorvaniClient::get_patiently(const std::string& url,
     result = transport_.get(url, headers, scaled(kCallTimeout));
     busy = busy_answer(result, std::chrono::system_clock::now(), busy.wait);
   }
-  return {std::move(result), std::move(busy.failure), std::move(busy.stop)};
+  return {std::move(result), std::move(busy)};
 }
 
 std::optional<Json> KorvaniClient::get_employee_id() {

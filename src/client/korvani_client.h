@@ -2,14 +2,12 @@
 // The session with the Korvani service: sign-in, shift history and the employee id.
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/client_reporter.h"
-#include "client/curl_transport.h"
 #include "client/shift_history.h"
 #include "client/transport.h"
 #include "util/calendar.h"
@@ -22,7 +20,6 @@ inline constexpr std::string_view BASE_URL = "https://api.korvani.com";
 
 struct ClientSettings {
   std::string base_url{BASE_URL};
-  HttpSettings http{};  // for the client's own CurlTransport
   RetrievalLimits limits{};
   // Every time-out, the sign-in's bound and every wait are multiplied by this: tests
   // shorten them.
@@ -45,11 +42,9 @@ class KorvaniClient {
  public:
   using Session = ClientSession;
 
-  // Failures are told to `reporter`. `session` is where the client starts: empty for the
-  // program, signed in already for a test. The requests go over a CurlTransport of
-  // `settings.http`, which opens libcurl only when the first one is sent.
-  KorvaniClient(ClientSettings settings, ClientReporter& reporter, Session session = {});
-  // The same over `transport`, which must outlive the client; `settings.http` is unused.
+  // The requests go over `transport`, which the caller made and which must outlive the
+  // client; failures are told to `reporter`. `session` is where the client starts: empty for
+  // the program, signed in already for a test.
   KorvaniClient(Transport& transport, ClientSettings settings, ClientReporter& reporter,
                 Session session = {});
   KorvaniClient(const KorvaniClient&) = delete;
@@ -101,7 +96,6 @@ class KorvaniClient {
   ClientSettings settings_;
   ClientReporter& reporter_;
   Session session_;
-  std::unique_ptr<Transport> own_transport_;  // none when the caller gave one
   Transport& transport_;
 };
 

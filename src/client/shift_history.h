@@ -9,6 +9,7 @@
 #include "client/transport.h"
 #include "util/calendar.h"
 #include "util/json.h"
+#include "util/result.h"
 
 namespace korvani {
 
@@ -39,7 +40,7 @@ struct ShiftRetrieval {
   std::vector<Json> records;
   std::size_t chunks = 0;  // past-shifts chunks asked for; the period call comes on top
   std::vector<FailedChunk> failed;
-  std::string period_failure;  // why the period call delivered no list; "" when it did
+  Result<void> period_call{};  // whether the period call delivered a list, else why not
 
   // Whether some chunk answered with a list, empty or not.
   bool any_chunk_answered() const { return failed.size() < chunks; }
@@ -53,24 +54,19 @@ struct RetrievalLimits {
   std::size_t report_bytes = 32u << 20;          // answer text kept by one retrieval
 };
 
-// What one call came to.
-struct CallOutcome {
-  long status = 200;    // the answer's status, 0 when none came; only a 200 gives records
-  std::string failure;  // why a 200, or no answer, gave no records; "" when records came
-};
-
 // The records of one retrieval, in the order they came, within `limits`.
 class RetrievedShifts {
  public:
   explicit RetrievedShifts(const RetrievalLimits& limits);
 
-  // Takes the records of `result` when it is a 200 with a JSON list within the limits.
-  CallOutcome take(const HttpResult& result);
+  // Takes the records of `result` when it is a 200 with a JSON list within the limits; else
+  // why none were taken: the transport's failure, "HTTP <status>" or what is wrong with the
+  // answer.
+  Result<void> take(const HttpResult& result);
   std::vector<Json> release() { return std::move(records_); }
 
  private:
-  // "" or why no records were taken.
-  std::string take_body(const std::string& body);
+  Result<void> take_body(const std::string& body);
 
   RetrievalLimits limits_;
   std::vector<Json> records_;

@@ -77,17 +77,17 @@ std::optional<std::string> object_token(const Json& object) {
   return std::nullopt;
 }
 
-SignInAnswer status_failure(const std::string& url, long status) {
-  return {std::nullopt, std::nullopt, fmt::format("URL: {}, Status: {}", url, status)};
+std::unexpected<std::string> status_failure(const std::string& url, long status) {
+  return failure(fmt::format("URL: {}, Status: {}", url, status));
 }
 
-SignInAnswer error_failure(const std::string& url, std::string_view description) {
-  return {std::nullopt, std::nullopt, fmt::format("URL: {}, Error: {}", url, description)};
+std::unexpected<std::string> error_failure(const std::string& url, std::string_view description) {
+  return failure(fmt::format("URL: {}, Error: {}", url, description));
 }
 
 }  // namespace
 
-SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& url) {
+Result<SignInToken> read_sign_in_answer(const HttpResult& result, const std::string& url) {
   if (!result) return error_failure(url, result.error().reason);
   const HttpResponse& response = *result;
   if (response.status != 200) return status_failure(url, response.status);
@@ -95,7 +95,7 @@ SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& ur
   std::optional<Json>& json = parsed.value;
   if (!json) {
     auto token = text_token(response.body);
-    if (token) return {std::move(token), std::nullopt, {}};
+    if (token) return SignInToken{std::move(*token), std::nullopt};
     if (parsed.too_wide) return error_failure(url, "answer has " + parsed.error);
     if (parsed.values > kMaxAnswerValues) return error_failure(url, "answer holds " + parsed.error);
     return status_failure(url, response.status);
@@ -105,7 +105,7 @@ SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& ur
   }
   auto token = object_token(*json);
   if (!token) return status_failure(url, response.status);
-  return {std::move(token), std::move(json), {}};
+  return SignInToken{std::move(*token), std::move(json)};
 }
 
 }  // namespace korvani

@@ -7,20 +7,22 @@
 
 #include "client/transport.h"
 #include "util/json.h"
+#include "util/result.h"
 
 namespace korvani {
 
-struct SignInAnswer {
-  std::optional<std::string> token;
+// What an answer that signs in gives.
+struct SignInToken {
+  std::string token;
   std::optional<Json> profile;  // the whole answer when it was a JSON object
-  std::string failure;          // "URL: <url>, Status: <n>" or "URL: <url>, Error: <text>"
 };
 
-// What `result`, the answer to a sign-in posted to `url`, gives. Only a 200 can carry a
-// token: a JSON object's first filled token member (SessionToken, securitytoken, Token) when
-// it is text without control characters, or a body that is not JSON (nor opens like a JSON
-// object or array), trimmed of white space and double quotes, of at least 21 characters
-// without control characters, white space, '<' or '>'. Never throws.
-SignInAnswer read_sign_in_answer(const HttpResult& result, const std::string& url);
+// What `result`, the answer to a sign-in posted to `url`, gives, or the debug line that says
+// why it gives no token: "URL: <url>, Status: <n>" or "URL: <url>, Error: <text>". Only a 200
+// can carry a token: a JSON object's first filled token member (SessionToken, securitytoken,
+// Token) when it is text without control characters, or a body that is not JSON (nor opens
+// like a JSON object or array), trimmed of white space and double quotes, of at least 21
+// characters without control characters, white space, '<' or '>'. Never throws.
+Result<SignInToken> read_sign_in_answer(const HttpResult& result, const std::string& url);
 
 }  // namespace korvani

@@ -142,24 +142,38 @@ Period custom_period(year_month_day start, year_month_day end) {
   return {local_days{start}, local_days{end}};
 }
 
-Result<Period> custom_range(year_month_day start, year_month_day end) {
-  if (sys_days{start} > sys_days{end}) return failure("Start date must be before end date!");
+RangeResult range_between(year_month_day start, year_month_day end) {
+  if (sys_days{start} > sys_days{end}) return std::unexpected(RangeFault::start_after_end);
   // A 29 February that the earlier year lacks rolls over to 1 March in sys_days.
   if (sys_days{start} < sys_days{end - years{kMaxPeriodYears}}) {
-    return failure(period_too_long());
+    return std::unexpected(RangeFault::too_long);
   }
   return custom_period(start, end);
 }
 
-std::string period_too_long() {
+RangeResult range_between(std::string_view start, std::string_view end) {
+  const auto first = parse_date_text(trim(start));
+  const auto last = parse_date_text(trim(end));
+  if (!first || !last) return std::unexpected(RangeFault::not_a_date);
+  return range_between(*first, *last);
+}
+
+std::string range_fault_words(RangeFault fault) {
+  switch (fault) {
+    case RangeFault::not_a_date:
+      return "Invalid format. Please use YYYY-MM-DD.";
+    case RangeFault::start_after_end:
+      return "Start date must be before end date!";
+    case RangeFault::too_long:
+      break;
+  }
   return fmt::format("A period may span at most {} years.", kMaxPeriodYears);
 }
 
 Result<Period> custom_range(std::string_view start, std::string_view end) {
-  const auto first = parse_date_text(trim(start));
-  const auto last = parse_date_text(trim(end));
-  if (!first || !last) return failure("Invalid format. Please use YYYY-MM-DD.");
-  return custom_range(*first, *last);
+  RangeResult range = range_between(start, end);
+  if (!range) return failure(range_fault_words(range.error()));
+  return *range;
 }
 
 Period month_period(year_month month, LocalDateTime now, Reach reach) {

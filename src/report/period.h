@@ -2,6 +2,7 @@
 // The period a report covers, computed from the user's choice and the current time.
 
 #include <chrono>
+#include <expected>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -61,16 +62,28 @@ Period custom_period(std::chrono::year_month_day start, std::chrono::year_month_
 // range typed by mistake (0001-01-01 to 9999-12-31) would be sixty thousand of them.
 inline constexpr int kMaxPeriodYears = 50;
 
-// The custom period from `start` to `end`, or why there is none: a start after the end ("Start
-// date must be before end date!"), or a start earlier than the end's date kMaxPeriodYears
-// years before (1 March for an end on 29 February whose year then has none).
-Result<Period> custom_range(std::chrono::year_month_day start, std::chrono::year_month_day end);
-// The same from two dates as typed ("YYYY-MM-DD", blanks around them allowed); "Invalid
-// format. Please use YYYY-MM-DD." when either is no date.
+// Why two dates make no custom period.
+enum class RangeFault {
+  not_a_date,       // either is no date as typed
+  start_after_end,  // the start lies after the end
+  too_long,         // the start lies more than kMaxPeriodYears before the end
+};
+using RangeResult = std::expected<Period, RangeFault>;
+
+// The custom period from `start` to `end`, or why there is none: a start after the end, or a
+// start earlier than the end's date kMaxPeriodYears years before (1 March for an end on 29
+// February whose year then has none).
+RangeResult range_between(std::chrono::year_month_day start, std::chrono::year_month_day end);
+// The same from two dates as typed ("YYYY-MM-DD", blanks around them allowed); not_a_date
+// when either is no date.
+RangeResult range_between(std::string_view start, std::string_view end);
+// The words of `fault`: "Invalid format. Please use YYYY-MM-DD." and "Start date must be
+// before end date!" (the menu's, shown as they stand), "A period may span at most 50 years."
+// (the program's own).
+std::string range_fault_words(RangeFault fault);
+// range_between of two dates as typed, with the fault in words, for a caller that only shows
+// them.
 Result<Period> custom_range(std::string_view start, std::string_view end);
-// The refusal of a range longer than kMaxPeriodYears: the program's own words, where the
-// other two refusals of a custom range are the menu's, shown as they stand.
-std::string period_too_long();
 
 // The calendar month `month` in whole days; when it is the month of `now`, up to today
 // unless `reach` is whole.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "terminal/line_editor.h"
 #include "terminal/question_line.h"
@@ -36,9 +37,7 @@ std::optional<std::string> Prompter::select(std::string_view question,
   if (isatty(in_fd_)) tcflush(in_fd_, TCIFLUSH);
   keys_.discard();
   if (interactive_) {
-    bool used_raw = false;
-    auto answer = select_raw(question, choices, used_raw);
-    if (used_raw) return answer;
+    if (RawAnswer answer = select_raw(question, choices)) return std::move(*answer);
   }
   return select_lines(question, choices);
 }
@@ -47,9 +46,7 @@ std::optional<std::string> Prompter::text(std::string_view question,
                                           std::string_view default_value) {
   if (!console_.writable()) return std::nullopt;
   if (interactive_) {
-    bool used_raw = false;
-    auto answer = edit_raw(question, default_value, false, used_raw);
-    if (used_raw) return answer;
+    if (RawAnswer answer = edit_raw(question, default_value, false)) return std::move(*answer);
   }
   return text_lines(question, default_value, false);
 }
@@ -57,9 +54,7 @@ std::optional<std::string> Prompter::text(std::string_view question,
 std::optional<std::string> Prompter::password(std::string_view question) {
   if (!console_.writable()) return std::nullopt;
   if (interactive_) {
-    bool used_raw = false;
-    auto answer = edit_raw(question, {}, true, used_raw);
-    if (used_raw) return answer;
+    if (RawAnswer answer = edit_raw(question, {}, true)) return std::move(*answer);
   }
   return text_lines(question, {}, true);
 }
@@ -137,22 +132,18 @@ std::optional<std::string> Prompter::text_lines(std::string_view question,
 
 // ---- raw mode ----
 
-std::optional<std::string> Prompter::select_raw(std::string_view question,
-                                                const std::vector<std::string>& choices,
-                                                bool& used_raw) {
+Prompter::RawAnswer Prompter::select_raw(std::string_view question,
+                                         const std::vector<std::string>& choices) {
   TerminalMode raw(in_fd_, TerminalMode::raw);
-  used_raw = raw.active();
-  if (!used_raw) return std::nullopt;
+  if (!raw.active()) return std::unexpected(NoRawMode{});
   HiddenCursor hidden(console_);
   return choose_from_list(keys_, console_, question, choices);
 }
 
-std::optional<std::string> Prompter::edit_raw(std::string_view question,
-                                              std::string_view default_value, bool secret,
-                                              bool& used_raw) {
+Prompter::RawAnswer Prompter::edit_raw(std::string_view question, std::string_view default_value,
+                                       bool secret) {
   TerminalMode raw(in_fd_, TerminalMode::raw);
-  used_raw = raw.active();
-  if (!used_raw) return std::nullopt;
+  if (!raw.active()) return std::unexpected(NoRawMode{});
   return edit_line(keys_, console_, question, default_value, secret);
 }
 

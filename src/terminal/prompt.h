@@ -3,6 +3,7 @@
 // user cancels (Ctrl-C or Esc on a terminal, end of input in line mode) or when the question
 // cannot be written (no one would see it).
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,11 +35,12 @@ class Prompter {
                                           const std::vector<std::string>& choices);
   std::optional<std::string> text_lines(std::string_view question, std::string_view default_value,
                                         bool secret);
-  // Raw mode, on the terminal; `used_raw` is false when the terminal refused raw mode.
-  std::optional<std::string> select_raw(std::string_view question,
-                                        const std::vector<std::string>& choices, bool& used_raw);
-  std::optional<std::string> edit_raw(std::string_view question, std::string_view default_value,
-                                      bool secret, bool& used_raw);
+  // Raw mode, on the terminal: the answer (none when cancelled), or NoRawMode when the
+  // terminal refused raw mode and nothing was asked.
+  struct NoRawMode {};
+  using RawAnswer = std::expected<std::optional<std::string>, NoRawMode>;
+  RawAnswer select_raw(std::string_view question, const std::vector<std::string>& choices);
+  RawAnswer edit_raw(std::string_view question, std::string_view default_value, bool secret);
 
   int in_fd_;
   Console& console_;

@@ -34,6 +34,11 @@ std::vector<Json> records(std::string_view json) {
   return parse_json(json).value->get<std::vector<Json>>();
 }
 
+// Why the period call of `retrieval` delivered no list; "" when it did.
+std::string period_failure(const ShiftRetrieval& retrieval) {
+  return retrieval.period_call ? "" : retrieval.period_call.error();
+}
+
 // A signed-in client over a scripted transport; every call answers an empty list unless
 // scripted otherwise.
 class ShiftHistoryTest : public ::testing::Test {
@@ -193,7 +198,7 @@ TEST_F(ShiftHistoryTest, ThePeriodCallIsRetriedWithTheTokenInTheQueryOnlyWhereIt
     const auto retrieval = client.get_employee_actual_shifts(kEnd - days(30), kEnd, call);
     ASSERT_TRUE(retrieval);
     EXPECT_EQ(retrieval->records, needed ? records(R"([{"id":2}])") : records("[]"));
-    EXPECT_EQ(retrieval->period_failure, needed ? "" : "HTTP 401");
+    EXPECT_EQ(period_failure(*retrieval), needed ? "" : "HTTP 401");
     const auto& requests = transport.requests();
     ASSERT_EQ(requests.size(), needed ? 3u : 2u);
     if (needed) {
@@ -321,7 +326,7 @@ void expect_year(const YearCase& c) {
   EXPECT_EQ(asked, c.asked);
   const bool period_asked = fake.transport.targets().back() == kYearPeriod;
   EXPECT_EQ(period_asked, !c.period_failure.starts_with("not asked"));
-  EXPECT_EQ(result->period_failure, c.period_failure);
+  EXPECT_EQ(period_failure(*result), c.period_failure);
   // Each chunk not asked for is a failed chunk like any other: told, with its days, and listed.
   EXPECT_EQ(fake.reporter.chunk_failures, c.failed);
   ASSERT_EQ(result->failed.size(), c.failed.size());
@@ -428,7 +433,7 @@ TEST_F(ShiftHistoryTest, TheCallRetriedAfterAWaitIsTheSameCall) {
   ASSERT_TRUE(retrieval);
   EXPECT_EQ(retrieval->records, records(R"([{"c":1}])"));
   EXPECT_TRUE(retrieval->failed.empty());
-  EXPECT_THAT(retrieval->period_failure, StartsWith("HTTP 503, asking to wait "));
+  EXPECT_THAT(period_failure(*retrieval), StartsWith("HTTP 503, asking to wait "));
   const std::string query = "?securitytoken=tok%2Bwith%2Fslash%3D";
   EXPECT_EQ(quick.transport.targets(),
             (std::vector<std::string>{chunk, chunk + query, chunk + query, period}));  // no wait
@@ -519,7 +524,8 @@ class ShiftHistoryOverHttpsTest : public ::testing::Test {
 
   FakeService service;  // declared first: outlives the client
   RecordingReporter reporter;
-  KorvaniClient client{https_client_settings(service), reporter, {.session_token = kToken}};
+  HttpsClient https{service, reporter, {.session_token = kToken}};
+  KorvaniClient& client = https.client;
 };
 
 TEST_F(ShiftHistoryOverHttpsTest, AYearArrivesOnOneConnection) {
@@ -560,9 +566,9 @@ TEST(ShiftHistoryOverHttps, SitsOutTheWaitOfTheRetryAfterHeader) {
   RecordingReporter reporter;
   ClientSettings settings = https_client_settings(service);
   settings.time_scale = 0.2;  // the wait of 1 s becomes 200 ms
-  KorvaniClient client(std::move(settings), reporter, {.session_token = kToken});
+  HttpsClient https(service, std::move(settings), reporter, {.session_token = kToken});
   const auto start = std::chrono::steady_clock::now();
-  const auto result = client.get_employee_actual_shifts(kEnd - days(150), kEnd);
+  const auto result = https.client.get_employee_actual_shifts(kEnd - days(150), kEnd);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(result);
   EXPECT_EQ(result->records.size(), 1u);
@@ -584,11 +590,11 @@ TEST(ShiftHistoryOverHttps, StopsAfterTwoCallsInARowTimeOut) {
   {
     ClientSettings settings = https_client_settings(service);
     settings.time_scale = 0.02;  // 30 s become 600 ms
-    KorvaniClient client(std::move(settings), reporter, {.session_token = kToken});
-    const auto result = client.get_employee_actual_shifts(kEnd - days(365), kEnd);
+    HttpsClient https(service, std::move(settings), reporter, {.session_token = kToken});
+    const auto result = https.client.get_employee_actual_shifts(kEnd - days(365), kEnd);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->failed.size(), 6u);
-    EXPECT_EQ(result->period_failure, "not asked: two calls in a row timed out");
+    EXPECT_EQ(period_failure(*result), "not asked: two calls in a row timed out");
   }
   EXPECT_EQ(service.requests().size(), 3u);
   ASSERT_EQ(reporter.chunk_failures.size(), 6u);

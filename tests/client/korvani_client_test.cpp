@@ -39,7 +39,8 @@ class SignInOverHttpsTest : public ::testing::Test {
  protected:
   FakeService service;  // declared first: outlives the client
   RecordingReporter reporter;
-  KorvaniClient client{https_client_settings(service), reporter};
+  HttpsClient https{service, reporter};
+  KorvaniClient& client = https.client;
 };
 
 Answer ok(std::string body) { return Answer{.body = std::move(body)}; }
@@ -296,8 +297,8 @@ TEST(SignInOverHttps, TheSignInAsAWholeEndsWithinItsBound) {
   {
     ClientSettings settings = https_client_settings(service);
     settings.time_scale = 0.1;
-    KorvaniClient client(std::move(settings), reporter);
-    EXPECT_FALSE(client.login(kEmail, kPassword));
+    HttpsClient https(service, std::move(settings), reporter);
+    EXPECT_FALSE(https.client.login(kEmail, kPassword));
   }
   EXPECT_EQ(service.requests().size(), 3u);
   ASSERT_EQ(reporter.sign_in_details.size(), 1u);
@@ -363,9 +364,9 @@ TEST(SignInOverHttps, StopsAtAHostThatDoesNotAnswer) {
       ClientSettings settings = https_client_settings(service);
       settings.time_scale = 0.05;
       settings.base_url = base_url;
-      KorvaniClient client(std::move(settings), reporter);
-      EXPECT_FALSE(client.login(kEmail, kPassword));
-      EXPECT_EQ(client.session_token(), std::nullopt);
+      HttpsClient https(service, std::move(settings), reporter);
+      EXPECT_FALSE(https.client.login(kEmail, kPassword));
+      EXPECT_EQ(https.client.session_token(), std::nullopt);
     }
     if (c.host == Host::fake) {
       EXPECT_EQ(service.requests().size(), c.attempts);
@@ -449,8 +450,8 @@ TEST(SignInBounds, AnAnswerPastTheBoundIsAFailedAttempt) {
   FakeService service;
   service.otherwise([](const RecordedRequest&) { return ok(std::string(2048, ' ') + "{}"); });
   RecordingReporter reporter;
-  KorvaniClient client(https_client_settings(service, {.max_body = 1024}), reporter);
-  EXPECT_FALSE(client.login(kEmail, kPassword));
+  HttpsClient https(service, reporter, {}, {.max_body = 1024});
+  EXPECT_FALSE(https.client.login(kEmail, kPassword));
   EXPECT_THAT(reporter.sign_in_failures, ElementsAre("URL: " + service.base_url() +
                                                      "/login/, Error: response larger than 1 KiB"));
   EXPECT_EQ(service.requests().size(), 5u);
@@ -459,9 +460,9 @@ TEST(SignInBounds, AnAnswerPastTheBoundIsAFailedAttempt) {
 TEST(SignInCertificates, FailsWithTheErrorFormAgainstAnUntrustedServer) {
   FakeService service(FakeService::Options{.cert = CertKind::self_signed});
   RecordingReporter reporter;
-  KorvaniClient client(https_client_settings(service), reporter);
-  EXPECT_FALSE(client.login(kEmail, kPassword));
-  EXPECT_EQ(client.session_token(), std::nullopt);
+  HttpsClient https(service, reporter);
+  EXPECT_FALSE(https.client.login(kEmail, kPassword));
+  EXPECT_EQ(https.client.session_token(), std::nullopt);
   EXPECT_THAT(reporter.sign_in_failures,
               ElementsAre("URL: " + service.base_url() +
                           "/login/application, Error: SSL certificate problem: "

@@ -47,10 +47,9 @@ TEST(SignInAnswer, AnswersThatCannotBeReadOrAreNotOneWordAreNoToken) {
       {.name = "a line separator", .body = "abcdefghijklm\u2028nopqrstuvwxyz"},
   };
   for (const auto& [name, body] : cases) {
-    const SignInAnswer read = read_sign_in_answer(answer(200, body), kUrl);
-    EXPECT_EQ(read.token, std::nullopt) << name;
-    EXPECT_EQ(read.profile, std::nullopt) << name;
-    EXPECT_EQ(read.failure, "URL: " + kUrl + ", Status: 200") << name;
+    const Result<SignInToken> read = read_sign_in_answer(answer(200, body), kUrl);
+    ASSERT_FALSE(read) << name;
+    EXPECT_EQ(read.error(), "URL: " + kUrl + ", Status: 200") << name;
   }
 }
 
@@ -58,9 +57,10 @@ TEST(SignInAnswer, ABareTokenMayHoldAnyPrintableCharacterButWhiteSpaceAndBracket
   for (const std::string token :
        {"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOjF9.c2ln-_+/=", "abc\"def'ghi&jkl;mno=pqr%stu",
         "\u00E9t\u00E9-0123456789abcdefghij"}) {
-    const SignInAnswer read = read_sign_in_answer(answer(200, " \"" + token + "\r\n"), kUrl);
-    EXPECT_EQ(read.token, token);
-    EXPECT_EQ(read.failure, "");
+    const Result<SignInToken> read = read_sign_in_answer(answer(200, " \"" + token + "\r\n"), kUrl);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->token, token);
+    EXPECT_EQ(read->profile, std::nullopt);
   }
 }
 
@@ -80,22 +80,25 @@ TEST(SignInAnswer, AnAnswerPastABoundNamesTheBound) {
       {.body = many + "]}", .failure = "Error: answer holds more than 200000 values"},
   };
   for (const auto& [body, failure] : cases) {
-    const SignInAnswer read = read_sign_in_answer(answer(200, body), kUrl);
-    EXPECT_EQ(read.token, std::nullopt) << failure;
-    EXPECT_EQ(read.failure, "URL: " + kUrl + ", " + failure);
+    const Result<SignInToken> read = read_sign_in_answer(answer(200, body), kUrl);
+    ASSERT_FALSE(read) << failure;
+    EXPECT_EQ(read.error(), "URL: " + kUrl + ", " + failure);
   }
   // One member fewer is read.
-  EXPECT_EQ(read_sign_in_answer(answer(200, wide.substr(0, wide.rfind(',')) + "}"), kUrl).token,
-            token);
+  const Result<SignInToken> narrower =
+      read_sign_in_answer(answer(200, wide.substr(0, wide.rfind(',')) + "}"), kUrl);
+  ASSERT_TRUE(narrower) << narrower.error();
+  EXPECT_EQ(narrower->token, token);
 }
 
 TEST(SignInAnswer, ABadByteInAnotherMemberDoesNotLoseTheToken) {
   const std::string token = "tok-0123456789abcdefghijklmnopqrstuvwxyz";
-  const SignInAnswer read = read_sign_in_answer(
+  const Result<SignInToken> read = read_sign_in_answer(
       answer(200, R"({"SessionToken":")" + token + "\",\"Name\":\"A\xff\"}"), kUrl);
-  EXPECT_EQ(read.token, token);
-  ASSERT_TRUE(read.profile);
-  EXPECT_EQ(read.profile->at("Name"), "A\xEF\xBF\xBD");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->token, token);
+  ASSERT_TRUE(read->profile);
+  EXPECT_EQ(read->profile->at("Name"), "A\xEF\xBF\xBD");
 }
 
 }  // namespace

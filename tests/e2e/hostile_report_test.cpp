@@ -196,10 +196,10 @@ TEST(HostileReport, EachBoundFailsOnlyTheCallThatPassesIt) {
     RecordingReporter reporter;
     std::vector<std::string> kept;
     {
-      KorvaniClient client = https_signed_in_client(service, reporter, kToken, c.http);
+      HttpsClient https(service, reporter, {.session_token = kToken}, c.http);
       const auto records =
-          client.get_employee_actual_shifts(make_local(std::chrono::year{2024} / 1 / 1),
-                                            make_local(std::chrono::year{2024} / 3 / 31));
+          https.client.get_employee_actual_shifts(make_local(std::chrono::year{2024} / 1 / 1),
+                                                  make_local(std::chrono::year{2024} / 3 / 31));
       ASSERT_TRUE(records);
       for (const Json& record : records->records) kept.push_back(record.at("id"));
     }

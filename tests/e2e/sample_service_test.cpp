@@ -122,10 +122,10 @@ Schedule schedule_between(year_month_day first, year_month_day last) {
   FakeService service;
   sample::serve_demo_account(service, {});
   RecordingReporter reporter;
-  KorvaniClient client(https_client_settings(service), reporter);
-  EXPECT_TRUE(client.login(sample::kDemoEmail, sample::kDemoPassword));
+  HttpsClient https(service, reporter);
+  EXPECT_TRUE(https.client.login(sample::kDemoEmail, sample::kDemoPassword));
   const auto retrieval =
-      client.get_employee_actual_shifts(make_local(first), make_local(last, 23h));
+      https.client.get_employee_actual_shifts(make_local(first), make_local(last, 23h));
   EXPECT_TRUE(retrieval && retrieval->failed.empty());
   Schedule schedule;
   const auto now = system_clock::now();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,25 +142,25 @@ TEST(CustomPeriod, StartsNoLaterThanItsEndAndAtMostFiftyYearsBefore) {
   struct Case {
     year_month_day start;
     year_month_day end;
-    std::string error;
+    std::optional<RangeFault> fault;  // none: a period
   };
-  const std::string order = "Start date must be before end date!";
-  const std::string too_long = "A period may span at most 50 years.";
+  const RangeFault order = RangeFault::start_after_end;
+  const RangeFault too_long = RangeFault::too_long;
   const Case cases[] = {
-      {.start = 2026y / 3 / 1, .end = 2026y / 3 / 1, .error = ""},
-      {.start = 2026y / 3 / 2, .end = 2026y / 3 / 1, .error = order},
-      {.start = 1976y / 12 / 15, .end = 2026y / 12 / 15, .error = ""},
-      {.start = 1976y / 12 / 14, .end = 2026y / 12 / 15, .error = too_long},
-      {.start = 1974y / 3 / 1, .end = 2024y / 2 / 29, .error = ""},  // 1974 has no 29 February
-      {.start = 1974y / 2 / 28, .end = 2024y / 2 / 29, .error = too_long},
-      {.start = 1972y / 2 / 29, .end = 2022y / 2 / 28, .error = ""},
-      {.start = 1972y / 2 / 29, .end = 2022y / 3 / 1, .error = too_long},
-      {.start = 1y / 1 / 1, .end = 9999y / 12 / 31, .error = too_long},
+      {.start = 2026y / 3 / 1, .end = 2026y / 3 / 1, .fault = {}},
+      {.start = 2026y / 3 / 2, .end = 2026y / 3 / 1, .fault = order},
+      {.start = 1976y / 12 / 15, .end = 2026y / 12 / 15, .fault = {}},
+      {.start = 1976y / 12 / 14, .end = 2026y / 12 / 15, .fault = too_long},
+      {.start = 1974y / 3 / 1, .end = 2024y / 2 / 29, .fault = {}},  // 1974 has no 29 February
+      {.start = 1974y / 2 / 28, .end = 2024y / 2 / 29, .fault = too_long},
+      {.start = 1972y / 2 / 29, .end = 2022y / 2 / 28, .fault = {}},
+      {.start = 1972y / 2 / 29, .end = 2022y / 3 / 1, .fault = too_long},
+      {.start = 1y / 1 / 1, .end = 9999y / 12 / 31, .fault = too_long},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(date_text(c.start) + " to " + date_text(c.end));
-    const Result<Period> range = custom_range(c.start, c.end);
-    EXPECT_EQ(range ? "" : range.error(), c.error);
+    const RangeResult range = range_between(c.start, c.end);
+    EXPECT_EQ(range ? std::nullopt : std::optional(range.error()), c.fault);
     if (range) {
       EXPECT_EQ(date_text(range->start), date_text(c.start));
       EXPECT_EQ(date_text(range->end), date_text(c.end));
@@ -171,22 +172,37 @@ TEST(CustomPeriod, TypedDatesAreReadWithBlanksAroundThemAndOtherwiseRefused) {
   struct Case {
     const char* start;
     const char* end;
-    std::string error;
+    std::optional<RangeFault> fault;  // none: a period
+    std::string words;                // of the fault
   };
   const std::string format = "Invalid format. Please use YYYY-MM-DD.";
   const Case cases[] = {
-      {.start = " 2026-03-01\t", .end = "2026-03-02 ", .error = ""},
-      {.start = "2026-03-01", .end = "2026-3-02", .error = format},
-      {.start = "01.03.2026", .end = "2026-03-02", .error = format},
-      {.start = "2026-02-30", .end = "2026-03-02", .error = format},
-      {.start = "2026-03-01", .end = "", .error = format},
-      {.start = "2026-03-02", .end = "2026-03-01", .error = "Start date must be before end date!"},
-      {.start = "1900-01-01", .end = "2026-03-01", .error = "A period may span at most 50 years."},
+      {.start = " 2026-03-01\t", .end = "2026-03-02 ", .fault = {}, .words = ""},
+      {.start = "2026-03-01", .end = "2026-3-02", .fault = RangeFault::not_a_date, .words = format},
+      {.start = "01.03.2026",
+       .end = "2026-03-02",
+       .fault = RangeFault::not_a_date,
+       .words = format},
+      {.start = "2026-02-30",
+       .end = "2026-03-02",
+       .fault = RangeFault::not_a_date,
+       .words = format},
+      {.start = "2026-03-01", .end = "", .fault = RangeFault::not_a_date, .words = format},
+      {.start = "2026-03-02",
+       .end = "2026-03-01",
+       .fault = RangeFault::start_after_end,
+       .words = "Start date must be before end date!"},
+      {.start = "1900-01-01",
+       .end = "2026-03-01",
+       .fault = RangeFault::too_long,
+       .words = "A period may span at most 50 years."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " to " + c.end);
-    const Result<Period> range = custom_range(std::string_view(c.start), std::string_view(c.end));
-    EXPECT_EQ(range ? "" : range.error(), c.error);
+    const RangeResult range = range_between(std::string_view(c.start), std::string_view(c.end));
+    EXPECT_EQ(range ? std::nullopt : std::optional(range.error()), c.fault);
+    const Result<Period> worded = custom_range(std::string_view(c.start), std::string_view(c.end));
+    EXPECT_EQ(worded ? "" : worded.error(), c.words);
   }
   const Result<Period> typed = custom_range(std::string_view(" 2026-03-01\t"), "2026-03-02 ");
   ASSERT_TRUE(typed) << typed.error();

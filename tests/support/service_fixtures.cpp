@@ -38,17 +38,13 @@ FakeService::Handler a_front_desk_day_per_chunk() {
                               "T08:00:00");
 }
 
-ClientSettings https_client_settings(const FakeService& service, HttpSettings http,
-                                     RetrievalLimits limits) {
-  http.ca_file = service.ca_file();
-  return {.base_url = service.base_url(), .http = std::move(http), .limits = limits};
+ClientSettings https_client_settings(const FakeService& service, RetrievalLimits limits) {
+  return {.base_url = service.base_url(), .limits = limits};
 }
 
-KorvaniClient https_signed_in_client(const FakeService& service, ClientReporter& reporter,
-                                     const std::string& token, HttpSettings http,
-                                     RetrievalLimits limits) {
-  return KorvaniClient(https_client_settings(service, std::move(http), limits), reporter,
-                       {.session_token = token});
+HttpSettings https_settings(const FakeService& service, HttpSettings http) {
+  http.ca_file = service.ca_file();
+  return http;
 }
 
 }  // namespace korvani::test

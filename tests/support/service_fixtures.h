@@ -1,11 +1,13 @@
 #pragma once
 // What tests script the local HTTPS fake service with again and again: the sign-in, the
-// answers of a report's calls, and a client that talks to the service.
+// answers of a report's calls, and a client that talks to the service over HTTPS.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "client/curl_transport.h"
 #include "client/korvani_client.h"
 #include "support/fake_service.h"
 #include "support/shift_answers.h"
@@ -37,14 +39,29 @@ FakeService::Handler one_record_per_chunk(const std::string& members, const std:
 // one_record_per_chunk: a day of 7.5 hours at 08:00, described "Front desk".
 FakeService::Handler a_front_desk_day_per_chunk();
 
-// Settings of the HTTPS client that reach `service` and trust its authority; `http` gives
-// the rest of the transfer settings.
-ClientSettings https_client_settings(const FakeService& service, HttpSettings http = {},
-                                     RetrievalLimits limits = {});
+// Settings of a client whose requests reach `service`.
+ClientSettings https_client_settings(const FakeService& service, RetrievalLimits limits = {});
 
-// An HTTPS client of `service` that starts signed in with `token` and tells `reporter`.
-KorvaniClient https_signed_in_client(const FakeService& service, ClientReporter& reporter,
-                                     const std::string& token, HttpSettings http = {},
-                                     RetrievalLimits limits = {});
+// Settings of a transport that trusts `service`'s authority; `http` gives the rest.
+HttpSettings https_settings(const FakeService& service, HttpSettings http = {});
+
+// A client of `service` the whole way, libcurl included, over a CurlTransport of its own.
+struct HttpsClient {
+  // At `service`'s address; `session` is where the client starts (a token in it: signed in
+  // already), `http` and `limits` give the bounds.
+  HttpsClient(const FakeService& service, ClientReporter& reporter,
+              KorvaniClient::Session session = {}, HttpSettings http = {},
+              RetrievalLimits limits = {})
+      : HttpsClient(service, https_client_settings(service, limits), reporter, std::move(session),
+                    std::move(http)) {}
+  // With `settings` as a test set them (another address, a shorter time scale).
+  HttpsClient(const FakeService& service, ClientSettings settings, ClientReporter& reporter,
+              KorvaniClient::Session session = {}, HttpSettings http = {})
+      : transport(https_settings(service, std::move(http))),
+        client(transport, std::move(settings), reporter, std::move(session)) {}
+
+  CurlTransport transport;
+  KorvaniClient client;
+};
 
 }  // namespace korvani::test

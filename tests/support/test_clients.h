@@ -1,6 +1,6 @@
 #pragma once
 // A client as the client's tests build it over a scripted transport (against the local HTTPS
-// service: https_client_settings in service_fixtures.h).
+// service: HttpsClient in service_fixtures.h).
 
 #include <string>
 #include <utility>

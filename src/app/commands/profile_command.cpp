@@ -9,8 +9,10 @@
 namespace korvani {
 
 ExitStatus run_profile_command(bool password_stdin, const GivenCredentials& given,
-                               ClientSettings settings, const CommandStreams& io) {
-  ServiceSession service(std::move(settings), io.messages, ConsoleReporter::SignInWords::report);
+                               Transport& transport, ClientSettings settings,
+                               const CommandStreams& io) {
+  ServiceSession service(transport, std::move(settings), io.messages,
+                         ConsoleReporter::SignInWords::report);
   if (const auto signed_in = sign_in_without_prompt(service, given, password_stdin, io,
                                                     "korvani profile", HelpTopic::profile);
       !signed_in) {

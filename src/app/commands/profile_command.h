@@ -12,8 +12,10 @@ namespace korvani {
 // The profile (shown_profile) on io.output: plain JSON indented by two spaces, texts exact,
 // when io.output is not a terminal; on a terminal the menu's JSON print-out (coloured when
 // io.output may colour). Every message on io.messages. ok, usage or login_failed as
-// sign_in_without_prompt says, nothing_retrieved when the service gave no profile.
+// sign_in_without_prompt says, nothing_retrieved when the service gave no profile. The
+// requests go over `transport`.
 ExitStatus run_profile_command(bool password_stdin, const GivenCredentials& given,
-                               ClientSettings settings, const CommandStreams& io);
+                               Transport& transport, ClientSettings settings,
+                               const CommandStreams& io);
 
 }  // namespace korvani

@@ -9,13 +9,15 @@
 namespace korvani {
 
 ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCredentials& given,
-                              ClientSettings settings, const ReportStreams& io, const Clock& now) {
+                              Transport& transport, ClientSettings settings,
+                              const ReportStreams& io, const Clock& now) {
   // Refused before anything is sent, and again when the clock has passed the calendar's end
   // meanwhile.
   if (auto early = command_period(options.period, now(), Reach::up_to_today, io.messages); !early) {
     return early.error();
   }
-  ServiceSession service(std::move(settings), io.messages, ConsoleReporter::SignInWords::report);
+  ServiceSession service(transport, std::move(settings), io.messages,
+                         ConsoleReporter::SignInWords::report);
   const auto password = sign_in_without_prompt(service, given, options.password_stdin, io,
                                                "the report", HelpTopic::report);
   if (!password) return password.error();

@@ -20,9 +20,10 @@ using ReportStreams = CommandStreams;
 // login_failed, usage (credentials missing, with the usage message naming them; a period the
 // calendar cannot hold, refused before anything is sent and again with the clock read after
 // sign-in), nothing_retrieved or write_failed (the report could not be written). `given` are the
-// credentials at hand (the password unused with --password-stdin). The period's clock is
-// read after sign-in.
+// credentials at hand (the password unused with --password-stdin); the requests go over
+// `transport` to the service `settings` name. The period's clock is read after sign-in.
 ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCredentials& given,
-                              ClientSettings settings, const ReportStreams& io, const Clock& now);
+                              Transport& transport, ClientSettings settings,
+                              const ReportStreams& io, const Clock& now);
 
 }  // namespace korvani

@@ -9,13 +9,15 @@
 namespace korvani {
 
 ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCredentials& given,
-                              ClientSettings settings, const CommandStreams& io, const Clock& now) {
+                              Transport& transport, ClientSettings settings,
+                              const CommandStreams& io, const Clock& now) {
   // Refused before anything is sent, and again when the clock has passed the calendar's end
   // meanwhile.
   if (auto early = command_period(options.period, now(), Reach::whole, io.messages); !early) {
     return early.error();
   }
-  ServiceSession service(std::move(settings), io.messages, ConsoleReporter::SignInWords::report);
+  ServiceSession service(transport, std::move(settings), io.messages,
+                         ConsoleReporter::SignInWords::report);
   const auto password = sign_in_without_prompt(service, given, options.password_stdin, io,
                                                "korvani shifts", HelpTopic::shifts);
   if (!password) return password.error();

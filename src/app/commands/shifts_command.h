@@ -14,9 +14,10 @@ namespace korvani {
 // ok (the list printed, maybe empty), incomplete (printed, but a chunk failed), login_failed,
 // usage (credentials missing; a period the calendar cannot hold, refused before anything is sent
 // and again with the clock read after sign-in), nothing_retrieved or write_failed, as `korvani
-// report` ends. The period's clock is read after sign-in; a current week, month, quarter or year is
-// taken whole, to its last day.
+// report` ends; the requests go over `transport`. The period's clock is read after sign-in; a
+// current week, month, quarter or year is taken whole, to its last day.
 ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCredentials& given,
-                              ClientSettings settings, const CommandStreams& io, const Clock& now);
+                              Transport& transport, ClientSettings settings,
+                              const CommandStreams& io, const Clock& now);
 
 }  // namespace korvani

@@ -34,8 +34,9 @@ void write_list(Console& output, const ShiftReadings& list, const ReportCoverage
 // here, said as a chunk's is.
 void note_period_call(const ShiftRetrieval& retrieval, const Period& period, Console& messages,
                       ReportCoverage& coverage) {
-  if (retrieval.period_failure.empty()) return;
-  const FailedChunk gap{date_text(period.end), retrieval.period_failure, date_text(period.start)};
+  if (retrieval.period_call) return;
+  const FailedChunk gap{date_text(period.end), retrieval.period_call.error(),
+                        date_text(period.start)};
   messages.print({{fmt::format("Failed to fetch the shifts of {} to {}: {}", gap.first_day,
                                gap.date, gap.reason),
                    Style::dim}});

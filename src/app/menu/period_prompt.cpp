@@ -46,10 +46,12 @@ std::optional<Period> ask_custom_range(Ui& ui, const Clock& now) {
   for (;;) {
     const auto answers = ask_dates(ui, now);
     if (!answers) return std::nullopt;
-    const auto range = custom_range(answers->start, answers->end);
+    const RangeResult range = range_between(answers->start, answers->end);
     if (range) return *range;
-    const bool own_words = range.error() == period_too_long();
-    ui.console.print({{(own_words ? "korvani: " : "") + range.error(), Style::red}});
+    // The menu's own two refusals stand as they are; the program's own words carry its name.
+    const bool own_words = range.error() == RangeFault::too_long;
+    ui.console.print(
+        {{(own_words ? "korvani: " : "") + range_fault_words(range.error()), Style::red}});
   }
 }
 

@@ -136,7 +136,7 @@ EnvFile read_env_file(const char* path) {
   Result<std::optional<std::string>> read = read_regular_file(path, kMaxEnvFileBytes);
   if (!read) {
     EnvFile skipped;
-    skipped.skipped = std::move(read.error());
+    skipped.readable = failure(std::move(read.error()));
     return skipped;
   }
   if (!*read) return {};  // no .env: nothing to say
@@ -145,7 +145,7 @@ EnvFile read_env_file(const char* path) {
 
 std::vector<std::string> env_file_notes(const EnvFile& file) {
   std::vector<std::string> notes;
-  if (!file.skipped.empty()) notes.push_back("korvani: Skipped .env: " + file.skipped);
+  if (!file.readable) notes.push_back("korvani: Skipped .env: " + file.readable.error());
   if (!file.ignored.empty()) {
     std::string keys;
     for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : ", ") + key;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/result.h"
+
 namespace korvani {
 
 inline constexpr std::size_t kMaxEnvFileBytes = 64 * 1024;
@@ -29,7 +31,7 @@ struct EnvFile {
   std::optional<std::string> password;    // KORVANI_PASSWORD, when filled
   std::vector<std::string> ignored;       // every other key, once each, in the file's order
   std::vector<std::size_t> unread_lines;  // lines that are no assignment, numbered from 1
-  std::string skipped;                    // why the file was not read; "" when read or absent
+  Result<void> readable{};                // whether it was read (or is absent), else why not
 };
 
 // What the assignments of `text` give (the last of a repeated key wins).

@@ -1,6 +1,6 @@
 #pragma once
 // The service client and the reporter that shows what it tells on a console: made together
-// where the work starts, and handed on as one.
+// where the work starts, over the transport the program's set-up made, and handed on as one.
 
 #include <optional>
 #include <utility>
@@ -14,12 +14,14 @@ namespace korvani {
 
 class ServiceSession {
  public:
-  // The client's failures and progress show on `console`, a failed sign-in in `words`.
-  // `session` is where the client starts: empty for the program, signed in for a test.
-  ServiceSession(ClientSettings settings, Console& console,
+  // The client's requests go over `transport`, which must outlive the session; its failures
+  // and progress show on `console`, a failed sign-in in `words`. `session` is where the
+  // client starts: empty for the program, signed in for a test.
+  ServiceSession(Transport& transport, ClientSettings settings, Console& console,
                  ConsoleReporter::SignInWords words = ConsoleReporter::SignInWords::menu,
                  KorvaniClient::Session session = {})
-      : reporter_(console, words), client_(std::move(settings), reporter_, std::move(session)) {}
+      : reporter_(console, words),
+        client_(transport, std::move(settings), reporter_, std::move(session)) {}
   ServiceSession(const ServiceSession&) = delete;
   ServiceSession& operator=(const ServiceSession&) = delete;
 

@@ -8,12 +8,12 @@
 
 namespace korvani {
 
-Result<ClientSettings> service_settings() {
-  ClientSettings settings;
+Result<ServiceSettings> service_settings() {
+  ServiceSettings settings;
   if (auto url = filled_env("KORVANI_BASE_URL")) {
     Result<std::string> checked = check_base_url(*url);
     if (!checked) return failure("korvani: KORVANI_BASE_URL: " + checked.error());
-    settings.base_url = std::move(*checked);
+    settings.client.base_url = std::move(*checked);
   }
   if (auto ca = filled_env("SSL_CERT_FILE")) {
     // Checked here: libcurl would wait on a FIFO for ever, and a missing file would read as
@@ -26,7 +26,7 @@ Result<ClientSettings> service_settings() {
   // Knobs for the benchmarks and tests only: a fresh connection per call, shorter time-outs
   // and waits.
   settings.http.reuse_connections = !filled_env("KORVANI_BENCH_NO_REUSE");
-  settings.time_scale = timeout_scale();
+  settings.client.time_scale = timeout_scale();
   return settings;
 }
 

@@ -1,5 +1,5 @@
-// The report without prompts, in-process against the fake service: what reaches the output
-// and what reaches the messages.
+// The report without prompts, in-process against the service scripted in memory: what
+// reaches the output and what reaches the messages.
 
 #include "app/commands/report_command_output.h"
 
@@ -8,9 +8,9 @@
 
 #include "report/coverage.h"
 #include "support/captured_console.h"
-#include "support/fake_service.h"
 #include "support/matchers.h"
-#include "support/service_fixtures.h"
+#include "support/scripted_transport.h"
+#include "support/shift_answers.h"
 #include "support/span_text.h"
 
 namespace korvani {
@@ -46,7 +46,7 @@ void expect_lines_starting(const std::vector<std::string>& lines,
 class ReportOutputTest : public ::testing::Test {
  protected:
   // Calls that a test does not script deliver no records, without failing.
-  ReportOutputTest() { service.otherwise(always(no_records())); }
+  ReportOutputTest() { transport.otherwise(always(reply_ok("[]"))); }
 
   ExitStatus run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
     return run_noting(output, messages.console(), format, by);
@@ -55,21 +55,21 @@ class ReportOutputTest : public ::testing::Test {
   // With the messages going to `notes`.
   ExitStatus run_noting(Console& output, Console& notes, ReportFormat format,
                         Grouping by = Grouping::day) {
-    ServiceSession session(https_client_settings(service), notes,
+    ServiceSession session(transport, {.base_url = std::string(kScriptedBase)}, notes,
                            ConsoleReporter::SignInWords::menu, {.session_token = "token-abc"});
     return print_report_command_output(
         session, {kPeriod, format, by, "Europe/Berlin", RowOrder::newest_first, kNow}, kSecret,
         notes, output);
   }
 
-  FakeService service;
+  ScriptedTransport transport;
   CapturedConsole messages;
   CapturedConsole output;
 };
 
 TEST_F(ReportOutputTest, AFailedChunkIsAMessageAndTheCsvStaysClean) {
-  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = kRecords});
-  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.drop = true});
+  transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(kRecords));
+  transport.script("GET", "/actualshifts/past/2026-01-14", no_response("Empty reply from server"));
   EXPECT_EQ(run(output.console(), ReportFormat::csv), ExitStatus::incomplete);
   EXPECT_EQ(output.text(),
             "date,hours,details\n"
@@ -107,9 +107,9 @@ TEST_F(ReportOutputTest, OneBadValueDoesNotLoseTheRecordsAroundIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CapturedConsole csv;
-    service.script("GET", "/actualshifts/past/2026-03-15",
-                   Answer{.body = R"([{"Date":"2026-03-09","Hours":1},)" + c.record +
-                                  R"(,{"Date":"2026-03-02","Hours":4}])"});
+    transport.script("GET", "/actualshifts/past/2026-03-15",
+                     reply_ok(R"([{"Date":"2026-03-09","Hours":1},)" + c.record +
+                              R"(,{"Date":"2026-03-02","Hours":4}])"));
     EXPECT_EQ(run(csv.console(), ReportFormat::csv), ExitStatus::ok);
     EXPECT_EQ(csv.text(), "date,hours,details\n2026-03-09,1.00,Worked\n" + c.row +
                               "\n2026-03-02,4.00,Worked\n");
@@ -118,7 +118,7 @@ TEST_F(ReportOutputTest, OneBadValueDoesNotLoseTheRecordsAroundIt) {
 }
 
 TEST_F(ReportOutputTest, TheTableFormatIsTheMenusTableAndStatistics) {
-  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = kRecords});
+  transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(kRecords));
   EXPECT_EQ(run(output.console(), ReportFormat::table), ExitStatus::ok);
   const std::string out = output.text();
   EXPECT_THAT(out, HasSubstr("Worked Days in Period"));
@@ -131,10 +131,10 @@ TEST_F(ReportOutputTest, TheTableFormatIsTheMenusTableAndStatistics) {
 }
 
 TEST_F(ReportOutputTest, TheTableByWeekCountsDaysWhileTheStatisticsCountAllDays) {
-  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+  transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(R"([
     {"Date": "2026-03-09T08:00:00", "ActualShiftHours": 4},
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 4.5},
-    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 1}])"});
+    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 1}])"));
   run(output.console(), ReportFormat::table, Grouping::week);
   const std::string out = output.text();
   EXPECT_THAT(out, HasSubstr("Worked Hours by Week"));
@@ -147,7 +147,7 @@ TEST_F(ReportOutputTest, TheTableByWeekCountsDaysWhileTheStatisticsCountAllDays)
 TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyReport) {
   struct Case {
     const char* name;
-    Answer chunks;  // every chunk's answer; the period call answers []
+    HttpResult chunks;  // every chunk's answer; the period call answers []
     ExitStatus status;
     std::string csv;
     std::string json_rows;              // "" for no JSON at all
@@ -155,20 +155,20 @@ TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyR
   };
   const Case cases[] = {
       {.name = "empty lists",
-       .chunks = Answer{.body = "[]"},
+       .chunks = reply_ok("[]"),
        .status = ExitStatus::ok,
        .csv = "date,hours,details\n",
        .json_rows = "[]",
        .messages = {kNothingCounted}},
       {.name = "503 everywhere",
-       .chunks = Answer{.status = 503},
+       .chunks = reply(503),
        .status = ExitStatus::nothing_retrieved,
        .csv = "",
        .json_rows = "",
        .messages = {"Failed to fetch chunk at 2026-03-15: ",
                     "Failed to fetch chunk at 2026-01-14: ", kNothingCame}},
       {.name = "objects, not lists",
-       .chunks = Answer{.body = "{}"},
+       .chunks = reply_ok("{}"),
        .status = ExitStatus::nothing_retrieved,
        .csv = "",
        .json_rows = "",
@@ -176,7 +176,7 @@ TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyR
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    service.otherwise(by_chunk_date([&c](const std::string&) { return c.chunks; }));
+    transport.otherwise(by_chunk_date([&c](const std::string&) { return c.chunks; }));
     for (ReportFormat format : {ReportFormat::csv, ReportFormat::json, ReportFormat::table}) {
       CapturedConsole out;
       CapturedConsole notes;
@@ -200,20 +200,20 @@ TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyR
 }
 
 TEST_F(ReportOutputTest, AGapShowsInEveryFormatAndInTheStatus) {
-  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = kRecords});
+  transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(kRecords));
   struct Case {
     const char* name;
-    Answer chunk;  // of 2026-01-14
+    HttpResult chunk;  // of 2026-01-14
     ExitStatus status;
   };
   const Case cases[] = {
-      {.name = "whole", .chunk = Answer{.body = "[]"}, .status = ExitStatus::ok},
-      {.name = "a gap", .chunk = Answer{.status = 503}, .status = ExitStatus::incomplete},
+      {.name = "whole", .chunk = reply_ok("[]"), .status = ExitStatus::ok},
+      {.name = "a gap", .chunk = reply(503), .status = ExitStatus::incomplete},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool whole = c.status == ExitStatus::ok;
-    service.script("GET", "/actualshifts/past/2026-01-14", c.chunk);
+    transport.script("GET", "/actualshifts/past/2026-01-14", c.chunk);
     CapturedConsole csv;
     CapturedConsole json;
     CapturedConsole table;
@@ -249,9 +249,9 @@ TEST_F(ReportOutputTest, AGapShowsInEveryFormatAndInTheStatus) {
 }
 
 TEST_F(ReportOutputTest, RecordsLeftOutUndatedAreCountedAmongTheMessages) {
-  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+  transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(R"([
     {"Date": "2026-03-02", "Hours": 1}, {"Date": "/Date(-86400000)/", "Hours": 8},
-    {"Date": "2026-03-03T24:00:00", "Hours": 8}, {"CheckInTime": "2026-03-04T08:00:00z"}])"});
+    {"Date": "2026-03-03T24:00:00", "Hours": 8}, {"CheckInTime": "2026-03-04T08:00:00z"}])"));
   for (ReportFormat format : {ReportFormat::csv, ReportFormat::json, ReportFormat::table}) {
     CapturedConsole out;
     CapturedConsole notes;
@@ -265,10 +265,10 @@ TEST_F(ReportOutputTest, RecordsLeftOutUndatedAreCountedAmongTheMessages) {
 }
 
 TEST_F(ReportOutputTest, SecretsInTheServicesTextShowHiddenInEveryFormat) {
-  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+  transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(R"([
     {"Date": "2026-03-02", "Hours": 1, "ActualShiftText": "key token-abc here"},
     {"Date": "2026-03-03", "Hours": 1, "ActivityName": "pw-Secret-42"},
-    {"Date": "2026-03-04", "Hours": 1, "ActualShiftText": {"token-abc": 1, "pw-Secret-42": 2}}])"});
+    {"Date": "2026-03-04", "Hours": 1, "ActualShiftText": {"token-abc": 1, "pw-Secret-42": 2}}])"));
   for (ReportFormat format : {ReportFormat::csv, ReportFormat::json, ReportFormat::table}) {
     CapturedConsole out;
     EXPECT_EQ(run(out.console(), format), ExitStatus::ok);
@@ -279,8 +279,8 @@ TEST_F(ReportOutputTest, SecretsInTheServicesTextShowHiddenInEveryFormat) {
 }
 
 TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
-  service.script("GET", "/actualshifts/past/2026-03-15",
-                 Answer{.body = R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"});
+  transport.script("GET", "/actualshifts/past/2026-03-15",
+                   reply_ok(R"([{"Date": "2026-03-20T08:00:00", "ActualShiftHours": 8}])"));
   EXPECT_EQ(run(output.console(), ReportFormat::csv, Grouping::month), ExitStatus::ok);
   // The period's months with no work in them.
   EXPECT_EQ(output.text(),
@@ -295,8 +295,8 @@ TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
 }
 
 TEST_F(ReportOutputTest, OnATerminalControlCharactersAreShownNotObeyed) {
-  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
-    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 1, "ActualShiftText": "\u001b[2Jgone\u009b"}])"});
+  transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(R"([
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 1, "ActualShiftText": "\u001b[2Jgone\u009b"}])"));
   CapturedConsole terminal(/*color=*/false, /*terminal=*/true);
   run(terminal.console(), ReportFormat::csv);
   EXPECT_EQ(terminal.text(), "date,hours,details\n2026-03-10,1.00,\\x1b[2Jgone\\u009b\n");

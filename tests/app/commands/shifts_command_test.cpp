@@ -1,5 +1,5 @@
-// `korvani shifts` in-process against the fake service, on a fixed clock: the calls a period
-// makes, and what a failed call does to the list and its status.
+// `korvani shifts` in-process against the service scripted in memory, on a fixed clock: the
+// calls a period makes, and what a failed call does to the list and its status.
 
 #include "app/commands/shifts_command.h"
 
@@ -9,10 +9,9 @@
 #include <sstream>
 
 #include "support/captured_console.h"
-#include "support/end_to_end.h"
-#include "support/fake_service.h"
 #include "support/scoped_time_zone.h"
-#include "support/service_fixtures.h"
+#include "support/scripted_transport.h"
+#include "support/shift_answers.h"
 
 namespace korvani {
 namespace {
@@ -26,11 +25,18 @@ using ::testing::HasSubstr;
 // Tuesday 2026-12-15, 10:30 local time.
 const LocalDateTime kNow = make_local(2026y / 12 / 15, 10h, 30min);
 
+// The first sign-in address accepts the credentials with a token and further `members`
+// (",\"EmployeeId\":7" and so on).
+void accept_sign_in(ScriptedTransport& transport, const std::string& members = "") {
+  transport.script("POST", "/login/application",
+                   reply_ok(R"({"SessionToken":"token-0123456789abcdefghij")" + members + "}"));
+}
+
 class ShiftsCommandTest : public ::testing::Test {
  protected:
   ShiftsCommandTest() {
-    accept_sign_in(service);
-    service.otherwise(always(no_records()));
+    accept_sign_in(transport);
+    transport.otherwise(always(reply_ok("[]")));
   }
 
   ExitStatus run(
@@ -44,20 +50,21 @@ class ShiftsCommandTest : public ::testing::Test {
     GivenCredentials given;
     given.email = email;
     given.password = "pw-1";
-    return run_shifts_command(options, given, https_client_settings(service), io, clock);
+    return run_shifts_command(options, given, transport, {.base_url = std::string(kScriptedBase)},
+                              io, clock);
   }
 
   // The calls after the sign-in.
   std::vector<std::string> shift_calls() const {
     std::vector<std::string> calls;
-    for (const std::string& target : service.targets()) {
+    for (const std::string& target : transport.targets()) {
       if (target.find("shifts") != std::string::npos) calls.push_back(target);
     }
     return calls;
   }
 
   ScopedTimeZone tz{"Europe/Berlin"};
-  FakeService service;
+  ScriptedTransport transport;
   CapturedConsole messages;
   CapturedConsole output;
 };
@@ -85,7 +92,7 @@ TEST_F(ShiftsCommandTest, ThePeriodsAheadWalkBackFromTheirEndThenAskForThePeriod
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.calls.back());
-    service.clear_requests();
+    transport.clear_requests();
     EXPECT_EQ(run(c.period), ExitStatus::ok);
     EXPECT_THAT(shift_calls(), ElementsAreArray(c.calls));
   }
@@ -100,7 +107,7 @@ TEST_F(ShiftsCommandTest, APeriodPastTheCalendarsEndIsRefusedBeforeAnythingIsSen
             ExitStatus::usage);
   EXPECT_THAT(messages.lines(), ElementsAreArray({refusal}));
   EXPECT_EQ(output.text(), "");
-  EXPECT_TRUE(service.targets().empty());
+  EXPECT_TRUE(transport.targets().empty());
 }
 
 // The clock is read again after the sign-in: past the calendar's end by then, no date is sent.
@@ -110,7 +117,7 @@ TEST_F(ShiftsCommandTest, AClockThatPassesTheCalendarsEndDuringTheSignInSendsNoD
   EXPECT_EQ(run(PeriodChoice::next_7_days, ShiftsFormat::csv, "a@b.test", passing),
             ExitStatus::usage);
   EXPECT_THAT(messages.lines(), Contains(HasSubstr("9999-12-25 to 10000-01-01 ends after")));
-  EXPECT_THAT(service.targets(), ElementsAreArray({"/login/application"}));
+  EXPECT_THAT(transport.targets(), ElementsAreArray({"/login/application"}));
 }
 
 TEST_F(ShiftsCommandTest, TheRecordsOfBothKindsOfCallAreListedOnceWithTheirStatus) {
@@ -119,8 +126,8 @@ TEST_F(ShiftsCommandTest, TheRecordsOfBothKindsOfCallAreListedOnceWithTheirStatu
       {"StartTime": "2026-12-16T08:00:00", "EndTime": "2026-12-16T16:00:00", "DepartmentName": "Dock"},
       {"Date": "2026-12-18", "IsAbsent": true, "ActualShiftText": "Leave"},
       {"Date": "bad", "Hours": 1}])";
-  service.script("GET", "/actualshifts/past/2026-12-29", Answer{.body = records});
-  service.script("GET", "/shifts/period/2026-12-15/2026-12-29", Answer{.body = records});
+  transport.script("GET", "/actualshifts/past/2026-12-29", reply_ok(records));
+  transport.script("GET", "/shifts/period/2026-12-15/2026-12-29", reply_ok(records));
   EXPECT_EQ(run(PeriodChoice::next_14_days), ExitStatus::ok);
   EXPECT_EQ(output.text(),
             "date,start,end,hours,status,details\n"
@@ -131,7 +138,7 @@ TEST_F(ShiftsCommandTest, TheRecordsOfBothKindsOfCallAreListedOnceWithTheirStatu
 }
 
 TEST_F(ShiftsCommandTest, AFailedPeriodCallIsAGapThatTheStatusAndTheListSay) {
-  service.script("GET", "/shifts/period/2026-12-15/2026-12-29", Answer{.status = 503});
+  transport.script("GET", "/shifts/period/2026-12-15/2026-12-29", reply(503));
   EXPECT_EQ(run(PeriodChoice::next_14_days, ShiftsFormat::json), ExitStatus::incomplete);
   const Json json = Json::parse(output.text());
   EXPECT_EQ(json["complete"], false);
@@ -144,16 +151,16 @@ TEST_F(ShiftsCommandTest, AFailedPeriodCallIsAGapThatTheStatusAndTheListSay) {
 // The calendar's UIDs carry the account: the employee id the sign-in gave, else the e-mail in
 // any case; the address itself is nowhere in the file.
 TEST_F(ShiftsCommandTest, TheCalendarsUidsCarryTheAccount) {
-  service.script("GET", "/shifts/period/2026-12-15/2026-12-29",
-                 Answer{.body = R"([{"ShiftId": 1, "StartTime": "2026-12-16T08:00:00",
-                                     "ActivityName": "Desk"}])"});
+  transport.script("GET", "/shifts/period/2026-12-15/2026-12-29",
+                   reply_ok(R"([{"ShiftId": 1, "StartTime": "2026-12-16T08:00:00",
+                                  "ActivityName": "Desk"}])"));
   struct Case {
     const char* members;  // of the sign-in answer
     const char* email;
   };
   const auto uid = [&](const Case& c) {
     SCOPED_TRACE(std::string(c.members) + " " + c.email);
-    accept_sign_in(service, c.members);
+    accept_sign_in(transport, c.members);
     const std::size_t before = output.text().size();
     EXPECT_EQ(run(PeriodChoice::next_14_days, ShiftsFormat::ics, c.email), ExitStatus::ok);
     const std::string calendar = output.text().substr(before);

@@ -1,4 +1,5 @@
-// The menu's report in-process: a fixed clock, answers from a pipe, the fake service.
+// The menu's report in-process: a fixed clock, answers from a pipe, the service scripted in
+// memory.
 
 #include "app/menu/work_days_view.h"
 
@@ -8,9 +9,9 @@
 
 #include "report/coverage.h"
 #include "support/captured_console.h"
-#include "support/fake_service.h"
 #include "support/matchers.h"
-#include "support/service_fixtures.h"
+#include "support/scripted_transport.h"
+#include "support/shift_answers.h"
 #include "support/span_text.h"
 
 namespace korvani {
@@ -37,7 +38,7 @@ std::string line_of(const std::optional<std::vector<Span>>& note) {
 class MenuReportTest : public ::testing::Test {
  protected:
   // Calls that a test does not script deliver no records, without failing.
-  MenuReportTest() { service.otherwise(always(no_records())); }
+  MenuReportTest() { transport.otherwise(always(reply_ok("[]"))); }
 
   // Runs the command once with `input` as the user's answers; gives what it printed.
   std::string run(
@@ -47,7 +48,7 @@ class MenuReportTest : public ::testing::Test {
     EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(fds[1]);
     CapturedConsole out;
-    ServiceSession session(https_client_settings(service), out.console(),
+    ServiceSession session(transport, {.base_url = std::string(kScriptedBase)}, out.console(),
                            ConsoleReporter::SignInWords::menu, {.session_token = kToken});
     Prompter prompter(fds[0], out.console(), false);
     Ui ui{out.console(), prompter};
@@ -57,10 +58,10 @@ class MenuReportTest : public ::testing::Test {
   }
 
   void serve_past(const std::string& date, const std::string& body) {
-    service.script("GET", "/actualshifts/past/" + date, Answer{.body = body});
+    transport.script("GET", "/actualshifts/past/" + date, reply_ok(body));
   }
 
-  FakeService service;
+  ScriptedTransport transport;
 };
 
 // A clock past 9999-12-31 leaves no preset within the calendar: each says so, and the custom
@@ -72,7 +73,7 @@ TEST_F(MenuReportTest, APresetPastTheCalendarsEndIsRefusedAndTheCustomRangeStays
                              "9999-12-31, the last date korvani handles.\n"));
   EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD): (9999-12-01)"));
   EXPECT_THAT(out, HasSubstr("End date (YYYY-MM-DD): (9999-12-31)"));
-  EXPECT_THAT(service.targets(),
+  EXPECT_THAT(transport.targets(),
               ElementsAre("/actualshifts/past/9999-12-31", "/shifts/period/9999-12-01/9999-12-31"));
 }
 
@@ -111,8 +112,9 @@ TEST_F(MenuReportTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
                              " - Period: 2026-02-13 to 2026-03-15\n"
                              " - Days Worked: 4\n"
                              " - Total Hours: 15.88\n"));  // 7.125 + 0 + 7.5 + 1.25
-  EXPECT_EQ(service.targets(), (std::vector<std::string>{"/actualshifts/past/2026-03-15",
-                                                         "/shifts/period/2026-02-13/2026-03-15"}));
+  EXPECT_EQ(transport.targets(),
+            (std::vector<std::string>{"/actualshifts/past/2026-03-15",
+                                      "/shifts/period/2026-02-13/2026-03-15"}));
 }
 
 TEST_F(MenuReportTest, SaysSoWhenNothingArrivesOrNothingCounts) {
@@ -150,16 +152,16 @@ TEST_F(MenuReportTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
 TEST_F(MenuReportTest, EmptyAnswersTakeTheDefaults) {
   const std::string out = run("5\n\n\n");
   EXPECT_THAT(out, HasSubstr(kNothingCame));
-  EXPECT_EQ(service.targets().back(), "/shifts/period/2026-02-13/2026-03-15");
+  EXPECT_EQ(transport.targets().back(), "/shifts/period/2026-02-13/2026-03-15");
 }
 
 TEST_F(MenuReportTest, ACancelledPeriodLeadsIntoTheDialogueAndEndOfInputLeavesIt) {
   const std::string out = run("");
   EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD):"));
   EXPECT_THAT(out, Not(HasSubstr("Could not retrieve")));
-  EXPECT_TRUE(service.requests().empty());
+  EXPECT_TRUE(transport.requests().empty());
   EXPECT_TRUE(run("5\n2026-03-01\n").find("Fetching") == std::string::npos);
-  EXPECT_TRUE(service.requests().empty());
+  EXPECT_TRUE(transport.requests().empty());
 }
 
 }  // namespace
@@ -170,13 +172,13 @@ namespace {
 
 TEST_F(MenuReportTest, AReportWithAGapSaysSoUnderItsStatistics) {
   serve_past("2026-03-15", R"([{"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.5}])");
-  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
+  transport.script("GET", "/actualshifts/past/2026-01-14", reply(503));
   const std::string out = run(kTwoChunks);
   EXPECT_THAT(out, HasSubstr("Failed to fetch chunk at 2026-01-14: "));
   const ReportCoverage one_of_three{.calls = 3, .failed = {FailedChunk{}}};
   EXPECT_THAT(out, HasSubstr(" - Total Hours: 7.50\n" + line_of(incomplete_line(one_of_three))));
   // Whole, it does not.
-  service.script("GET", "/actualshifts/past/2026-01-14", Answer{.body = "[]"});
+  transport.script("GET", "/actualshifts/past/2026-01-14", reply_ok("[]"));
   EXPECT_THAT(run(kTwoChunks), EndsWith(" - Total Hours: 7.50\n"));
 }
 
