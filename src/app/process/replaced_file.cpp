@@ -112,7 +112,9 @@ class TemporaryFile {
 
   // Makes it beside `place`'s file, exclusively, with `mode` less the umask: 0, or errno.
   int create(const FilePlace& place, mode_t mode) {
-    const std::string base = "." + place.name.substr(0, 200) + ".";
+    // Appended piece by piece: g++ 12 at -O3 sees a false overlap in "." + std::string.
+    std::string base(1, '.');
+    base.append(place.name, 0, 200).push_back('.');
     const SignalsHeld held;
     for (int attempt = 0; attempt < 100; ++attempt) {
       name_ = base + random_letters();
