@@ -39,11 +39,14 @@ install: configure
 uninstall:
 	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD)
 
-# korvani_{version}_amd64.deb in $(PACKAGE_BUILD), from a Release build, checked by lintian.
+# korvani_{version}_amd64.deb in $(PACKAGE_BUILD), checked by lintian. Built as Debian builds its
+# own (-O2 -g, stripped in the package), so CI packages the folder `make test` has just built
+# (PACKAGE_BUILD=build PACKAGE_FLAGS=) instead of compiling everything once more.
 PACKAGE_BUILD ?= build-package
+PACKAGE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANI_TESTS=OFF
 package:
 	scripts/install-deps package
-	$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DKORVANI_TESTS=OFF $(CMAKE_FLAGS))
+	$(call configure,$(PACKAGE_BUILD),$(PACKAGE_FLAGS) $(CMAKE_FLAGS))
 	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	tests/install/check-package $(PACKAGE_BUILD)/korvani_*_amd64.deb
