@@ -76,7 +76,10 @@ std::string fish_quoted(std::string_view text) {
 
 std::string joined(const std::vector<std::string>& words) {
   std::string out;
-  for (const auto& word : words) out += (out.empty() ? "" : " ") + word;
+  for (const auto& word : words) {
+    if (!out.empty()) out += ' ';
+    out += word;
+  }
   return out;
 }
 
@@ -138,7 +141,10 @@ std::string bash_command_case(const CommandSpec& command) {
   }
   if (!texts.empty()) {
     std::string pattern;
-    for (const auto& form : texts) pattern += (pattern.empty() ? "" : " | ") + form;
+    for (const auto& form : texts) {
+      if (!pattern.empty()) pattern += " | ";
+      pattern += form;
+    }
     out += "            " + pattern + ")\n                return ;;  # a date: nothing to offer\n";
   }
   out += "            *)\n                " + bash_words(bash_option_words(command)) +
@@ -186,8 +192,8 @@ complete -F _korvani korvani
 std::string zsh_words(const std::vector<Word>& words) {
   std::string out = "((";
   for (const Word& word : words) {
-    out += (out.size() > 2 ? " " : "") + std::string(word.name) + "\\:\"" + one_line(word.summary) +
-           "\"";
+    if (out.size() > 2) out += ' ';
+    out.append(word.name).append("\\:\"").append(one_line(word.summary)).append("\"");
   }
   return out + "))";
 }
