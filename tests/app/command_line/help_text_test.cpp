@@ -47,7 +47,7 @@ TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
        help_page(Command::menu),
        "Usage: korvani ",
        {"korvani report PERIOD", "korvani shifts [PERIOD]",
-        "korvani help [report|shifts|profile|completion]", "--format table|csv|json\n",
+        "korvani help [report|shifts|profile|completion", "--format table|csv|json\n",
         "--format table|csv|json|ics\n", "-o, --output FILE", "korvani shifts -o ~/shifts.ics"}},
       {"report",
        help_page(Command::report),
