@@ -32,7 +32,7 @@ test: build
 # only what is installed is built.
 PREFIX ?= /usr/local
 install: configure
-	cmake --build $(BUILD) -j$(JOBS) --target korvani korvani-man
+	cmake --build $(BUILD) -j$(JOBS) --target korvani korvani-man korvani-completions
 	DESTDIR="$(DESTDIR)" scripts/install $(BUILD) "$(PREFIX)"
 
 # What the last `make install` from $(BUILD) put in place, and the folders it made, once empty.

@@ -1,5 +1,6 @@
 # What `make install` and the Debian package put in place: the program, its man page (built
-# with scdoc from docs/korvani.1.scd), shell completions and the documentation. Not the
+# with scdoc from docs/korvani.1.scd), the shell completions (the built program's own
+# `korvani completion bash|zsh|fish`) and the documentation. Not the
 # sample service, which is for trying the program from a checkout.
 #
 # Components: `korvani` goes everywhere; `plain` only to `make install` (a man page as it is,
@@ -28,20 +29,35 @@ add_custom_command(
   VERBATIM)
 add_custom_target(korvani-man ALL DEPENDS ${man} ${man}.gz ${changelog}.gz)
 
+# The completion scripts, made from the command table by the program just built.
+set(completions ${CMAKE_CURRENT_BINARY_DIR}/completions)
+set(completion_files ${completions}/korvani.bash ${completions}/_korvani ${completions}/korvani.fish)
+file(MAKE_DIRECTORY ${completions})
+add_custom_command(
+  OUTPUT ${completion_files}
+  COMMAND sh -c "exec \"$0\" completion bash > korvani.bash" $<TARGET_FILE:korvani>
+  COMMAND sh -c "exec \"$0\" completion zsh > _korvani" $<TARGET_FILE:korvani>
+  COMMAND sh -c "exec \"$0\" completion fish > korvani.fish" $<TARGET_FILE:korvani>
+  DEPENDS korvani
+  WORKING_DIRECTORY ${completions}
+  COMMENT "Shell completions"
+  VERBATIM)
+add_custom_target(korvani-completions ALL DEPENDS ${completion_files})
+
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/korvani)
 install(TARGETS korvani RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT korvani)
-install(FILES completions/korvani.bash RENAME korvani
+install(FILES ${completions}/korvani.bash RENAME korvani
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT korvani)
-install(FILES completions/korvani.fish
+install(FILES ${completions}/korvani.fish
         DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d COMPONENT korvani)
 install(FILES README.md packaging/copyright DESTINATION ${doc_dir} COMPONENT korvani)
 
 install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT plain)
-install(FILES completions/_korvani
+install(FILES ${completions}/_korvani
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions COMPONENT plain)
 
 install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES completions/_korvani
+install(FILES ${completions}/_korvani
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${changelog}.gz DESTINATION ${doc_dir} COMPONENT deb EXCLUDE_FROM_ALL)
 

@@ -1,44 +1,42 @@
 #pragma once
-// Reading a command's options ("--opt value", "--opt=value", "-o value", "-ovalue") before
-// their values mean anything, and the wording of what is wrong with them. Pure.
+// Reading a command's options ("--opt value", "--opt=value", "-o value", "-ovalue") and its
+// operand as the command table declares them, before their values mean anything, and the
+// wording of what is wrong with them. Pure.
 
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/command_line/command_table.h"
 #include "util/result.h"
 
 namespace korvani {
 
-struct CommandOption {
-  std::string_view name;
-  bool takes_value = true;
-  char short_name = 0;  // "-p value" or "-pvalue" for "--period value"
-};
-
-// A command's options as given: each value by its long name, and the one flag.
+// A command's options as given: each value by its long name, the flags, and the operand.
 struct RawOptions {
   std::map<std::string, std::string, std::less<>> values;
-  bool password_stdin = false;
+  std::set<std::string, std::less<>> flags;
+  std::optional<std::string> operand;  // one of the command's operand words, in lower case
 
   const std::string* value(std::string_view name) const;
+  bool flag(std::string_view name) const;
 };
 
-// `args` read against `options`, or a one-line message: an unexpected argument, an unknown
-// option (named without any value typed with it, which might be a secret), a value missing or
-// given to a flag, an option given twice.
-Result<RawOptions> read_options(std::span<const std::string_view> args,
-                                std::span<const CommandOption> options);
+// `args` read against the options `command` takes, or a one-line message: an unexpected
+// argument, an unknown option (named without any value typed with it, which might be a
+// secret), a value missing or given to a flag, an option given twice, an operand missing or
+// not one of its words.
+Result<RawOptions> read_options(std::span<const std::string_view> args, Command command);
 
-// The option named `name` ("--period"), or of a short one ("-p", "-pvalue"), or none.
-const CommandOption* long_option(std::span<const CommandOption> options, std::string_view name);
-const CommandOption* short_option(std::span<const CommandOption> options, std::string_view arg);
+// The long names of the options `command` takes, in the table's order.
+std::vector<std::string_view> option_names(Command command);
 
-// The long names of `options`.
-std::vector<std::string_view> option_names(std::span<const CommandOption> options);
+// The names of `words` that `command` takes.
+std::vector<std::string_view> word_names(std::span<const Word> words, Command command);
 
 // An option as a message names it: a long one without "=value", a short one without what
 // follows its letter.

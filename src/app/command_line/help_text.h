@@ -1,22 +1,15 @@
 #pragma once
-// The texts of --help.
+// The texts of --help, put together from the command table.
 
 #include <string>
 
+#include "app/command_line/command_table.h"
+
 namespace korvani {
 
-// `korvani --help`: the menu and every command with its periods and options, the environment,
-// the exit statuses and examples.
-std::string usage_text();
-
-// `korvani report --help`: the report's own help.
-std::string report_usage_text();
-
-// `korvani shifts --help`: the shifts command's own help, with the environment, the exit
-// statuses and examples.
-std::string shifts_usage_text();
-
-// `korvani profile --help`: the profile command's own help.
-std::string profile_usage_text();
+// `korvani --help` for the menu: the usage of every command, then each command's sections,
+// the environment, the exit statuses and examples. `korvani {command} --help` otherwise: its
+// usage, its sections and the shared sections its page ends with.
+std::string help_page(Command command);
 
 }  // namespace korvani

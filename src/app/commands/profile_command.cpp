@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/commands/command_run.h"
 #include "app/commands/shown_profile.h"
 #include "terminal/json_printer.h"
 
@@ -14,7 +15,7 @@ ExitStatus run_profile_command(bool password_stdin, const GivenCredentials& give
   ServiceSession service(transport, std::move(settings), io.messages,
                          ConsoleReporter::SignInWords::report);
   if (const auto signed_in = sign_in_without_prompt(service, given, password_stdin, io,
-                                                    "korvani profile", HelpTopic::profile);
+                                                    "korvani profile", Command::profile);
       !signed_in) {
     return signed_in.error();
   }
@@ -30,6 +31,17 @@ ExitStatus run_profile_command(bool password_stdin, const GivenCredentials& give
     io.output.write_raw(profile->dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
   }
   return ExitStatus::ok;
+}
+
+Result<CommandRun> profile_run(const RawOptions& raw) {
+  return [password_stdin = raw.flag("--password-stdin")](const StandardStreams& streams) {
+    return run_script_command(
+        streams, {.what = "the profile", .shows_dates = false, .output_file = std::nullopt},
+        [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
+            const CommandStreams& io) {
+          return run_profile_command(password_stdin, given, transport, std::move(settings), io);
+        });
+  };
 }
 
 }  // namespace korvani

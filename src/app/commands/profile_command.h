@@ -2,6 +2,7 @@
 // `korvani profile`: sign in with the credentials at hand and print the profile as the menu
 // shows it, for a script. Never prompts.
 
+#include "app/command_line/command_options.h"
 #include "app/exit_status.h"
 #include "app/process/credentials.h"
 #include "app/session/command_sign_in.h"
@@ -17,5 +18,8 @@ namespace korvani {
 ExitStatus run_profile_command(bool password_stdin, const GivenCredentials& given,
                                Transport& transport, ClientSettings settings,
                                const CommandStreams& io);
+
+// The profile command as its command line asks: --password-stdin or nothing.
+Result<CommandRun> profile_run(const RawOptions& raw);
 
 }  // namespace korvani

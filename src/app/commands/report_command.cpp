@@ -2,11 +2,78 @@
 
 #include <utility>
 
+#include "app/command_line/option_values.h"
 #include "app/commands/command_period.h"
+#include "app/commands/command_run.h"
 #include "app/commands/report_command_output.h"
 #include "app/process/time_zone.h"
 
 namespace korvani {
+namespace {
+
+constexpr Named<ReportFormat> kFormats[] = {
+    {"table", ReportFormat::table}, {"csv", ReportFormat::csv}, {"json", ReportFormat::json}};
+constexpr Named<Grouping> kGroupings[] = {
+    {"day", Grouping::day}, {"week", Grouping::week}, {"month", Grouping::month}};
+constexpr Named<RowOrder> kOrders[] = {{"oldest", RowOrder::oldest_first},
+                                       {"newest", RowOrder::newest_first}};
+
+std::string ahead(std::string_view period) {
+  return "The report counts work done; for the shifts ahead, run: korvani shifts --period " +
+         std::string(period);
+}
+
+std::string no_calendar(const std::string& file) {
+  return "The report has no calendar form (" + file +
+         "); for a calendar file, run: korvani shifts -o " + file;
+}
+
+}  // namespace
+
+Result<ReportCommandOptions> report_options(const RawOptions& raw) {
+  ReportCommandOptions report;
+  report.password_stdin = raw.flag("--password-stdin");
+  const auto period = read_period(raw, Command::report, ahead);
+  if (!period) return failure(period.error());
+  if (!*period) {
+    return failure("The report needs a period: --period, --month, --year, or --from with --to.");
+  }
+  report.period = **period;
+  const auto format = read_named<ReportFormat>(raw, "--format", Command::report, kFormats);
+  if (!format) return failure(format.error());
+  const auto by = read_named<Grouping>(raw, "--by", Command::report, kGroupings);
+  if (!by) return failure(by.error());
+  const auto order = read_named<RowOrder>(raw, "--order", Command::report, kOrders);
+  if (!order) return failure(order.error());
+  auto output = read_output_file(raw);
+  if (!output) return failure(output.error());
+  report.format = format->value_or(report.format);
+  report.by = by->value_or(report.by);
+  report.order = order->value_or(report.order);
+  report.output = std::move(*output);
+  const auto fitted =
+      fit_output_name<ReportFormat>(raw, report.output, kFormats, report.format, no_calendar);
+  if (!fitted) return failure(fitted.error());
+  report.format = *fitted;
+  return report;
+}
+
+Result<CommandRun> report_run(const RawOptions& raw) {
+  auto options = report_options(raw);
+  if (!options) return failure(options.error());
+  return [options = std::move(*options)](const StandardStreams& streams) {
+    // A month or year still to come is refused before anything is asked or sent.
+    if (auto now = check_not_future(options.period, local_now()); !now) {
+      return usage_error(now.error(), Command::report);
+    }
+    return run_script_command(
+        streams, {.what = "the report", .shows_dates = true, .output_file = options.output},
+        [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
+            const CommandStreams& io) {
+          return run_report_command(options, given, transport, std::move(settings), io, local_now);
+        });
+  };
+}
 
 ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCredentials& given,
                               Transport& transport, ClientSettings settings,
@@ -19,7 +86,7 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
   ServiceSession service(transport, std::move(settings), io.messages,
                          ConsoleReporter::SignInWords::report);
   const auto password = sign_in_without_prompt(service, given, options.password_stdin, io,
-                                               "the report", HelpTopic::report);
+                                               "the report", Command::report);
   if (!password) return password.error();
   const LocalDateTime local = now();
   const auto period = command_period(options.period, local, Reach::up_to_today, io.messages);

@@ -2,17 +2,42 @@
 // `korvani report`: sign in with the credentials at hand, print one report, and say how it
 // went in the exit status. Never prompts.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "app/command_line/command_line.h"
+#include "app/command_line/command_options.h"
 #include "app/exit_status.h"
 #include "app/process/credentials.h"
 #include "app/process/environment.h"
 #include "app/session/command_sign_in.h"
 #include "client/korvani_client.h"
+#include "report/grouping.h"
+#include "report/period.h"
+#include "report/report_formats.h"
 #include "terminal/console.h"
 
 namespace korvani {
+
+struct ReportCommandOptions {
+  // A preset or calendar period, fixed against the clock when the report runs; a month; or a
+  // range of two dates.
+  AskedPeriod period = PeriodChoice::last_30_days;
+  ReportFormat format = ReportFormat::table;
+  Grouping by = Grouping::day;
+  RowOrder order = RowOrder::newest_first;
+  std::optional<std::string> output;  // the file to replace, when not standard output
+  bool password_stdin = false;
+};
+
+// The report's options from `raw`, or what is wrong with them: it needs a period, and refuses
+// the periods ahead, pointing at `shifts`. An --output name ending in .csv or .json (any case)
+// chooses that format, and an explicit --format that differs from it, or .ics, is refused.
+Result<ReportCommandOptions> report_options(const RawOptions& raw);
+
+// The report as its command line asks (report_options), run with its result where --output
+// says; a month or year still to come is refused before anything is asked or sent.
+Result<CommandRun> report_run(const RawOptions& raw);
 
 using ReportStreams = CommandStreams;
 

@@ -2,11 +2,63 @@
 
 #include <utility>
 
+#include "app/command_line/option_values.h"
 #include "app/commands/command_period.h"
+#include "app/commands/command_run.h"
 #include "app/commands/shifts_command_output.h"
 #include "app/process/time_zone.h"
 
 namespace korvani {
+namespace {
+
+constexpr Named<ShiftsFormat> kFormats[] = {{"table", ShiftsFormat::table},
+                                            {"csv", ShiftsFormat::csv},
+                                            {"json", ShiftsFormat::json},
+                                            {"ics", ShiftsFormat::ics}};
+
+// Every data extension is a format of the list: never called.
+std::string no_such_form(const std::string& file) { return "No format for " + file; }
+
+}  // namespace
+
+Result<ShiftsCommandOptions> shifts_options(const RawOptions& raw) {
+  ShiftsCommandOptions shifts;
+  shifts.password_stdin = raw.flag("--password-stdin");
+  const auto period = read_period(raw, Command::shifts);
+  if (!period) return failure(period.error());
+  shifts.period = period->value_or(shifts.period);
+  const auto format = read_named<ShiftsFormat>(raw, "--format", Command::shifts, kFormats);
+  if (!format) return failure(format.error());
+  auto output = read_output_file(raw);
+  if (!output) return failure(output.error());
+  shifts.format = format->value_or(shifts.format);
+  shifts.output = std::move(*output);
+  const auto fitted =
+      fit_output_name<ShiftsFormat>(raw, shifts.output, kFormats, shifts.format, no_such_form);
+  if (!fitted) return failure(fitted.error());
+  shifts.format = *fitted;
+  return shifts;
+}
+
+Result<CommandRun> shifts_run(const RawOptions& raw) {
+  auto options = shifts_options(raw);
+  if (!options) return failure(options.error());
+  return [options = std::move(*options)](const StandardStreams& streams) {
+    // A calendar's DTSTAMP lines change on every run: alone, they are no reason to replace
+    // the file, which a synced folder would then upload every hour.
+    const std::string_view stamp = options.format == ShiftsFormat::ics ? "DTSTAMP" : "";
+    return run_script_command(streams,
+                              {.what = "the shift list",
+                               .shows_dates = true,
+                               .output_file = options.output,
+                               .stamp = stamp},
+                              [&](const GivenCredentials& given, Transport& transport,
+                                  ClientSettings settings, const CommandStreams& io) {
+                                return run_shifts_command(options, given, transport,
+                                                          std::move(settings), io, local_now);
+                              });
+  };
+}
 
 ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCredentials& given,
                               Transport& transport, ClientSettings settings,
@@ -19,7 +71,7 @@ ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCr
   ServiceSession service(transport, std::move(settings), io.messages,
                          ConsoleReporter::SignInWords::report);
   const auto password = sign_in_without_prompt(service, given, options.password_stdin, io,
-                                               "korvani shifts", HelpTopic::shifts);
+                                               "korvani shifts", Command::shifts);
   if (!password) return password.error();
   const LocalDateTime local = now();
   const auto period = command_period(options.period, local, Reach::whole, io.messages);

@@ -2,14 +2,36 @@
 // `korvani shifts`: sign in with the credentials at hand, list the shift records of one
 // period, and say how it went in the exit status. Never prompts.
 
-#include "app/command_line/command_line.h"
+#include <optional>
+#include <string>
+
+#include "app/command_line/command_options.h"
 #include "app/exit_status.h"
 #include "app/process/credentials.h"
 #include "app/process/environment.h"
 #include "app/session/command_sign_in.h"
 #include "client/korvani_client.h"
+#include "report/period.h"
+#include "report/shift_formats.h"
 
 namespace korvani {
+
+struct ShiftsCommandOptions {
+  AskedPeriod period = PeriodChoice::next_14_days;
+  ShiftsFormat format = ShiftsFormat::table;
+  std::optional<std::string> output;  // the file to replace, when not standard output
+  bool password_stdin = false;
+};
+
+// The shifts command's options from `raw`, or what is wrong with them: at most one period
+// (the next two weeks by default), the periods ahead too. An --output name ending in .csv,
+// .json or .ics (any case) chooses that format, and an explicit --format that differs from
+// it is refused.
+Result<ShiftsCommandOptions> shifts_options(const RawOptions& raw);
+
+// The shift list as its command line asks (shifts_options), with its result where --output
+// says.
+Result<CommandRun> shifts_run(const RawOptions& raw);
 
 // ok (the list printed, maybe empty), incomplete (printed, but a chunk failed), login_failed,
 // usage (credentials missing; a period the calendar cannot hold, refused before anything is sent

@@ -77,7 +77,7 @@ CredentialsResult command_credentials(const GivenCredentials& given, bool passwo
 
 std::expected<std::string, ExitStatus> sign_in_without_prompt(
     ServiceSession& service, const GivenCredentials& given, bool password_stdin,
-    const CommandStreams& io, std::string_view command, HelpTopic topic) {
+    const CommandStreams& io, std::string_view command, Command topic) {
   CredentialsResult result = command_credentials(given, password_stdin, io, command);
   if (!result) {
     if (result.error().usage_error) {

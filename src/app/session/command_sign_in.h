@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_line/command_line.h"
+#include "app/command_line/command_table.h"
 #include "app/exit_status.h"
 #include "app/process/credentials.h"
 #include "app/session/service_session.h"
@@ -30,6 +30,6 @@ struct CommandStreams {
 // or their source failed) or login_failed.
 std::expected<std::string, ExitStatus> sign_in_without_prompt(
     ServiceSession& service, const GivenCredentials& given, bool password_stdin,
-    const CommandStreams& io, std::string_view command, HelpTopic topic);
+    const CommandStreams& io, std::string_view command, Command topic);
 
 }  // namespace korvani

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/report_command.h"
+#include "app/commands/shifts_command.h"
 #include "support/captured_console.h"
 #include "support/span_text.h"
 
@@ -11,6 +13,23 @@ namespace korvani {
 namespace {
 
 using namespace std::chrono;
+
+// The options `command` reads from a line that parse_command_line takes.
+template <typename Options>
+Options options_of(const std::vector<std::string_view>& args,
+                   Result<Options> (*read)(const RawOptions&)) {
+  const auto raw = read_options(std::span(args).subspan(1), command_named(args[0])->id);
+  EXPECT_TRUE(raw.has_value());
+  const auto options = read(*raw);
+  EXPECT_TRUE(options.has_value());
+  return options.value_or(Options{});
+}
+ReportCommandOptions report_of(const std::vector<std::string_view>& args) {
+  return options_of(args, report_options);
+}
+ShiftsCommandOptions shifts_of(const std::vector<std::string_view>& args) {
+  return options_of(args, shifts_options);
+}
 
 struct Line {
   std::vector<std::string_view> args;
@@ -167,34 +186,36 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
 TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
   struct Case {
     std::vector<std::string_view> args;
-    Mode mode;
+    Command command;
+    Ask ask;
   };
   const Case cases[] = {
-      {.args = {}, .mode = Mode::interactive},
-      {.args = {"--help"}, .mode = Mode::help},
-      {.args = {"-h"}, .mode = Mode::help},
-      {.args = {"--period", "x", "-h"}, .mode = Mode::help},
-      {.args = {"report", "--from", "bad", "--help"}, .mode = Mode::report_help},
-      {.args = {"report", "-h"}, .mode = Mode::report_help},
-      {.args = {"--version"}, .mode = Mode::version},
-      {.args = {"-V"}, .mode = Mode::version},
-      {.args = {"report", "--version"}, .mode = Mode::version},
-      {.args = {"report", "--period", "x", "-V"}, .mode = Mode::version},
-      {.args = {"report", "--period", "this-year"}, .mode = Mode::report},
-      {.args = {"help"}, .mode = Mode::help},
-      {.args = {"help", "--help"}, .mode = Mode::help},
-      {.args = {"help", "report"}, .mode = Mode::report_help},
-      {.args = {"help", "profile"}, .mode = Mode::profile_help},
-      {.args = {"help", "report", "-h"}, .mode = Mode::report_help},
-      {.args = {"shifts"}, .mode = Mode::shifts},
-      {.args = {"shifts", "--period", "x", "--help"}, .mode = Mode::shifts_help},
-      {.args = {"shifts", "-V"}, .mode = Mode::version},
-      {.args = {"help", "shifts"}, .mode = Mode::shifts_help},
+      {.args = {}, .command = Command::menu, .ask = Ask::run},
+      {.args = {"--help"}, .command = Command::menu, .ask = Ask::help},
+      {.args = {"-h"}, .command = Command::menu, .ask = Ask::help},
+      {.args = {"--period", "x", "-h"}, .command = Command::menu, .ask = Ask::help},
+      {.args = {"report", "--from", "bad", "--help"}, .command = Command::report, .ask = Ask::help},
+      {.args = {"report", "-h"}, .command = Command::report, .ask = Ask::help},
+      {.args = {"--version"}, .command = Command::menu, .ask = Ask::version},
+      {.args = {"-V"}, .command = Command::menu, .ask = Ask::version},
+      {.args = {"report", "--version"}, .command = Command::report, .ask = Ask::version},
+      {.args = {"report", "--period", "x", "-V"}, .command = Command::report, .ask = Ask::version},
+      {.args = {"report", "--period", "this-year"}, .command = Command::report, .ask = Ask::run},
+      {.args = {"help"}, .command = Command::menu, .ask = Ask::help},
+      {.args = {"help", "--help"}, .command = Command::menu, .ask = Ask::help},
+      {.args = {"help", "report"}, .command = Command::report, .ask = Ask::help},
+      {.args = {"help", "profile"}, .command = Command::profile, .ask = Ask::help},
+      {.args = {"help", "report", "-h"}, .command = Command::report, .ask = Ask::help},
+      {.args = {"shifts"}, .command = Command::shifts, .ask = Ask::run},
+      {.args = {"shifts", "--period", "x", "--help"}, .command = Command::shifts, .ask = Ask::help},
+      {.args = {"shifts", "-V"}, .command = Command::shifts, .ask = Ask::version},
+      {.args = {"help", "shifts"}, .command = Command::shifts, .ask = Ask::help},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse_command_line(c.args);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    EXPECT_EQ(parsed->mode, c.mode);
+    EXPECT_EQ(parsed->command, c.command) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(parsed->ask, c.ask) << ::testing::PrintToString(c.args);
   }
 }
 
@@ -202,18 +223,19 @@ TEST(CommandLine, ReportOptionsTakeSeparateOrJoinedValues) {
   const auto parsed = parse_command_line(
       {"report", "--format=json", "--period", "this-month", "--by=week", "--password-stdin"});
   ASSERT_TRUE(parsed.has_value()) << parsed.error();
-  const ReportCommandOptions& report = parsed->report;
+  const ReportCommandOptions report = report_of(
+      {"report", "--format=json", "--period", "this-month", "--by=week", "--password-stdin"});
   EXPECT_EQ(std::get<PeriodChoice>(report.period), PeriodChoice::this_month);
   EXPECT_EQ(report.format, ReportFormat::json);
   EXPECT_EQ(report.by, Grouping::week);
   EXPECT_TRUE(report.password_stdin);
 
-  const auto defaults = parse_command_line({"report", "--period=last-365"});
-  ASSERT_TRUE(defaults.has_value()) << defaults.error();
-  EXPECT_EQ(std::get<PeriodChoice>(defaults->report.period), PeriodChoice::last_365_days);
-  EXPECT_EQ(defaults->report.format, ReportFormat::table);
-  EXPECT_EQ(defaults->report.by, Grouping::day);
-  EXPECT_FALSE(defaults->report.password_stdin);
+  ASSERT_TRUE(parse_command_line({"report", "--period=last-365"}).has_value());
+  const ReportCommandOptions defaults = report_of({"report", "--period=last-365"});
+  EXPECT_EQ(std::get<PeriodChoice>(defaults.period), PeriodChoice::last_365_days);
+  EXPECT_EQ(defaults.format, ReportFormat::table);
+  EXPECT_EQ(defaults.by, Grouping::day);
+  EXPECT_FALSE(defaults.password_stdin);
 }
 
 TEST(CommandLine, ValuesAreTakenInAnyCaseAndShortOptionsWithSeparateOrJoinedValues) {
@@ -254,11 +276,12 @@ TEST(CommandLine, ValuesAreTakenInAnyCaseAndShortOptionsWithSeparateOrJoinedValu
     SCOPED_TRACE(c.period);
     const auto parsed = parse_command_line(c.args);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    ASSERT_EQ(parsed->mode, Mode::report);
-    const Period period = resolve_period(parsed->report.period, now);
+    ASSERT_EQ(parsed->command, Command::report);
+    const ReportCommandOptions report = report_of(c.args);
+    const Period period = resolve_period(report.period, now);
     EXPECT_EQ(date_text(period.start) + " " + date_text(period.end), c.period);
-    EXPECT_EQ(parsed->report.format, c.format);
-    EXPECT_EQ(parsed->report.by, c.by);
+    EXPECT_EQ(report.format, c.format);
+    EXPECT_EQ(report.by, c.by);
   }
 }
 
@@ -279,7 +302,7 @@ TEST(CommandLine, TheOutputFileIsTakenAsGivenInEveryForm) {
     args.insert(args.end(), c.output.begin(), c.output.end());
     const ParsedCommandLine parsed = parse_command_line(args);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    EXPECT_EQ(parsed->report.output, c.expected) << ::testing::PrintToString(c.output);
+    EXPECT_EQ(report_of(args).output, c.expected) << ::testing::PrintToString(c.output);
   }
 }
 
@@ -349,9 +372,9 @@ TEST(CommandLine, TheOutputFilesExtensionChoosesTheFormatAndAClashIsRefused) {
       args.insert(args.end(), c.args.begin(), c.args.end());
       const ParsedCommandLine parsed = parse_command_line(args);
       const std::string outcome = !parsed ? parsed.error()
-                                  : parsed->mode == Mode::report
-                                      ? format_name(parsed->report.format)
-                                      : format_name(parsed->shifts.format);
+                                  : parsed->command == Command::report
+                                      ? format_name(report_of(args).format)
+                                      : format_name(shifts_of(args).format);
       EXPECT_EQ(outcome, command == "report" ? c.report : c.shifts) << command;
     }
   }
@@ -391,8 +414,8 @@ TEST(CommandLine, ShiftsTakeThePeriodsAheadAndTheReportsOnesAndListTheNextTwoWee
     SCOPED_TRACE(c.period);
     const auto parsed = parse_command_line(c.args);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    ASSERT_EQ(parsed->mode, Mode::shifts);
-    const ShiftsCommandOptions& shifts = parsed->shifts;
+    ASSERT_EQ(parsed->command, Command::shifts);
+    const ShiftsCommandOptions shifts = shifts_of(c.args);
     const Period period = resolve_period(shifts.period, now, Reach::whole);
     EXPECT_EQ(date_text(period.start) + " " + date_text(period.end), c.period);
     EXPECT_EQ(shifts.format, c.format);
@@ -420,15 +443,17 @@ TEST(CommandLine, TheOrderIsNewestFirstUnlessAskedInAnyCase) {
     args.insert(args.end(), c.order.begin(), c.order.end());
     const ParsedCommandLine parsed = parse_command_line(args);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    EXPECT_EQ(parsed->report.order, c.expected) << ::testing::PrintToString(c.order);
+    EXPECT_EQ(report_of(args).order, c.expected) << ::testing::PrintToString(c.order);
   }
 }
 
 TEST(CommandLine, ACustomRangeIsMidnightOfBothDatesAndEqualDatesAreAccepted) {
-  const auto parsed = parse_command_line({"report", "--from", " 2026-03-01\t", "--to=2026-03-01"});
+  const std::vector<std::string_view> args = {"report", "--from", " 2026-03-01\t",
+                                              "--to=2026-03-01"};
+  const auto parsed = parse_command_line(args);
   ASSERT_TRUE(parsed.has_value()) << parsed.error();
   const LocalDateTime now = make_local(year(2026) / 3 / 15, hours(10));
-  const Period period = resolve_period(parsed->report.period, now);
+  const Period period = resolve_period(report_of(args).period, now);
   EXPECT_EQ(period.start, make_local(year(2026) / 3 / 1));
   EXPECT_EQ(period.end, make_local(year(2026) / 3 / 1));
 }
@@ -437,7 +462,7 @@ TEST(CommandLine, APresetIsFixedAgainstTheClockLikeTheMenu) {
   const LocalDateTime now = make_local(year(2026) / 3 / 15, hours(10), minutes(30));
   const auto parsed = parse_command_line({"report", "--period", "last-30"});
   ASSERT_TRUE(parsed.has_value()) << parsed.error();
-  const Period period = resolve_period(parsed->report.period, now);
+  const Period period = resolve_period(report_of({"report", "--period", "last-30"}).period, now);
   EXPECT_EQ(period.end, now);
   EXPECT_EQ(period.start, make_local(year(2026) / 2 / 13, hours(10), minutes(30)));
 }
@@ -445,15 +470,15 @@ TEST(CommandLine, APresetIsFixedAgainstTheClockLikeTheMenu) {
 TEST(CommandLine, ProfileTakesOnlyThePasswordFromStandardInput) {
   struct Case {
     std::vector<std::string_view> args;
-    Mode mode = Mode::profile;
+    Ask ask = Ask::run;
     bool password_stdin = false;
     std::string error = {};  // "" when the line is accepted
   };
   const Case cases[] = {
       {.args = {"profile"}},
       {.args = {"profile", "--password-stdin"}, .password_stdin = true},
-      {.args = {"profile", "--pasword-stdin", "--help"}, .mode = Mode::profile_help},
-      {.args = {"profile", "-V"}, .mode = Mode::version},
+      {.args = {"profile", "--pasword-stdin", "--help"}, .ask = Ask::help},
+      {.args = {"profile", "-V"}, .ask = Ask::version},
       {.args = {"profil"}, .error = "Unknown command: profil. Did you mean 'korvani profile'?"},
       {.args = {"profile", "--period", "last-30"}, .error = "Unknown option: --period"},
       {.args = {"profile", "--pasword-stdin"},
@@ -474,8 +499,12 @@ TEST(CommandLine, ProfileTakesOnlyThePasswordFromStandardInput) {
       continue;
     }
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    EXPECT_EQ(parsed->mode, c.mode);
-    EXPECT_EQ(parsed->profile.password_stdin, c.password_stdin);
+    EXPECT_EQ(parsed->command, Command::profile);
+    EXPECT_EQ(parsed->ask, c.ask);
+    const auto raw = read_options(std::span(c.args).subspan(1), Command::profile);
+    if (c.ask == Ask::run) {
+      EXPECT_EQ(raw->flag("--password-stdin"), c.password_stdin);
+    }
   }
 }
 
@@ -512,7 +541,7 @@ TEST(CommandLine, AUsageErrorAfterACommandPointsAtItsHelp) {
       {.args = {}, .hint = "Try 'korvani --help'."},
   };
   for (const Case& c : cases) {
-    const auto lines = usage_error_lines("Unexpected argument: x", help_topic(c.args));
+    const auto lines = usage_error_lines("Unexpected argument: x", hint_command(c.args));
     const std::vector<std::string> read = {"korvani: Unexpected argument: x", c.hint};
     EXPECT_EQ(test::plain(lines), read);
   }

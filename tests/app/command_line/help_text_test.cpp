@@ -44,19 +44,19 @@ struct HelpCase {
 TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
   const std::vector<HelpCase> cases = {
       {"program",
-       usage_text(),
+       help_page(Command::menu),
        "Usage: korvani ",
-       {"korvani report PERIOD", "korvani shifts [PERIOD]", "korvani help [report|shifts|profile]",
-        "--format table|csv|json\n", "--format table|csv|json|ics\n", "-o, --output FILE",
-        "korvani shifts -o ~/shifts.ics"}},
+       {"korvani report PERIOD", "korvani shifts [PERIOD]",
+        "korvani help [report|shifts|profile|completion", "--format table|csv|json\n",
+        "--format table|csv|json|ics\n", "-o, --output FILE", "korvani shifts -o ~/shifts.ics"}},
       {"report",
-       report_usage_text(),
+       help_page(Command::report),
        "Usage: korvani report PERIOD [OPTIONS]\n",
        {"--format table|csv|json\n", "-b, --by", "--order", "-o, --output FILE", "--password-stdin",
         "korvani shifts", "*.csv or *.json (any case)", "korvani shifts -o FILE.ics",
         "leaves FILE as it is", "FILE is written as > would", "/dev/fd/N that descriptor"}},
       {"shifts",
-       shifts_usage_text(),
+       help_page(Command::shifts),
        "Usage: korvani shifts [PERIOD] [OPTIONS]\n",
        {"--format table|csv|json|ics\n", "date,start,end,hours,status,details", "-o, --output FILE",
         "*.csv, *.json or *.ics (any case)", "but for its DTSTAMP lines", "--password-stdin",
@@ -78,17 +78,17 @@ TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
 // Every period the shifts command takes is in its help; the report's help offers none of the
 // periods ahead, which the report refuses.
 TEST(HelpText, ThePeriodsAheadAreTheShiftsCommandsAlone) {
-  const std::string shifts = period_values(shifts_usage_text());
+  const std::string shifts = period_values(help_page(Command::shifts));
   for (const char* period :
        {"next-7", "next-14", "next-30", "next-week", "next-month", "last-30", "last-365",
         "this-week", "last-week", "this-month", "last-month", "this-quarter", "last-quarter",
         "this-year", "last-year", "today", "yesterday"}) {
     EXPECT_THAT("|" + shifts, HasSubstr(std::string("|") + period + "|")) << period;
   }
-  const std::string report = period_values(report_usage_text());
+  const std::string report = period_values(help_page(Command::report));
   EXPECT_THAT(report, HasSubstr("last-30|"));
   EXPECT_THAT(report, Not(HasSubstr("next-")));
-  EXPECT_THAT(report_usage_text(), Not(HasSubstr("|ics")));
+  EXPECT_THAT(help_page(Command::report), Not(HasSubstr("|ics")));
 }
 
 }  // namespace

@@ -1,0 +1,434 @@
+#include "app/command_line/command_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/commands/completion_command.h"
+#include "app/commands/profile_command.h"
+#include "app/commands/report_command.h"
+#include "app/commands/shifts_command.h"
+#include "app/menu/menu_run.h"
+
+namespace korvani {
+namespace {
+
+constexpr Commands kReportOnly = just(Command::report);
+constexpr Commands kShiftsOnly = just(Command::shifts);
+constexpr Commands kListing = kReportOnly | kShiftsOnly;
+constexpr Commands kSignedIn = kListing | just(Command::profile);
+
+// The report's periods first, in the order its messages list them, then the ones ahead.
+constexpr Word kPeriods[] = {
+    {"last-30", "the last 30 days, ending now"},
+    {"last-365", "the last 365 days, ending now"},
+    {"this-month", "this calendar month"},
+    {"this-year", "this calendar year"},
+    {"last-month", "the previous calendar month"},
+    {"last-week", "the previous week, Monday to Sunday"},
+    {"this-week", "this week from Monday"},
+    {"today", "today"},
+    {"yesterday", "yesterday"},
+    {"last-year", "the previous calendar year"},
+    {"this-quarter", "this calendar quarter"},
+    {"last-quarter", "the previous calendar quarter"},
+    {"next-7", "from now to 7 days later", kShiftsOnly},
+    {"next-14", "from now to 14 days later", kShiftsOnly},
+    {"next-30", "from now to 30 days later", kShiftsOnly},
+    {"next-week", "the next week, Monday to Sunday", kShiftsOnly},
+    {"next-month", "the next calendar month", kShiftsOnly},
+};
+constexpr Word kFormats[] = {
+    {"table", "a table for reading"},
+    {"csv", "comma-separated values"},
+    {"json", "one JSON object"},
+    {"ics", "an iCalendar file for calendar programs", kShiftsOnly},
+};
+constexpr Word kGroupings[] = {
+    {"day", "one row per day worked"},
+    {"week", "one row per ISO week"},
+    {"month", "one row per month"},
+};
+constexpr Word kOrders[] = {
+    {"oldest", "oldest rows first"},
+    {"newest", "newest rows first"},
+};
+constexpr Word kShells[] = {
+    {"bash", "the script for bash"},
+    {"zsh", "the script for zsh"},
+    {"fish", "the script for fish"},
+};
+
+constexpr OptionSpec kOptions[] = {
+    {.name = "--period",
+     .short_name = 'p',
+     .kind = ValueKind::word,
+     .summary = "the period",
+     .value_name = "period",
+     .words = kPeriods,
+     .takers = kListing,
+     .group = "period"},
+    {.name = "--month",
+     .kind = ValueKind::text,
+     .summary = "a calendar month",
+     .value_name = "YYYY-MM or MM",
+     .takers = kListing,
+     .group = "period"},
+    {.name = "--year",
+     .kind = ValueKind::text,
+     .summary = "a calendar year",
+     .value_name = "YYYY",
+     .takers = kListing,
+     .group = "period"},
+    {.name = "--from",
+     .kind = ValueKind::text,
+     .summary = "the first day",
+     .value_name = "YYYY-MM-DD",
+     .takers = kListing,
+     .group = "period",
+     .partner = "--to"},
+    {.name = "--to",
+     .kind = ValueKind::text,
+     .summary = "the last day",
+     .value_name = "YYYY-MM-DD",
+     .takers = kListing,
+     .group = "period",
+     .partner = "--from"},
+    {.name = "--format",
+     .short_name = 'f',
+     .kind = ValueKind::word,
+     .summary = "the output format",
+     .value_name = "format",
+     .words = kFormats,
+     .takers = kListing},
+    {.name = "--by",
+     .short_name = 'b',
+     .kind = ValueKind::word,
+     .summary = "one row per day, week or month",
+     .value_name = "grouping",
+     .words = kGroupings,
+     .takers = kReportOnly},
+    {.name = "--order",
+     .kind = ValueKind::word,
+     .summary = "which rows come first",
+     .value_name = "order",
+     .words = kOrders,
+     .takers = kReportOnly},
+    {.name = "--output",
+     .short_name = 'o',
+     .kind = ValueKind::file,
+     .summary = "write to a file (its name may choose the format), replaced only when whole "
+                "and changed",
+     .value_name = "FILE",
+     .takers = kListing},
+    {.name = "--password-stdin",
+     .summary = "read the password from standard input",
+     .takers = kSignedIn},
+};
+
+// The help, in sections.
+constexpr std::string_view kReport = R"(
+korvani report prints the worked days of a period without asking anything: the
+report alone on standard output, every message on standard error.
+
+PERIOD, one of:
+  -p, --period last-30|last-365|this-month|this-year
+                        rolling, ending now, as in the menu
+  -p, --period last-month|last-week|this-week
+                        the previous calendar month or ISO week (Monday to
+                        Sunday), or this week up to today, in whole days
+  -p, --period today|yesterday|last-year|this-quarter|last-quarter
+                        that day, the previous calendar year, or the calendar
+                        quarter (Jan-Mar, Apr-Jun, ...): this one up to today
+                        or the previous one, in whole days
+  --month YYYY-MM       that calendar month; the current one ends today
+  --month MM            that month of this year
+  --year YYYY           that calendar year; the current one ends today
+  --from YYYY-MM-DD --to YYYY-MM-DD
+                        both dates included, at most 50 years apart
+The report counts work done: a shift counts once it has begun, and a period
+that begins after now is refused (for the shifts ahead, see korvani shifts).
+Shifts planned after now are named in the last statistics line, or on
+standard error beside csv and json.
+
+OPTIONS:
+  -f, --format table|csv|json
+                        table: the menu's table and statistics (default)
+                        csv: date,hours,details, or with --by
+                             week,from,to,hours,days / month,from,to,hours,days;
+                             details that would start a formula get a '
+                        json: {"period": {"start", "end", "zone"}, "by",
+                               "complete", "failed", "undated",
+                               "negative_hours", "rows", "days_worked",
+                               "total_hours", "planned_hours",
+                               "planned_shifts"}, texts exact
+  -b, --by day|week|month
+                        one row per day worked (default), ISO week
+                        (2026-W07) or month (2026-02): hours summed, worked
+                        days counted, and the dates the group covers within
+                        the period; every week or month the period touches is
+                        a row, 0.00 hours and 0 days when there was no work
+  --order oldest|newest
+                        rows oldest or newest first (default: newest)
+)";
+
+constexpr std::string_view kReportNotes =
+    R"(Short options take "-p value" or "-pvalue"; the words of --period, --format,
+--by and --order are taken in any case.
+Options take "--opt value" or "--opt=value".
+)";
+
+constexpr std::string_view kShifts = R"(
+korvani shifts lists the shift records of a period one by one, oldest first:
+the records behind the report's numbers, and the shifts planned ahead. The list
+alone goes to standard output, every message to standard error.
+
+PERIOD, at most one (default: --period next-14):
+  -p, --period next-7|next-14|next-30
+                        from now to 7, 14 or 30 days later
+  -p, --period next-week|next-month
+                        the next ISO week (Monday to Sunday) or the next
+                        calendar month
+  -p, --period last-30|last-365|last-week|last-month|last-quarter|last-year
+  -p, --period this-week|this-month|this-quarter|this-year|today|yesterday
+                        as for the report, except that this-week, this-month,
+                        this-quarter and this-year run to their last day
+  --month YYYY-MM       that calendar month, the whole of it, also one to come
+  --month MM            that month of this year, also one to come
+  --year YYYY           that calendar year, the whole of it, also one to come
+  --from YYYY-MM-DD --to YYYY-MM-DD
+                        both dates included, at most 50 years apart
+
+COLUMNS: date; start and end (HH:MM, with the date when it falls on another
+day; empty when the record has none); hours, what the record counts once
+begun; status; details, as the report describes the record, else its status
+by name. The status is one of:
+  worked                the report counts it: it shows work and has begun
+  planned               it shows work but begins after now: not counted yet
+  absent                marked absent; the details say what it is
+  not worked            no mark of work
+Records without a readable date are left out, and counted on standard error;
+so are records whose negative hours were read as none.
+
+OPTIONS:
+  -f, --format table|csv|json|ics
+                        table: the list as a table (default)
+                        csv: date,start,end,hours,status,details
+                        json: {"period": {...}, "complete", "failed",
+                              "undated", "negative_hours", "rows": [...]} as
+                              the report's, each
+                              row with the CSV's members (start and end null
+                              when none), texts exact
+                        ics: an iCalendar file for calendar programs, named
+                             "Korvani shifts" and asking to be fetched
+                             hourly, one event per record but the ones not
+                             worked: in UTC from its start to its end, or
+                             for its hours when it has no end; an absence
+                             timed only with a start and an end; the rest
+                             all day. Its UID follows the record's ShiftId,
+                             else its start (or date) and text, and carries
+                             a hash of the account, so a subscribed calendar
+                             updates in place when a shift moves or changes
+)";
+
+constexpr std::string_view kShiftsNotes =
+    R"(Short options take "-p value" or "-pvalue"; the words of --period and --format
+are taken in any case.
+Options take "--opt value" or "--opt=value".
+)";
+
+// --output, whose names differ: the report has no calendar.
+constexpr std::string_view kReportOutput =
+    R"(  -o, --output FILE     write to FILE instead of standard output; FILE named
+                        *.csv or *.json (any case) takes that format, and a
+                        --format that differs is refused, as is *.ics (for a
+                        calendar: korvani shifts -o FILE.ics).
+)";
+
+constexpr std::string_view kShiftsOutput =
+    R"(  -o, --output FILE     write to FILE instead of standard output; FILE named
+                        *.csv, *.json or *.ics (any case) takes that format,
+                        and a --format that differs is refused.
+)";
+
+// The options that report and shifts share, after --output.
+constexpr std::string_view kScriptOptions =
+    R"(                        FILE is written as > would, only once the run has
+                        ended whole (status 0): through a temporary file
+                        renamed over it, keeping its mode and owner (in
+                        place when it has other links); otherwise FILE is
+                        left as it was and a line on standard error says
+                        why. A result the same as FILE (a calendar:
+                        but for its DTSTAMP lines) leaves FILE as it is,
+                        its time too. FILE - or /dev/stdout is standard
+                        output, /dev/fd/N that descriptor, as it is
+  --password-stdin      the password is the first line of standard input, at
+                        most 64 KiB
+  -h, --help            this help;  -V, --version  the version
+)";
+
+constexpr std::string_view kProfile = R"(
+korvani profile signs in as the report does and prints the profile as the menu
+shows it: JSON on standard output (coloured on a terminal), without the session
+token; every message on standard error.
+  --password-stdin      the password is the first line of standard input, at
+                        most 64 KiB
+)";
+
+constexpr std::string_view kEnvironment = R"(
+ENVIRONMENT:
+  KORVANI_EMAIL, KORVANI_PASSWORD
+                        the sign-in; also read from a .env file in the current
+                        folder (nothing else is read from it). The menu asks
+                        for what is missing; the commands do not.
+  KORVANI_PASSWORD_COMMAND
+                        run with /bin/sh -c when no password is set; the first
+                        line of its output is the password (never shown). Its
+                        errors show, it may ask on the terminal, and it is
+                        stopped after 60 s
+  KORVANI_BASE_URL      the service (default https://api.korvani.com); http://
+                        only to a loopback host
+  SSL_CERT_FILE         trusted authorities instead of the system store
+  https_proxy, no_proxy and the like
+                        proxies for https (never used for plain http)
+  NO_COLOR, TERM        no colour when NO_COLOR is set or TERM=dumb; no cursor
+                        control either with TERM=dumb or no TERM
+  LC_ALL, LC_CTYPE, LANG
+                        a character set other than UTF-8 gets ASCII stand-ins
+  TZ                    the time zone days and times are read in, by default
+                        the machine's: a shift just after midnight UTC falls
+                        on the day before in New York, so night shifts and a
+                        laptop abroad count other days and months. Choose the
+                        zone your hours are counted in:
+                        TZ=Europe/Berlin korvani report ...
+)";
+
+constexpr std::string_view kExitStatus = R"(
+EXIT STATUS:
+  0    normal end; a report or list printed (also an empty one)
+  1    the sign-in failed (each address has 15 s, the sign-in 30 s; a 429
+       ends it at once)
+  2    a usage error, or credentials missing for a command
+  3    report, shifts: nothing could be retrieved for the period
+  4    report, shifts: printed, but a chunk of the history failed (a gap);
+       after two calls in a row time out (30 s each), or a busy service asks
+       for a wait over 10 s, the chunks left are not asked for and fail too
+  5    the output of a command or the menu could not be written; out of memory
+  128+n  ended by signal n (130: Ctrl-C)
+With --output, FILE is replaced only on status 0.
+)";
+
+constexpr std::string_view kExamples = R"(
+EXAMPLES:
+  korvani report --period last-month --format csv > payroll.csv
+  korvani report --month 2026-11 --by week
+  korvani report -p last-quarter -f csv > quarter.csv
+  korvani report --year 2025 -b month
+  korvani report --from 2026-01-01 --to 2026-03-31 --format json
+  korvani shifts --period next-month --format csv -o schedule.csv
+  korvani shifts -o ~/shifts.ics   # from cron, for a calendar (ics by its name)
+  korvani profile | jq -r .EmployeeId
+  printf '%s\n' "$PASSWORD" | korvani report --period this-week --password-stdin
+  KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
+)";
+
+constexpr std::string_view kCompletion = R"(
+korvani completion prints the shell completion script for bash, zsh or fish,
+made from the commands and options this program takes: the commands, their
+options, the words of --period, --format, --by and --order with a line on
+each, and file names after --output. The package and make install put all
+three in place; to load one yourself:
+  bash                  source <(korvani completion bash)
+  zsh                   korvani completion zsh > "${fpath[1]}/_korvani"
+  fish                  korvani completion fish | source
+)";
+
+constexpr std::string_view kReportSections[] = {kReport, kReportOutput, kScriptOptions,
+                                                kReportNotes};
+constexpr std::string_view kShiftsSections[] = {kShifts, kShiftsOutput, kScriptOptions,
+                                                kShiftsNotes};
+constexpr std::string_view kProfileSections[] = {kProfile};
+constexpr std::string_view kCompletionSections[] = {kCompletion};
+constexpr std::string_view kWholePageEnd[] = {kEnvironment, kExitStatus, kExamples};
+constexpr std::string_view kSignInPageEnd[] = {kEnvironment, kExitStatus};
+
+constexpr CommandSpec kCommands[] = {
+    {.id = Command::menu,
+     .name = "",
+     .usage = "",
+     .summary = "sign in and use the interactive menu",
+     .noun = "the menu",
+     .parse = menu_run},
+    {.id = Command::report,
+     .name = "report",
+     .usage = "report PERIOD [OPTIONS]",
+     .summary = "print one report for scripts",
+     .noun = "the report",
+     .sections = kReportSections,
+     .page_end = kWholePageEnd,
+     .parse = report_run},
+    {.id = Command::shifts,
+     .name = "shifts",
+     .usage = "shifts [PERIOD] [OPTIONS]",
+     .summary = "list the shifts one by one, the\ncoming ones too, or as a calendar",
+     .noun = "the shifts command",
+     .sections = kShiftsSections,
+     .page_end = kWholePageEnd,
+     .parse = shifts_run},
+    {.id = Command::profile,
+     .name = "profile",
+     .usage = "profile [--password-stdin]",
+     .summary = "print the profile as JSON for scripts",
+     .noun = "the profile command",
+     .sections = kProfileSections,
+     .page_end = kSignInPageEnd,
+     .parse = profile_run},
+    {.id = Command::completion,
+     .name = "completion",
+     .usage = "completion bash|zsh|fish",
+     .summary = "print the completion script for a shell",
+     .noun = "the completion command",
+     .operand = "shell",
+     .operands = kShells,
+     .sections = kCompletionSections,
+     .parse = completion_run},
+    {.id = Command::help,
+     .name = "help",
+     .usage = "help [report|shifts|profile|completion]",
+     .summary = "the help, or a command's help",
+     .noun = "the help"},
+};
+
+}  // namespace
+
+std::span<const CommandSpec> command_table() { return kCommands; }
+
+std::span<const OptionSpec> option_table() { return kOptions; }
+
+std::span<const std::string_view> program_page_end() { return kWholePageEnd; }
+
+const CommandSpec& command_spec(Command id) {
+  return *std::find_if(std::begin(kCommands), std::end(kCommands),
+                       [&](const CommandSpec& c) { return c.id == id; });
+}
+
+const CommandSpec* command_named(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const auto* found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                   [&](const CommandSpec& c) { return c.name == name; });
+  return found == std::end(kCommands) ? nullptr : found;
+}
+
+const OptionSpec* option_named(std::string_view name) {
+  const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                   [&](const OptionSpec& o) { return o.name == name; });
+  return found == std::end(kOptions) ? nullptr : found;
+}
+
+const OptionSpec* option_with_short(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-') return nullptr;
+  const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                   [&](const OptionSpec& o) { return o.short_name == arg[1]; });
+  return found == std::end(kOptions) ? nullptr : found;
+}
+
+}  // namespace korvani

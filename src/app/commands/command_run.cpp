@@ -1,0 +1,81 @@
+#include "app/commands/command_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+#include "app/command_line/command_line.h"
+#include "app/commands/command_output.h"
+#include "app/process/env_file.h"
+#include "app/process/environment.h"
+#include "app/process/time_zone.h"
+#include "app/session/service_settings.h"
+#include "client/curl_transport.h"
+
+namespace korvani {
+namespace {
+
+// `run` with the credentials at hand and the service's settings, read first, and the one
+// transport of the run.
+ExitStatus run_with_settings(const ScriptCommand& command, const ScriptRun& run,
+                             const TerminalCaps& caps, Console& messages, Console& output) {
+  if (command.shows_dates) note_unknown_tz(messages);
+  const GivenCredentials given = read_credentials(messages);
+  auto settings = service_settings();
+  if (!settings) {
+    messages.print({{settings.error(), Style::red}});
+    return ExitStatus::usage;
+  }
+  CurlTransport transport(std::move(settings->http));
+  return run(given, transport, std::move(settings->client),
+             CommandStreams{messages, output, std::cin, caps.stdin_tty});
+}
+
+}  // namespace
+
+ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
+  const bool output = stream == Stream::output;
+  const bool tty = output ? caps.stdout_tty : caps.stderr_tty;
+  return {.color = output ? caps.stdout_color : caps.stderr_color,
+          .terminal = tty,
+          .cursor_control = tty && caps.cursor_control,
+          .unicode = caps.unicode,
+          .input_fd = caps.stdin_tty ? STDIN_FILENO : -1};
+}
+
+GivenCredentials read_credentials(Console& messages) {
+  const EnvFile file = read_env_file(".env");
+  for (const std::string& note : env_file_notes(file)) messages.print({{note, Style::dim}});
+  return given_credentials(file);
+}
+
+void note_unknown_tz(Console& messages) {
+  if (const auto note = unknown_tz_note()) messages.print({{*note, Style::yellow}});
+}
+
+ExitStatus run_script_command(const StandardStreams& streams, const ScriptCommand& command,
+                              const ScriptRun& run) {
+  const TerminalCaps caps = detect_terminal(terminal_environment());
+  Console messages(stderr, console_options(caps, Stream::messages));
+  auto output = CommandOutput::open(command.output_file, command.what, streams,
+                                    console_options(caps, Stream::output), messages);
+  if (!output) return output.error();
+  const ExitStatus status = run_with_settings(command, run, caps, messages, output->console());
+  return output->finish(status, messages, command.stamp);
+}
+
+ExitStatus print_text(const std::string& text) {
+  Console output(stdout, ConsoleOptions{});
+  output.write_raw(text);
+  return output_status(ExitStatus::ok, output, "the report");
+}
+
+ExitStatus usage_error(const std::string& message, Command command) {
+  Console messages(stderr, {.color = detect_terminal(terminal_environment()).stderr_color});
+  messages.print_lines(usage_error_lines(message, command));
+  return ExitStatus::usage;
+}
+
+}  // namespace korvani

@@ -1,0 +1,48 @@
+#include "app/menu/menu_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "app/commands/command_output.h"
+#include "app/commands/command_run.h"
+#include "app/menu/menu_program.h"
+#include "app/process/environment.h"
+#include "app/session/service_session.h"
+#include "app/session/service_settings.h"
+#include "client/curl_transport.h"
+#include "terminal/prompt.h"
+#include "terminal/ui.h"
+
+namespace korvani {
+namespace {
+
+ExitStatus run_interactive() {
+  const TerminalCaps caps = detect_terminal(terminal_environment());
+  Console errors(stderr, console_options(caps, Stream::messages));
+  note_unknown_tz(errors);
+  const GivenCredentials given = read_credentials(errors);
+  Console console(stdout, console_options(caps, Stream::output));
+  auto settings = service_settings();
+  if (!settings) {
+    console.print({{settings.error(), Style::red}});
+    return ExitStatus::usage;
+  }
+  // The one transport of the run, handed down to every request the menu makes.
+  CurlTransport transport(std::move(settings->http));
+  ServiceSession service(transport, std::move(settings->client), console);
+  // Keys one by one, with the cursor moved, only where the terminal can take it.
+  Prompter prompter(STDIN_FILENO, console,
+                    caps.stdin_tty && caps.stdout_tty && caps.cursor_control);
+  Ui ui{console, prompter};
+  return output_status(run_menu_program(service, ui, given, local_now), console, "the report");
+}
+
+}  // namespace
+
+Result<CommandRun> menu_run(const RawOptions&) {
+  return [](const StandardStreams&) { return run_interactive(); };
+}
+
+}  // namespace korvani
