@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "util/calendar.h"
 #include "util/json.h"
 #include "util/text.h"
 
@@ -18,6 +19,9 @@ std::string label_column(Grouping by) {
 Json json_row(const ReportRow& row, Grouping by) {
   Json out = Json::object();
   out[label_column(by)] = row.label;
+  if (const auto date = parse_date_text(row.label); by == Grouping::day && date) {
+    out["weekday"] = std::string(weekday_abbreviation(*date));
+  }
   if (by != Grouping::day) {
     out["from"] = row.from;
     out["to"] = row.to;
@@ -79,13 +83,14 @@ std::string csv_text_field(std::string_view text) {
   return csv_field(text);
 }
 
-std::string csv_report(const WorkDays& days, Grouping by, const Period& period, RowOrder order) {
+std::string csv_report(const WorkDays& days, Grouping by, const Period& period, RowOrder order,
+                       HoursFormat hours) {
   const bool daily = by == Grouping::day;
   std::string out = label_column(by) + (daily ? ",hours,details\n" : ",from,to,hours,days\n");
   for (const ReportRow& row : report_rows(days, by, period, order)) {
     out += csv_field(row.label) + ",";
     if (!daily) out += row.from + "," + row.to + ",";
-    out += two_decimals(row.hours) + ",";
+    out += hours_text(row.hours, hours) + ",";
     out += (daily ? csv_text_field(row.details) : std::to_string(row.days)) + "\n";
   }
   return out;

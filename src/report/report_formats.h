@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/cell_form.h"
 #include "report/coverage.h"
 #include "report/grouping.h"
 #include "report/period.h"
@@ -11,8 +12,9 @@
 
 namespace korvani {
 
-// The table is for reading (report_table.h); CSV and JSON are for programs.
-enum class ReportFormat { table, csv, json };
+// The table and the chart are for reading (report_table.h, report_chart.h); CSV and JSON are
+// for programs.
+enum class ReportFormat { table, csv, json, chart };
 
 // The two-decimal figure the table shows, as a number: 7.125 becomes 7.12, not 7.125.
 double rounded_hours(double hours);
@@ -36,9 +38,11 @@ std::string csv_text_field(std::string_view text);
 
 // Header "date,hours,details" (or "week,from,to,hours,days" / "month,from,to,hours,days", the
 // dates a group covers within `period`) and one line per row of report_rows in `order`, hours
-// with two decimals, details as csv_text_field, lines ending in LF. No statistics.
+// as `hours` writes them (two decimals, or "7:45"), details as csv_text_field, lines ending in
+// LF. No statistics.
 std::string csv_report(const WorkDays& days, Grouping by, const Period& period,
-                       RowOrder order = RowOrder::newest_first);
+                       RowOrder order = RowOrder::newest_first,
+                       HoursFormat hours = HoursFormat::decimal);
 
 // One pretty-printed object ending in a newline: {"period": {"start", "end", "zone"}, "by",
 // "complete", "failed": [{"date", "reason", "from", "to"}], "undated", "negative_hours",
@@ -46,8 +50,8 @@ std::string csv_report(const WorkDays& days, Grouping by, const Period& period,
 // the shifts left out for beginning after now. `zone` names the time zone the dates were read in;
 // "failed" lists the chunks that delivered nothing, with the days that may be missing for each.
 // "rows" are report_rows in `order`. Hours are numbers rounded to the table's two decimals; a
-// row is {"date", "hours", "details"} or {"week"|"month", "from", "to", "hours", "days"}; texts
-// are exact. Text that is not UTF-8 gets U+FFFD.
+// row is {"date", "weekday", "hours", "details"} ("weekday" as "Mon") or {"week"|"month", "from",
+// "to", "hours", "days"}; texts are exact. Text that is not UTF-8 gets U+FFFD.
 std::string json_report(const WorkDays& days, Grouping by, const Period& period,
                         const ReportCoverage& coverage, const PlannedShifts& planned,
                         std::string_view zone, RowOrder order = RowOrder::newest_first);

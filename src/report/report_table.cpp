@@ -8,7 +8,7 @@
 
 namespace korvani {
 
-Table worked_days_table(const WorkDays& days, RowOrder order) {
+Table worked_days_table(const WorkDays& days, RowOrder order, const CellForm& form) {
   Table table{.title = "Worked Days in Period",
               .header_style = Style::bold_magenta,
               .columns = {{"Date", Style::cyan, Align::left},
@@ -18,7 +18,7 @@ Table worked_days_table(const WorkDays& days, RowOrder order) {
   table.rows.reserve(days.size());
   for (const auto& [date, day] : days) {
     // Only what a cell can show: a description may be megabytes.
-    table.rows.push_back({date_text(date), two_decimals(day.hours),
+    table.rows.push_back({date_cell(date, form), hours_text(day.hours, form.hours),
                           day.text.is_string() ? cell_text(day.text.get_ref<const std::string&>())
                                                : cell_text(day_text(day.text))});
   }
@@ -26,7 +26,8 @@ Table worked_days_table(const WorkDays& days, RowOrder order) {
   return table;
 }
 
-Table grouped_table(const WorkDays& days, Grouping by, const Period& period, RowOrder order) {
+Table grouped_table(const WorkDays& days, Grouping by, const Period& period, RowOrder order,
+                    const CellForm& form) {
   const bool weekly = by == Grouping::week;
   Table table{.title = weekly ? "Worked Hours by Week" : "Worked Hours by Month",
               .header_style = Style::bold_magenta,
@@ -37,54 +38,65 @@ Table grouped_table(const WorkDays& days, Grouping by, const Period& period, Row
                           {"Days", Style::plain, Align::right}},
               .rows = {}};
   for (const ReportRow& row : report_rows(days, by, period, order)) {
-    table.rows.push_back(
-        {row.label, row.from, row.to, two_decimals(row.hours), std::to_string(row.days)});
+    table.rows.push_back({row.label, date_cell(row.from, form), date_cell(row.to, form),
+                          hours_text(row.hours, form.hours), std::to_string(row.days)});
   }
   return table;
 }
 
-std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period) {
+std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period,
+                                                HoursFormat hours) {
   const double total = total_hours(days);
   const std::string range = date_text(period.start) + " to " + date_text(period.end);
   return {{},
           {{"Work Statistics:", Style::bold}},
           {{" - Period: "}, {range, Style::cyan}},
           {{" - Days Worked: "}, {std::to_string(days.size()), Style::bold_green}},
-          {{" - Total Hours: "}, {two_decimals(total), Style::bold_green}}};
+          {{" - Total Hours: "}, {hours_text(total, hours), Style::bold_green}}};
 }
 
 namespace {
 
 // "10.00 hours in 2 shifts".
-std::string planned_figures(const PlannedShifts& planned) {
-  return fmt::format("{} hours in {} shift{}", two_decimals(planned.hours), planned.shifts,
+std::string planned_figures(const PlannedShifts& planned, HoursFormat hours) {
+  return fmt::format("{} hours in {} shift{}", hours_text(planned.hours, hours), planned.shifts,
                      planned.shifts == 1 ? "" : "s");
 }
 
 }  // namespace
 
-std::optional<std::vector<Span>> planned_line(const PlannedShifts& planned) {
+std::optional<std::vector<Span>> planned_line(const PlannedShifts& planned, HoursFormat hours) {
   if (planned.shifts == 0) return std::nullopt;
   return std::vector<Span>{{" - Planned after now: "},
-                           {planned_figures(planned) + ", not counted", Style::yellow}};
+                           {planned_figures(planned, hours) + ", not counted", Style::yellow}};
 }
 
 std::optional<std::vector<Span>> planned_note(const PlannedShifts& planned) {
   if (planned.shifts == 0) return std::nullopt;
-  return std::vector<Span>{
-      {"korvani: " + planned_figures(planned) + " planned after now were not counted", Style::dim}};
+  return std::vector<Span>{{"korvani: " + planned_figures(planned, HoursFormat::decimal) +
+                                " planned after now were not counted",
+                            Style::dim}};
+}
+
+std::vector<std::vector<Span>> report_statistics(const WorkDays& days, const Period& period,
+                                                 const ReportCoverage& coverage,
+                                                 const PlannedShifts& planned, HoursFormat hours) {
+  auto lines = statistics_lines(days, period, hours);
+  if (auto gap = incomplete_line(coverage)) lines.push_back(std::move(*gap));
+  if (auto ahead = planned_line(planned, hours)) lines.push_back(std::move(*ahead));
+  return lines;
 }
 
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
                                             const PlannedShifts& planned, const TableLayout& layout,
-                                            RowOrder order) {
-  auto lines = render_table(
-      by == Grouping::day ? worked_days_table(days, order) : grouped_table(days, by, period, order),
-      layout);
-  for (auto& line : statistics_lines(days, period)) lines.push_back(std::move(line));
-  if (auto gap = incomplete_line(coverage)) lines.push_back(std::move(*gap));
-  if (auto ahead = planned_line(planned)) lines.push_back(std::move(*ahead));
+                                            RowOrder order, const CellForm& form) {
+  auto lines = render_table(by == Grouping::day ? worked_days_table(days, order, form)
+                                                : grouped_table(days, by, period, order, form),
+                            layout);
+  for (auto& line : report_statistics(days, period, coverage, planned, form.hours)) {
+    lines.push_back(std::move(line));
+  }
   return lines;
 }
 

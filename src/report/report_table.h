@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/cell_form.h"
 #include "report/coverage.h"
 #include "report/grouping.h"
 #include "report/period.h"
@@ -14,31 +15,44 @@
 
 namespace korvani {
 
-// The table "Worked Days in Period", latest day first unless `order` says otherwise.
-Table worked_days_table(const WorkDays& days, RowOrder order = RowOrder::newest_first);
+// The table "Worked Days in Period", latest day first unless `order` says otherwise, its dates
+// and hours as `form` writes them.
+Table worked_days_table(const WorkDays& days, RowOrder order = RowOrder::newest_first,
+                        const CellForm& form = {});
 
 // The table of weeks or months (report_rows, those without work included): label, the dates it
-// covers within `period`, hours, worked days; in `order`.
+// covers within `period`, hours, worked days; in `order`, dates and hours as `form` writes them.
 Table grouped_table(const WorkDays& days, Grouping by, const Period& period,
-                    RowOrder order = RowOrder::newest_first);
+                    RowOrder order = RowOrder::newest_first, const CellForm& form = {});
 
-// The lines after the table: an empty line, "Work Statistics:" and the three figures.
-std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period);
+// The lines after the table: an empty line, "Work Statistics:" and the three figures, the
+// total hours as `hours` says.
+std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period,
+                                                HoursFormat hours = HoursFormat::decimal);
 
 // " - Planned after now: 10.00 hours in 2 shifts, not counted", the figures in yellow: the
-// statistics line of the shifts a report leaves out. None when there are none.
-std::optional<std::vector<Span>> planned_line(const PlannedShifts& planned);
+// statistics line of the shifts a report leaves out, the hours as `hours` says. None when there
+// are none.
+std::optional<std::vector<Span>> planned_line(const PlannedShifts& planned,
+                                              HoursFormat hours = HoursFormat::decimal);
 
 // "korvani: 10.00 hours in 2 shifts planned after now were not counted" in dim: the same said
 // beside a report for programs. None when there are none.
 std::optional<std::vector<Span>> planned_note(const PlannedShifts& planned);
 
-// The table of days or groups in `order` drawn within `layout`, then the statistics lines, the
-// incomplete_line when `coverage` has a gap, and last the planned_line when shifts were left
-// out for beginning after now.
+// What a report's table or chart ends with: the statistics lines, the incomplete_line when
+// `coverage` has a gap, and last the planned_line when shifts were left out for beginning after
+// now; hours as `hours` says.
+std::vector<std::vector<Span>> report_statistics(const WorkDays& days, const Period& period,
+                                                 const ReportCoverage& coverage,
+                                                 const PlannedShifts& planned, HoursFormat hours);
+
+// The table of days or groups in `order` drawn within `layout`, its cells as `form` writes them,
+// then the report_statistics.
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
                                             const PlannedShifts& planned, const TableLayout& layout,
-                                            RowOrder order = RowOrder::newest_first);
+                                            RowOrder order = RowOrder::newest_first,
+                                            const CellForm& form = {});
 
 }  // namespace korvani

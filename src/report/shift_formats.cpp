@@ -25,7 +25,7 @@ HoursOf hours_of(const std::vector<ShiftReading>& rows) {
   return sum;
 }
 
-Table rows_table(const std::vector<ShiftReading>& rows) {
+Table rows_table(const std::vector<ShiftReading>& rows, const CellForm& form) {
   Table table{.title = "Shifts in Period",
               .header_style = Style::bold_magenta,
               .columns = {{"Date", Style::cyan, Align::left},
@@ -38,8 +38,8 @@ Table rows_table(const std::vector<ShiftReading>& rows) {
   table.rows.reserve(rows.size());
   for (const ShiftReading& row : rows) {
     // Only what a cell can show: a description may be megabytes.
-    table.rows.push_back({date_text(row.date), clock_text(row.start, row.date),
-                          clock_text(row.end, row.date), two_decimals(row.hours),
+    table.rows.push_back({date_cell(row.date, form), clock_text(row.start, row.date),
+                          clock_text(row.end, row.date), hours_text(row.hours, form.hours),
                           std::string(status_name(row.status)), cell_text(shown_text(row))});
   }
   return table;
@@ -64,24 +64,26 @@ std::string clock_text(const std::optional<ServiceDate>& time, std::chrono::year
 
 std::vector<std::vector<Span>> shifts_table(const std::vector<ShiftReading>& rows,
                                             const Period& period, const ReportCoverage& coverage,
-                                            const TableLayout& layout) {
-  auto lines = render_table(rows_table(rows), layout);
+                                            const TableLayout& layout, const CellForm& form) {
+  auto lines = render_table(rows_table(rows, form), layout);
   const HoursOf hours = hours_of(rows);
   const std::string range = date_text(period.start) + " to " + date_text(period.end);
   lines.push_back({});
   lines.push_back({{"Shift Statistics:", Style::bold}});
   lines.push_back({{" - Period: "}, {range, Style::cyan}});
-  lines.push_back({{" - Hours Worked: "}, {two_decimals(hours.worked), Style::bold_green}});
-  lines.push_back({{" - Hours Planned: "}, {two_decimals(hours.planned), Style::bold_green}});
+  lines.push_back(
+      {{" - Hours Worked: "}, {hours_text(hours.worked, form.hours), Style::bold_green}});
+  lines.push_back(
+      {{" - Hours Planned: "}, {hours_text(hours.planned, form.hours), Style::bold_green}});
   if (auto gap = incomplete_line(coverage)) lines.push_back(std::move(*gap));
   return lines;
 }
 
-std::string shifts_csv(const std::vector<ShiftReading>& rows) {
+std::string shifts_csv(const std::vector<ShiftReading>& rows, HoursFormat hours) {
   std::string out = "date,start,end,hours,status,details\n";
   for (const ShiftReading& row : rows) {
     out += date_text(row.date) + "," + clock_text(row.start, row.date) + "," +
-           clock_text(row.end, row.date) + "," + two_decimals(row.hours) + "," +
+           clock_text(row.end, row.date) + "," + hours_text(row.hours, hours) + "," +
            std::string(status_name(row.status)) + "," + csv_text_field(shown_text(row)) + "\n";
   }
   return out;
@@ -92,6 +94,7 @@ std::string shifts_json(const std::vector<ShiftReading>& rows, const Period& per
   Json listed = Json::array();
   for (const ShiftReading& row : rows) {
     listed.push_back({{"date", date_text(row.date)},
+                      {"weekday", std::string(weekday_abbreviation(row.date))},
                       {"start", clock_json(row.start, row.date)},
                       {"end", clock_json(row.end, row.date)},
                       {"hours", rounded_hours(row.hours)},

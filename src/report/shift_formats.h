@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/cell_form.h"
 #include "report/coverage.h"
 #include "report/period.h"
 #include "report/shift_readings.h"
@@ -21,20 +22,22 @@ enum class ShiftsFormat { table, csv, json, ics };
 std::string clock_text(const std::optional<ServiceDate>& time, std::chrono::year_month_day day);
 
 // The table "Shifts in Period" (date, start, end, hours, status, details) drawn within
-// `layout`, then "Shift Statistics:" with the period and the hours worked and planned, and
-// last the incomplete_line when `coverage` has a gap.
+// `layout`, its dates and hours as `form` writes them, then "Shift Statistics:" with the period
+// and the hours worked and planned, and last the incomplete_line when `coverage` has a gap.
 std::vector<std::vector<Span>> shifts_table(const std::vector<ShiftReading>& rows,
                                             const Period& period, const ReportCoverage& coverage,
-                                            const TableLayout& layout);
+                                            const TableLayout& layout, const CellForm& form = {});
 
-// Header "date,start,end,hours,status,details" and a line per row, hours with two decimals,
-// details (shown_text) as csv_text_field, lines ending in LF.
-std::string shifts_csv(const std::vector<ShiftReading>& rows);
+// Header "date,start,end,hours,status,details" and a line per row, hours as `hours` writes
+// them (two decimals, or "7:45"), details (shown_text) as csv_text_field, lines ending in LF.
+std::string shifts_csv(const std::vector<ShiftReading>& rows,
+                       HoursFormat hours = HoursFormat::decimal);
 
 // One pretty-printed object ending in a newline: {"period": {"start", "end", "zone"},
 // "complete", "failed", "undated", "negative_hours", "rows": [...]}, the first five as the
-// report's JSON has them; a row holds the CSV's members, hours a number rounded to two
-// decimals, start and end null for none. Text that is not UTF-8 gets U+FFFD.
+// report's JSON has them; a row holds the CSV's members and "weekday" ("Mon") after the date,
+// hours a number rounded to two decimals, start and end null for none. Text that is not UTF-8 gets
+// U+FFFD.
 std::string shifts_json(const std::vector<ShiftReading>& rows, const Period& period,
                         const ReportCoverage& coverage, std::string_view zone);
 

@@ -1,7 +1,5 @@
 #include "terminal/console.h"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -10,6 +8,7 @@
 #include "terminal/escapes.h"
 #include "terminal/interrupt.h"
 #include "terminal/printable.h"
+#include "terminal/terminal_caps.h"
 
 namespace korvani {
 Console::Console(std::FILE* out, ConsoleOptions options) : out_(out), options_(options) {}
@@ -53,9 +52,7 @@ void Console::write_raw(std::string_view bytes) {
 
 int Console::width() const {
   if (!options_.terminal) return 0;
-  winsize size{};
-  if (ioctl(fileno(out_), TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
+  return terminal_columns(fileno(out_));
 }
 
 void Console::set_status_line(std::vector<Span> status) {

@@ -1,5 +1,6 @@
 #include "terminal/terminal_caps.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -22,6 +23,14 @@ bool utf8_locale(const TerminalEnvironment& env) {
     return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
   }
   return false;
+}
+
+int drawing_width(int columns) { return columns > 0 ? columns : kDrawingWidth; }
+
+int terminal_columns(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 TerminalCaps detect_terminal(const TerminalEnvironment& env) {

@@ -33,6 +33,14 @@ struct TerminalEnvironment {
 // names the UTF-8 character set; the C locale of no variable at all does not.
 bool utf8_locale(const TerminalEnvironment& env);
 
+// The width a drawing (the report's chart) is made for when it goes where `columns` columns
+// show: them, or kDrawingWidth when they are unknown, as they are anywhere but on a terminal.
+inline constexpr int kDrawingWidth = 80;
+int drawing_width(int columns);
+
+// The columns of the terminal open on `fd`, 0 when it is none or does not say.
+int terminal_columns(int fd);
+
 // Reads isatty() of the three standard streams; the environment comes from the caller.
 TerminalCaps detect_terminal(const TerminalEnvironment& env);
 

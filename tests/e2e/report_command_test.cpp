@@ -160,6 +160,48 @@ TEST_F(ReportModeTest, CsvGoesToStandardOutputAloneWhenAChunkFails) {
   EXPECT_EQ(service.targets().back(), "/shifts/period/2026-01-01/2026-03-15");
 }
 
+// Off a terminal the chart is 80 columns wide; its bars are eighth blocks in a UTF-8 locale, '#'
+// in any other (the table's rule for its borders) and in a file of --output.
+TEST_F(ReportModeTest, TheChartsBarsFollowTheLocaleAndTheOutput) {
+  struct Case {
+    const char* lang;
+    bool to_file;
+    const char* bar;  // the longest bar's first cell
+  };
+  const Case cases[] = {{"C.UTF-8", false, "█"}, {"C", false, "#"}, {"C.UTF-8", true, "#"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + (c.to_file ? " to a file" : ""));
+    service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+      {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5},
+      {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125}])"});
+    std::vector<std::string> options = {"report", "--format", "chart", "--hours", "hm"};
+    options.insert(options.end(), kRange.begin(), kRange.end());
+    const std::string file = folder + "/chart.txt";
+    if (c.to_file) options.insert(options.end(), {"-o", file});
+    auto environment = env();
+    environment["LANG"] = c.lang;
+    environment["NO_COLOR"] = "";
+    const ProgramResult result = run(options, environment);
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::string out = result.out;
+    if (c.to_file) {
+      std::ifstream in(file);
+      out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      EXPECT_EQ(result.out, "");
+    }
+    const std::vector<std::string> lines = lines_of(out);
+    ASSERT_GE(lines.size(), 3u) << out;
+    EXPECT_EQ(lines[0], "Worked Hours by Day");
+    EXPECT_THAT(lines[1], StartsWith(std::string("Tue 2026-03-10 ") + c.bar));
+    EXPECT_THAT(lines[1], EndsWith(" 7:30"));
+    // Every character drawn takes one cell: count the first bytes of the UTF-8 sequences.
+    EXPECT_EQ(
+        std::count_if(lines[2].begin(), lines[2].end(), [](char b) { return (b & 0xC0) != 0x80; }),
+        80);
+    EXPECT_THAT(out, HasSubstr(" - Total Hours: 14:38\n"));
+  }
+}
+
 TEST_F(ReportModeTest, JsonByMonthIsOneObjectOnStandardOutput) {
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5},

@@ -135,6 +135,17 @@ TEST(ReportFormats, CsvByDayIsNewestFirstWithTwoDecimalsAndExactText) {
             "2026-12-30,7.12,\"Ops, \"\"North\"\"\"\n");
 }
 
+TEST(ReportFormats, CsvWritesHoursAndMinutesWhenAskedAndKeepsTheIsoDate) {
+  EXPECT_EQ(
+      lines_of(csv_report(kDays, Grouping::day, kPeriod, RowOrder::oldest_first, HoursFormat::hm)),
+      (std::vector<std::string>{"date,hours,details", "2026-12-30,7:08,\"Ops, \"\"North\"\"\"",
+                                "2026-12-31,8:00,\"Two", "lines\"", "2027-01-01,0:00,42",
+                                "2027-01-04,7:30,Desk"}));
+  EXPECT_EQ(lines_of(csv_report(kDays, Grouping::week, kPeriod, RowOrder::newest_first,
+                                HoursFormat::hm))[2],
+            "2026-W53,2026-12-28,2027-01-03,15:08,3");
+}
+
 TEST(ReportFormats, CsvByWeekAndMonthCountDaysAcrossTheNewYear) {
   // The period starts on the Sunday of 2026-W51.
   EXPECT_EQ(lines_of(csv_report(kDays, Grouping::week, kPeriod)),
@@ -162,6 +173,8 @@ TEST(ReportFormats, JsonHoldsThePeriodTheRowsAndTheTotals) {
   const Json& rows = (*json)["rows"];
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0]["date"], "2027-01-04");
+  EXPECT_EQ(rows[0]["weekday"], "Mon");
+  EXPECT_EQ(rows[3]["weekday"], "Wed");  // 2026-12-30
   EXPECT_TRUE(rows[0]["hours"].is_number());
   EXPECT_DOUBLE_EQ(rows[0]["hours"].get<double>(), 7.5);
   EXPECT_EQ(rows[1]["details"], "42");
@@ -185,6 +198,7 @@ TEST(ReportFormats, JsonByWeekCountsDaysPerWeek) {
   EXPECT_EQ(rows[1]["days"], 3);
   EXPECT_DOUBLE_EQ(rows[1]["hours"].get<double>(), 15.12);
   EXPECT_FALSE(rows[1].contains("details"));
+  EXPECT_FALSE(rows[1].contains("weekday"));  // a week's row has no one day
   EXPECT_EQ(rows[3]["week"], "2026-W51");
   EXPECT_EQ(rows[3]["days"], 0);
   EXPECT_TRUE(rows[3]["hours"].is_number());

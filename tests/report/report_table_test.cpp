@@ -39,6 +39,30 @@ TEST(ReportTable, RowsRunFromTheLatestDayDown) {
   EXPECT_EQ(worked_days_table(days, RowOrder::oldest_first).rows, oldest_first);
 }
 
+// The command's table: dates with their weekday and hours in hours and minutes when asked, the
+// statistics' figures too; the menu's table (the default form) keeps them as they were.
+TEST(ReportTable, TheCommandsTableShowsWeekdaysAndHoursAndMinutes) {
+  WorkDays days;
+  days[2026y / 12 / 21] = {7.75, "Desk"};
+  days[2026y / 12 / 27] = {7.999, "Dock"};
+  const Period period = custom_period(year(2026) / 12 / 20, year(2026) / 12 / 31);
+  const CellForm form{.weekday = true, .hours = HoursFormat::hm};
+  const std::vector<std::vector<std::string>> rows = {{"Sun 2026-12-27", "8:00", "Dock"},
+                                                      {"Mon 2026-12-21", "7:45", "Desk"}};
+  EXPECT_EQ(worked_days_table(days, RowOrder::newest_first, form).rows, rows);
+  const std::vector<std::vector<std::string>> weeks = {
+      {"2026-W53", "Mon 2026-12-28", "Thu 2026-12-31", "0:00", "0"},
+      {"2026-W52", "Mon 2026-12-21", "Sun 2026-12-27", "15:45", "2"},
+      {"2026-W51", "Sun 2026-12-20", "Sun 2026-12-20", "0:00", "0"}};
+  EXPECT_EQ(grouped_table(days, Grouping::week, period, RowOrder::newest_first, form).rows, weeks);
+  const auto lines = table_report(days, Grouping::day, period, {}, {.shifts = 1, .hours = 0.5},
+                                  {.max_width = 80}, RowOrder::newest_first, form);
+  EXPECT_EQ(plain_line(lines[lines.size() - 2]), " - Total Hours: 15:45");
+  EXPECT_EQ(plain_line(lines.back()), " - Planned after now: 0:30 hours in 1 shift, not counted");
+  EXPECT_EQ(worked_days_table(days).rows[0][0], "2026-12-27");
+  EXPECT_EQ(worked_days_table(days).rows[0][1], "8.00");
+}
+
 TEST(ReportTable, StatisticsSumTheUnroundedHoursAndNameThePeriod) {
   WorkDays days;
   days[2026y / 3 / 1] = {0.004, "a"};

@@ -70,12 +70,31 @@ TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
   EXPECT_EQ(json["undated"], 1);
   EXPECT_EQ(json["negative_hours"], 2);
   ASSERT_EQ(json["rows"].size(), 4u);
-  EXPECT_EQ(json["rows"][0], Json::parse(R"({"date": "2026-12-14", "start": "07:00",
+  EXPECT_EQ(json["rows"][0],
+            Json::parse(R"({"date": "2026-12-14", "weekday": "Mon", "start": "07:00",
       "end": "15:30", "hours": 8.5, "status": "worked", "details": "Desk, \"North\""})"));
   EXPECT_EQ(json["rows"][1]["start"], nullptr);
   EXPECT_EQ(json["rows"][1]["hours"], 7.12);
   EXPECT_EQ(json["rows"][2]["details"], "Two\nlines");
   EXPECT_EQ(json["rows"][3]["status"], "not worked");
+  EXPECT_EQ(json["rows"][3]["weekday"], "Fri");
+}
+
+// The command's table: each date with its weekday, hours in hours and minutes when asked; CSV
+// keeps the ISO date.
+TEST(ShiftFormats, TheCommandsTableShowsWeekdaysAndHoursAndMinutes) {
+  const auto lines =
+      test::plain(shifts_table(kRows, kPeriod, {}, {.max_width = 0, .unicode = false},
+                               {.weekday = true, .hours = HoursFormat::hm}));
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[2], "| Date           | Start | End   | Hours | Status     | Details       |");
+  EXPECT_EQ(lines[4], "| Mon 2026-12-14 | 07:00 | 15:30 |  8:30 | worked     | Desk, \"North\" |");
+  EXPECT_THAT(lines[5],
+              ::testing::StartsWith("| Wed 2026-12-16 |       |       |  7:08 | planned "));
+  const std::vector<std::string> tail(lines.end() - 2, lines.end());
+  EXPECT_THAT(tail, ElementsAre(" - Hours Worked: 8:30", " - Hours Planned: 7:08"));
+  EXPECT_THAT(shifts_csv(kRows, HoursFormat::hm),
+              HasSubstr("\n2026-12-14,07:00,15:30,8:30,worked,"));
 }
 
 TEST(ShiftFormats, TheTableShowsTheRowsThenTheHoursWorkedAndPlannedAndAnyGap) {

@@ -39,6 +39,7 @@ constexpr Word kPeriods[] = {
 };
 constexpr Word kFormats[] = {
     {"table", "a table for reading"},
+    {"chart", "a bar chart for reading", kReportOnly},
     {"csv", "comma-separated values"},
     {"json", "one JSON object"},
     {"ics", "an iCalendar file for calendar programs", kShiftsOnly},
@@ -51,6 +52,10 @@ constexpr Word kGroupings[] = {
 constexpr Word kOrders[] = {
     {"oldest", "oldest rows first"},
     {"newest", "newest rows first"},
+};
+constexpr Word kHoursFormats[] = {
+    {"decimal", "hours with two decimals, 7.75"},
+    {"hm", "hours and minutes, 7:45"},
 };
 constexpr Word kShells[] = {
     {"bash", "the script for bash"},
@@ -113,6 +118,12 @@ constexpr OptionSpec kOptions[] = {
      .value_name = "order",
      .words = kOrders,
      .takers = kReportOnly},
+    {.name = "--hours",
+     .kind = ValueKind::word,
+     .summary = "hours as decimals or as hours and minutes",
+     .value_name = "hours format",
+     .words = kHoursFormats,
+     .takers = kListing},
     {.name = "--output",
      .short_name = 'o',
      .kind = ValueKind::file,
@@ -151,8 +162,14 @@ Shifts planned after now are named in the last statistics line, or on
 standard error beside csv and json.
 
 OPTIONS:
-  -f, --format table|csv|json
-                        table: the menu's table and statistics (default)
+  -f, --format table|chart|csv|json
+                        table: the menu's table and statistics (default),
+                               each date with its weekday (Mon 2026-12-21)
+                        chart: one bar per row (--by, --order) with its
+                               hours at the end, as wide as the terminal (80
+                               columns elsewhere), in eighth blocks, or in #
+                               where the terminal or locale cannot show them
+                               and with --output; then the table's statistics
                         csv: date,hours,details, or with --by
                              week,from,to,hours,days / month,from,to,hours,days;
                              details that would start a formula get a '
@@ -160,7 +177,8 @@ OPTIONS:
                                "complete", "failed", "undated",
                                "negative_hours", "rows", "days_worked",
                                "total_hours", "planned_hours",
-                               "planned_shifts"}, texts exact
+                               "planned_shifts"}, texts exact; a day's
+                               row has "weekday" ("Mon") after its date
   -b, --by day|week|month
                         one row per day worked (default), ISO week
                         (2026-W07) or month (2026-02): hours summed, worked
@@ -169,11 +187,14 @@ OPTIONS:
                         a row, 0.00 hours and 0 days when there was no work
   --order oldest|newest
                         rows oldest or newest first (default: newest)
+  --hours decimal|hm    hours as 7.75 (default) or as hours and minutes, 7:45
+                        (rounded to the minute), in table, chart and csv;
+                        json keeps numbers
 )";
 
 constexpr std::string_view kReportNotes =
     R"(Short options take "-p value" or "-pvalue"; the words of --period, --format,
---by and --order are taken in any case.
+--by, --order and --hours are taken in any case.
 Options take "--opt value" or "--opt=value".
 )";
 
@@ -198,10 +219,10 @@ PERIOD, at most one (default: --period next-14):
   --from YYYY-MM-DD --to YYYY-MM-DD
                         both dates included, at most 50 years apart
 
-COLUMNS: date; start and end (HH:MM, with the date when it falls on another
-day; empty when the record has none); hours, what the record counts once
-begun; status; details, as the report describes the record, else its status
-by name. The status is one of:
+COLUMNS: date (in the table with its weekday: Mon 2026-12-21); start and end
+(HH:MM, with the date when it falls on another day; empty when the record has
+none); hours, what the record counts once begun; status; details, as the report
+describes the record, else its status by name. The status is one of:
   worked                the report counts it: it shows work and has begun
   planned               it shows work but begins after now: not counted yet
   absent                marked absent; the details say what it is
@@ -217,7 +238,7 @@ OPTIONS:
                               "undated", "negative_hours", "rows": [...]} as
                               the report's, each
                               row with the CSV's members (start and end null
-                              when none), texts exact
+                              when none) and "weekday" ("Mon"), texts exact
                         ics: an iCalendar file for calendar programs, named
                              "Korvani shifts" and asking to be fetched
                              hourly, one event per record but the ones not
@@ -228,11 +249,14 @@ OPTIONS:
                              else its start (or date) and text, and carries
                              a hash of the account, so a subscribed calendar
                              updates in place when a shift moves or changes
+  --hours decimal|hm    hours as 7.75 (default) or as hours and minutes, 7:45
+                        (rounded to the minute), in table and csv; json keeps
+                        numbers
 )";
 
 constexpr std::string_view kShiftsNotes =
-    R"(Short options take "-p value" or "-pvalue"; the words of --period and --format
-are taken in any case.
+    R"(Short options take "-p value" or "-pvalue"; the words of --period, --format and
+--hours are taken in any case.
 Options take "--opt value" or "--opt=value".
 )";
 
@@ -323,6 +347,7 @@ EXAMPLES:
   korvani report --month 2026-11 --by week
   korvani report -p last-quarter -f csv > quarter.csv
   korvani report --year 2025 -b month
+  korvani report --month 2026-11 --format chart --hours hm
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
   korvani shifts --period next-month --format csv -o schedule.csv
   korvani shifts -o ~/shifts.ics   # from cron, for a calendar (ics by its name)
@@ -334,9 +359,9 @@ EXAMPLES:
 constexpr std::string_view kCompletion = R"(
 korvani completion prints the shell completion script for bash, zsh or fish,
 made from the commands and options this program takes: the commands, their
-options, the words of --period, --format, --by and --order with a line on
-each, and file names after --output. The package and make install put all
-three in place; to load one yourself:
+options, the words of --period, --format, --by, --order and --hours with a
+line on each, and file names after --output. The package and make install put
+all three in place; to load one yourself:
   bash                  source <(korvani completion bash)
   zsh                   korvani completion zsh > "${fpath[1]}/_korvani"
   fish                  korvani completion fish | source

@@ -81,6 +81,14 @@ Result<std::optional<AskedPeriod>> read_period(const RawOptions& raw, Command co
   return *read;
 }
 
+Result<HoursFormat> read_hours_format(const RawOptions& raw, Command command) {
+  static constexpr Named<HoursFormat> kHours[] = {{"decimal", HoursFormat::decimal},
+                                                  {"hm", HoursFormat::hm}};
+  const auto hours = read_named<HoursFormat>(raw, "--hours", command, kHours);
+  if (!hours) return failure(hours.error());
+  return hours->value_or(HoursFormat::decimal);
+}
+
 Result<std::optional<std::string>> read_output_file(const RawOptions& raw) {
   const std::string* file = raw.value("--output");
   if (file == nullptr) return std::nullopt;

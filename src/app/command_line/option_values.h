@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/command_line/command_options.h"
+#include "report/cell_form.h"
 #include "report/period.h"
 #include "util/result.h"
 #include "util/text.h"
@@ -49,6 +50,9 @@ Result<std::optional<T>> read_named(const RawOptions& raw, std::string_view opti
 // of them. A preset `command` does not take is refused as read_word says.
 Result<std::optional<AskedPeriod>> read_period(
     const RawOptions& raw, Command command, std::string (*refuse)(std::string_view word) = nullptr);
+
+// --hours: decimal (the default) or hm.
+Result<HoursFormat> read_hours_format(const RawOptions& raw, Command command);
 
 // --output: the file named, never an empty name; none for standard output.
 Result<std::optional<std::string>> read_output_file(const RawOptions& raw);

@@ -6,13 +6,16 @@
 #include "app/commands/command_period.h"
 #include "app/commands/command_run.h"
 #include "app/commands/report_command_output.h"
+#include "app/process/named_descriptor.h"
 #include "app/process/time_zone.h"
 
 namespace korvani {
 namespace {
 
-constexpr Named<ReportFormat> kFormats[] = {
-    {"table", ReportFormat::table}, {"csv", ReportFormat::csv}, {"json", ReportFormat::json}};
+constexpr Named<ReportFormat> kFormats[] = {{"table", ReportFormat::table},
+                                            {"chart", ReportFormat::chart},
+                                            {"csv", ReportFormat::csv},
+                                            {"json", ReportFormat::json}};
 constexpr Named<Grouping> kGroupings[] = {
     {"day", Grouping::day}, {"week", Grouping::week}, {"month", Grouping::month}};
 constexpr Named<RowOrder> kOrders[] = {{"oldest", RowOrder::oldest_first},
@@ -45,8 +48,11 @@ Result<ReportCommandOptions> report_options(const RawOptions& raw) {
   if (!by) return failure(by.error());
   const auto order = read_named<RowOrder>(raw, "--order", Command::report, kOrders);
   if (!order) return failure(order.error());
+  const auto hours = read_hours_format(raw, Command::report);
+  if (!hours) return failure(hours.error());
   auto output = read_output_file(raw);
   if (!output) return failure(output.error());
+  report.hours = *hours;
   report.format = format->value_or(report.format);
   report.by = by->value_or(report.by);
   report.order = order->value_or(report.order);
@@ -91,12 +97,15 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
   const LocalDateTime local = now();
   const auto period = command_period(options.period, local, Reach::up_to_today, io.messages);
   if (!period) return period.error();
-  const ReportCommandRequest report{.period = *period,
-                                    .format = options.format,
-                                    .by = options.by,
-                                    .zone = local_zone_name(),
-                                    .order = options.order,
-                                    .now = local_instant(local)};
+  const ReportCommandRequest report{
+      .period = *period,
+      .format = options.format,
+      .by = options.by,
+      .zone = local_zone_name(),
+      .order = options.order,
+      .now = local_instant(local),
+      .hours = options.hours,
+      .chart_elsewhere = options.output && named_descriptor(*options.output) != 1};
   return print_report_command_output(service, report, *password, io.messages, io.output);
 }
 

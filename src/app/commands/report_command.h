@@ -26,13 +26,15 @@ struct ReportCommandOptions {
   ReportFormat format = ReportFormat::table;
   Grouping by = Grouping::day;
   RowOrder order = RowOrder::newest_first;
+  HoursFormat hours = HoursFormat::decimal;
   std::optional<std::string> output;  // the file to replace, when not standard output
   bool password_stdin = false;
 };
 
 // The report's options from `raw`, or what is wrong with them: it needs a period, and refuses
 // the periods ahead, pointing at `shifts`. An --output name ending in .csv or .json (any case)
-// chooses that format, and an explicit --format that differs from it, or .ics, is refused.
+// chooses that format, and an explicit --format that differs from it, or .ics, is refused. A
+// chart written anywhere but standard output is drawn in '#' (report_command_output.h).
 Result<ReportCommandOptions> report_options(const RawOptions& raw);
 
 // The report as its command line asks (report_options), run with its result where --output

@@ -5,8 +5,10 @@
 
 #include "app/commands/data_output.h"
 #include "app/session/work_days_retrieval.h"
+#include "report/report_chart.h"
 #include "report/report_table.h"
 #include "report/work_days.h"
+#include "terminal/terminal_caps.h"
 
 namespace korvani {
 namespace {
@@ -14,22 +16,37 @@ namespace {
 void write_table(Console& output, const WorkDaysOutcome& outcome,
                  const ReportCommandRequest& report) {
   if (outcome.days.empty()) return;
-  output.print_lines(
-      table_report(outcome.days, report.by, report.period, outcome.coverage, outcome.planned,
-                   {.max_width = output.width(), .unicode = output.unicode()}, report.order));
+  output.print_lines(table_report(outcome.days, report.by, report.period, outcome.coverage,
+                                  outcome.planned,
+                                  {.max_width = output.width(), .unicode = output.unicode()},
+                                  report.order, {.weekday = true, .hours = report.hours}));
+}
+
+void write_chart(Console& output, const WorkDaysOutcome& outcome,
+                 const ReportCommandRequest& report) {
+  if (outcome.days.empty()) return;
+  // A chart kept in a file is read anywhere, by whatever shows it: plain '#' reads everywhere.
+  const ChartLayout layout{.width = drawing_width(output.width()),
+                           .unicode = output.unicode() && !report.chart_elsewhere,
+                           .hours = report.hours};
+  output.print_lines(chart_report(outcome.days, report.by, report.period, outcome.coverage,
+                                  outcome.planned, layout, report.order));
 }
 
 void write_report(Console& output, const WorkDaysOutcome& outcome,
                   const ReportCommandRequest& report) {
   switch (report.format) {
     case ReportFormat::csv:
-      return write_data(output, csv_report(outcome.days, report.by, report.period, report.order));
+      return write_data(
+          output, csv_report(outcome.days, report.by, report.period, report.order, report.hours));
     case ReportFormat::json:
       return write_data(output,
                         json_report(outcome.days, report.by, report.period, outcome.coverage,
                                     outcome.planned, report.zone, report.order));
     case ReportFormat::table:
       return write_table(output, outcome, report);
+    case ReportFormat::chart:
+      return write_chart(output, outcome, report);
   }
 }
 
@@ -45,8 +62,10 @@ ExitStatus print_report_command_output(ServiceSession& service, const ReportComm
   write_report(output, outcome, report);
   if (!output.writable()) return ExitStatus::write_failed;
   print_reading_notes(messages, outcome.coverage);
-  // A table says it in its statistics.
-  const bool table_shown = report.format == ReportFormat::table && !outcome.days.empty();
+  // A table or a chart says it in its statistics.
+  const bool table_shown =
+      (report.format == ReportFormat::table || report.format == ReportFormat::chart) &&
+      !outcome.days.empty();
   if (auto note = planned_note(outcome.planned); note && !table_shown) messages.print(*note);
   // A payroll check must be able to tell a report with gaps from a whole one.
   return outcome.coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;

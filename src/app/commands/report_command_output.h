@@ -21,11 +21,15 @@ struct ReportCommandRequest {
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
   RowOrder order = RowOrder::newest_first;
   Instant now;  // a shift that begins after it is planned, not work done
+  HoursFormat hours = HoursFormat::decimal;  // in the table, the chart and CSV
+  bool chart_elsewhere = false;  // the chart goes to --output, not standard output: drawn in '#'
 };
 
 // Fetches the period's records through `service` and writes the report of the work done by
-// `report.now` to `output` alone; the status line, the failure lines, the yellow notes, the
-// counts of undated and negative records and (but in a table's statistics) the shifts planned
+// `report.now` to `output` alone (the table and the chart with the weekday by each day, the
+// chart as wide as `output`'s terminal or drawing_width says, in eighth blocks when `output` is
+// Unicode and not chart_elsewhere, else '#'); the status line, the failure lines, the yellow notes,
+// the counts of undated and negative records and (but in a table's statistics) the shifts planned
 // after now go to `messages`. No call delivered: nothing on `output`, and
 // nothing_retrieved. No worked day (empty lists included): a report without work (CSV and
 // JSON by week or month list the period's groups at 0; nothing for the table). Otherwise ok, or

@@ -29,9 +29,12 @@ Result<ShiftsCommandOptions> shifts_options(const RawOptions& raw) {
   shifts.period = period->value_or(shifts.period);
   const auto format = read_named<ShiftsFormat>(raw, "--format", Command::shifts, kFormats);
   if (!format) return failure(format.error());
+  const auto hours = read_hours_format(raw, Command::shifts);
+  if (!hours) return failure(hours.error());
   auto output = read_output_file(raw);
   if (!output) return failure(output.error());
   shifts.format = format->value_or(shifts.format);
+  shifts.hours = *hours;
   shifts.output = std::move(*output);
   const auto fitted =
       fit_output_name<ShiftsFormat>(raw, shifts.output, kFormats, shifts.format, no_such_form);
@@ -81,6 +84,7 @@ ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCr
       .format = options.format,
       .zone = local_zone_name(),
       .now = local_instant(local),
+      .hours = options.hours,
       .account = calendar_account(service.client().employee_id(), given.email.value_or(""))};
   return print_shifts_command_output(service, request, *password, io.messages, io.output);
 }

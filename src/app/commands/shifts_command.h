@@ -19,6 +19,7 @@ namespace korvani {
 struct ShiftsCommandOptions {
   AskedPeriod period = PeriodChoice::next_14_days;
   ShiftsFormat format = ShiftsFormat::table;
+  HoursFormat hours = HoursFormat::decimal;
   std::optional<std::string> output;  // the file to replace, when not standard output
   bool password_stdin = false;
 };

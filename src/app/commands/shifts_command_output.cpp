@@ -16,7 +16,7 @@ void write_list(Console& output, const ShiftReadings& list, const ReportCoverage
                 const ShiftsCommandRequest& request) {
   switch (request.format) {
     case ShiftsFormat::csv:
-      return write_data(output, shifts_csv(list.rows));
+      return write_data(output, shifts_csv(list.rows, request.hours));
     case ShiftsFormat::json:
       return write_data(output, shifts_json(list.rows, request.period, coverage, request.zone));
     case ShiftsFormat::ics:
@@ -26,7 +26,8 @@ void write_list(Console& output, const ShiftReadings& list, const ReportCoverage
     case ShiftsFormat::table:
       if (list.rows.empty()) return;
       output.print_lines(shifts_table(list.rows, request.period, coverage,
-                                      {.max_width = output.width(), .unicode = output.unicode()}));
+                                      {.max_width = output.width(), .unicode = output.unicode()},
+                                      {.weekday = true, .hours = request.hours}));
   }
 }
 

@@ -21,14 +21,16 @@ struct ShiftsCommandRequest {
   ShiftsFormat format = ShiftsFormat::table;
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
   Instant now;               // tells worked from planned
-  std::string account{};     // the account the calendar's UIDs carry, hashed (calendar_account)
+  HoursFormat hours = HoursFormat::decimal;  // in the table and CSV
+  std::string account{};  // the account the calendar's UIDs carry, hashed (calendar_account)
 };
 
 // The account as the calendar's UIDs name it: its employee id when the sign-in gave one
 // (a number and its text alike), else its e-mail in lower case.
 std::string calendar_account(const std::optional<Json>& employee_id, std::string_view email);
 
-// Fetches the period's records through `service` and writes the list to `output` alone; the
+// Fetches the period's records through `service` and writes the list to `output` alone (the
+// table with the weekday by each date); the
 // status line, the failure lines, the yellow notes and the count of undated records go to
 // `messages`. No call delivered: nothing on `output`, and nothing_retrieved. No record listed:
 // the format's empty form (nothing for the table) and a yellow note. Otherwise ok, or

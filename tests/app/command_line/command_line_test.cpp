@@ -117,11 +117,11 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
       {.args = {"report", "--from", "1976-12-14", "--to", "2026-12-15"},
        .error = "A period may span at most 50 years."},
       {.args = {"report", "--period", "last-30", "--format", "xml"},
-       .error = "Unknown format \"xml\" (use table, csv or json)."},
+       .error = "Unknown format \"xml\" (use table, chart, csv or json)."},
       {.args = {"report", "--period", "last-30", "--format", "jsno"},
-       .error = "Unknown format \"jsno\" (use table, csv or json). Did you mean \"json\"?"},
+       .error = "Unknown format \"jsno\" (use table, chart, csv or json). Did you mean \"json\"?"},
       {.args = {"report", "--period", "last-30", "-f", "JSNO"},
-       .error = "Unknown format \"JSNO\" (use table, csv or json). Did you mean \"json\"?"},
+       .error = "Unknown format \"JSNO\" (use table, chart, csv or json). Did you mean \"json\"?"},
       {.args = {"report", "--period", "last-30", "--by", "year"},
        .error = "Unknown grouping \"year\" (use day, week or month)."},
       {.args = {"report", "--period", "last-30", "--order", "latest"},
@@ -149,7 +149,7 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
        .error = "The report counts work done; for the shifts ahead, run: korvani shifts --period "
                 "next-month"},
       {.args = {"report", "--period", "last-30", "--format", "ics"},
-       .error = "Unknown format \"ics\" (use table, csv or json)."},
+       .error = "Unknown format \"ics\" (use table, chart, csv or json)."},
       {.args = {"shifts", "--period", "next-6"},
        .error = "Unknown period \"next-6\" (use last-30, last-365, this-month, this-year, "
                 "last-month, last-week, this-week, today, yesterday, last-year, this-quarter, "
@@ -157,6 +157,13 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
                 "\"next-7\"?"},
       {.args = {"shifts", "-f", "ical"},
        .error = "Unknown format \"ical\" (use table, csv, json or ics)."},
+      {.args = {"shifts", "--format", "chart"},
+       .error = "Unknown format \"chart\" (use table, csv, json or ics)."},
+      {.args = {"report", "--period", "last-30", "--hours", "minutes"},
+       .error = "Unknown hours format \"minutes\" (use decimal or hm)."},
+      {.args = {"shifts", "--hours=decimla"},
+       .error = "Unknown hours format \"decimla\" (use decimal or hm). Did you mean \"decimal\"?"},
+      {.args = {"profile", "--hours", "hm"}, .error = "Unknown option: --hours"},
       {.args = {"shifts", "--by", "week"}, .error = "Unknown option: --by"},
       {.args = {"shifts", "--order", "oldest"}, .error = "Unknown option: --order"},
       {.args = {"shifts", "--from", "2027-01-01"},
@@ -307,7 +314,7 @@ TEST(CommandLine, TheOutputFileIsTakenAsGivenInEveryForm) {
 }
 
 std::string format_name(ReportFormat format) {
-  constexpr const char* kNames[] = {"table", "csv", "json"};
+  constexpr const char* kNames[] = {"table", "csv", "json", "chart"};
   return kNames[static_cast<int>(format)];
 }
 std::string format_name(ShiftsFormat format) {
@@ -340,7 +347,7 @@ TEST(CommandLine, TheOutputFilesExtensionChoosesTheFormatAndAClashIsRefused) {
       {.args = {"-o", "x.csv", "-f", "CSV"}, .report = "csv", .shifts = "csv"},
       {.args = {"--format=json", "--output", "x.json"}, .report = "json", .shifts = "json"},
       {.args = {"-o", "x.ics", "-f", "ics"},
-       .report = "Unknown format \"ics\" (use table, csv or json).",
+       .report = "Unknown format \"ics\" (use table, chart, csv or json).",
        .shifts = "ics"},
       {.args = {"-o", "x.ics", "-f", "table"},
        .report = no_calendar,
@@ -358,6 +365,13 @@ TEST(CommandLine, TheOutputFilesExtensionChoosesTheFormatAndAClashIsRefused) {
                  "--format or choose another name."},
       // Any other name: the format as --format says, or the table.
       {.args = {"-o", "x.txt", "-f", "json"}, .report = "json", .shifts = "json"},
+      {.args = {"-o", "x.txt", "-f", "chart"},
+       .report = "chart",
+       .shifts = "Unknown format \"chart\" (use table, csv, json or ics)."},
+      {.args = {"-o", "x.csv", "-f", "chart"},
+       .report = "--format chart does not match x.csv, whose name asks for csv; leave out "
+                 "--format or choose another name.",
+       .shifts = "Unknown format \"chart\" (use table, csv, json or ics)."},
       {.args = {"-o", "x.csv.txt"}, .report = "table", .shifts = "table"},
       {.args = {"-o", "x.table", "-f", "csv"}, .report = "csv", .shifts = "csv"},
       {.args = {"-o", "schedule"}, .report = "table", .shifts = "table"},
@@ -445,6 +459,31 @@ TEST(CommandLine, TheOrderIsNewestFirstUnlessAskedInAnyCase) {
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
     EXPECT_EQ(report_of(args).order, c.expected) << ::testing::PrintToString(c.order);
   }
+}
+
+TEST(CommandLine, HoursAreDecimalUnlessAskedAndTheChartIsAFormatOfTheReport) {
+  struct Case {
+    std::vector<std::string_view> args;
+    HoursFormat expected;
+  };
+  const Case cases[] = {
+      {.args = {"report", "-p", "last-month"}, .expected = HoursFormat::decimal},
+      {.args = {"report", "-p", "last-month", "--hours", "HM"}, .expected = HoursFormat::hm},
+      {.args = {"report", "-p", "last-month", "--hours=decimal"}, .expected = HoursFormat::decimal},
+      {.args = {"shifts"}, .expected = HoursFormat::decimal},
+      {.args = {"shifts", "--hours", "hm", "-f", "csv"}, .expected = HoursFormat::hm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    if (c.args[0] == "report") {
+      EXPECT_EQ(report_of(c.args).hours, c.expected);
+    } else {
+      EXPECT_EQ(shifts_of(c.args).hours, c.expected);
+    }
+  }
+  const auto chart = report_of({"report", "-p", "last-month", "-f", "Chart", "-b", "week"});
+  EXPECT_EQ(chart.format, ReportFormat::chart);
+  EXPECT_EQ(chart.by, Grouping::week);
 }
 
 TEST(CommandLine, ACustomRangeIsMidnightOfBothDatesAndEqualDatesAreAccepted) {

@@ -12,6 +12,7 @@
 #include "support/scripted_transport.h"
 #include "support/shift_answers.h"
 #include "support/span_text.h"
+#include "terminal/cell_width.h"
 
 namespace korvani {
 namespace {
@@ -50,6 +51,12 @@ class ReportOutputTest : public ::testing::Test {
 
   ExitStatus run(Console& output, ReportFormat format, Grouping by = Grouping::day) {
     return run_noting(output, messages.console(), format, by);
+  }
+
+  ExitStatus run_asking(Console& output, const ReportCommandRequest& request) {
+    ServiceSession session(transport, {.base_url = std::string(kScriptedBase)}, messages.console(),
+                           ConsoleReporter::SignInWords::menu, {.session_token = "token-abc"});
+    return print_report_command_output(session, request, kSecret, messages.console(), output);
   }
 
   // With the messages going to `notes`.
@@ -127,6 +134,42 @@ TEST_F(ReportOutputTest, TheTableFormatIsTheMenusTableAndStatistics) {
                              " - Period: 2026-01-01 to 2026-03-15\n"
                              " - Days Worked: 2\n"
                              " - Total Hours: 14.62\n"));  // 14.625, ties to even
+  EXPECT_EQ(messages.text(), "");
+}
+
+// Off a terminal the chart is 80 columns wide; in a file of --output its bars are '#'. Either
+// ends with the table's statistics.
+TEST_F(ReportOutputTest, TheChartFitsEightyColumnsOffATerminalAndEndsWithTheTablesStatistics) {
+  struct Case {
+    HoursFormat hours;
+    bool elsewhere;
+    std::string_view cell;  // of the longest bar, which fills 80 - 14 - 4 - 2 columns
+    const char* figure;
+  };
+  const Case cases[] = {{HoursFormat::decimal, false, "█", " 7.50"},
+                        {HoursFormat::hm, true, "#", " 7:30"}};
+  const std::vector<std::string> starts = {
+      "Worked Hours by Day", "Tue 2026-03-10 ", "Mon 2026-03-02 ",   "",
+      "Work Statistics:",    " - Period: ",     " - Days Worked: 2", " - Total Hours: "};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(kRecords));
+    CapturedConsole chart;
+    const ReportCommandRequest request{.period = kPeriod,
+                                       .format = ReportFormat::chart,
+                                       .now = kNow,
+                                       .hours = c.hours,
+                                       .chart_elsewhere = c.elsewhere};
+    EXPECT_EQ(run_asking(chart.console(), request), ExitStatus::ok);
+    const std::vector<std::string> lines = chart.lines();
+    expect_lines_starting(lines, starts);
+    ASSERT_EQ(lines.size(), starts.size());
+    std::string longest = "Tue 2026-03-10 ";
+    for (int i = 0; i < 60; ++i) longest += c.cell;
+    EXPECT_EQ(lines[1], longest + c.figure);
+    EXPECT_EQ(display_width(lines[2]), 80);
+    EXPECT_THAT(lines[7], EndsWith(c.hours == HoursFormat::hm ? "14:38" : "14.62"));
+  }
   EXPECT_EQ(messages.text(), "");
 }
 
