@@ -85,6 +85,11 @@ TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
       {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"}, .part = "before end date"},
       {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"}, .part = "50 years"},
       {.args = {"report", "--period", "last-30", "--format", "xml"}, .part = "\"xml\""},
+      {.args = {"report", "-p", "last-30", "--expect", "40h"}, .part = "\"40h\""},
+      {.args = {"report", "-p", "last-30", "--expect", "8/month"}, .part = "\"8/month\""},
+      {.args = {"report", "-p", "last-30", "--expect", "40", "--workdays", "mon-fry"},
+       .part = "\"fry\""},
+      {.args = {"report", "-p", "last-30", "--workdays", "mon-thu"}, .part = "--expect"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.part);
@@ -409,6 +414,28 @@ TEST_F(ReportModeTest, WeeksRunOldestFirstWhenAskedWithTheWeeksWithoutWork) {
   EXPECT_EQ(lines[9], "2026-W09,2026-02-23,2026-03-01,6.00,1");
   EXPECT_EQ(lines[10], "2026-W10,2026-03-02,2026-03-08,0.00,0");
   EXPECT_EQ(lines[11], "2026-W11,2026-03-09,2026-03-15,7.50,1");
+}
+
+// Two weeks in the past: the first with an absence on its Wednesday, so it expects four days.
+TEST_F(ReportModeTest, ExpectWeighsEachWeekAgainstTheContractAndCreditsAbsences) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.5},
+    {"Date": "2026-03-03T08:00:00", "ActualShiftHours": 8},
+    {"Date": "2026-03-04T00:00:00", "IsAbsent": true, "ActivityName": "Vacation"},
+    {"Date": "2026-03-09T08:00:00", "ActualShiftHours": 8},
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 9.5},
+    {"Date": "2026-03-11T08:00:00", "ActualShiftHours": 8},
+    {"Date": "2026-03-12T08:00:00", "ActualShiftHours": 8},
+    {"Date": "2026-03-13T08:00:00", "ActualShiftHours": 8}])"});
+  const ProgramResult result =
+      report({"--from", "2026-03-02", "--to", "2026-03-15", "--by", "week", "--order", "oldest",
+              "--format", "csv", "--expect", "40/week"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "week,from,to,hours,days,expected,balance\n"
+            "2026-W10,2026-03-02,2026-03-08,15.50,2,32.00,-16.50\n"
+            "2026-W11,2026-03-09,2026-03-15,41.50,5,40.00,+1.50\n");
+  EXPECT_EQ(result.err, "");
 }
 
 TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {

@@ -172,5 +172,40 @@ TEST(ReportTable, TheGroupedTableShowsLabelsHoursAndDays) {
   EXPECT_EQ(grouped_table(days, Grouping::month, period).columns[0].header, "Month");
 }
 
+TEST(ReportTable, WithExpectTheTablesAndStatisticsWeighTheHours) {
+  const WorkDays days = {{2026y / 3 / 2, {9.5, "Desk"}}, {2026y / 3 / 3, {4, "Desk"}}};
+  const Period period = custom_period(2026y / 3 / 2, 2026y / 3 / 4);
+  const ExpectedHours expected(Contract{.hours = {8, ContractUnit::day}}, 2026y / 3 / 2,
+                               2026y / 3 / 4, {}, 2026y / 3 / 31);
+  const Table by_day = expected_days_table(days, period, expected);
+  ASSERT_EQ(by_day.columns.size(), 5u);
+  EXPECT_EQ(by_day.columns[2].header, "Expected");
+  EXPECT_EQ(by_day.columns[3].header, "Balance");
+  const std::vector<std::vector<std::string>> day_rows = {
+      {"2026-03-04", "0.00", "8.00", "-8.00", ""},
+      {"2026-03-03", "4.00", "8.00", "-4.00", "Desk"},
+      {"2026-03-02", "9.50", "8.00", "+1.50", "Desk"}};
+  EXPECT_EQ(by_day.rows, day_rows);
+  const Table by_week =
+      grouped_table(days, Grouping::week, period, RowOrder::newest_first, &expected);
+  const std::vector<std::vector<std::string>> week_rows = {
+      {"2026-W10", "2026-03-02", "2026-03-04", "13.50", "24.00", "-10.50", "2"}};
+  EXPECT_EQ(by_week.rows, week_rows);
+  EXPECT_EQ(by_week.columns[6].header, "Days");
+
+  const auto lines = statistics_lines(days, period, &expected);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(plain_line(lines[5]), " - Expected Hours: 24.00");
+  EXPECT_EQ(plain_line(lines[6]), " - Balance: -10.50");
+  EXPECT_EQ(lines[6][1].style, Style::bold_red);
+  const ExpectedHours less(Contract{.hours = {4, ContractUnit::day}}, 2026y / 3 / 2, 2026y / 3 / 4,
+                           {}, 2026y / 3 / 31);
+  const auto over = statistics_lines(days, period, &less);
+  EXPECT_EQ(plain_line(over[6]), " - Balance: +1.50");
+  EXPECT_EQ(over[6][1].style, Style::bold_green);
+  // Without a contract, the statistics as they were.
+  EXPECT_EQ(statistics_lines(days, period).size(), 5u);
+}
+
 }  // namespace
 }  // namespace korvani

@@ -113,6 +113,16 @@ constexpr OptionSpec kOptions[] = {
      .value_name = "order",
      .words = kOrders,
      .takers = kReportOnly},
+    {.name = "--expect",
+     .kind = ValueKind::text,
+     .summary = "the contract's hours, to show the balance against",
+     .value_name = "HOURS[/week|/day]",
+     .takers = kReportOnly},
+    {.name = "--workdays",
+     .kind = ValueKind::text,
+     .summary = "the weekdays the expected hours fall on",
+     .value_name = "DAYS",
+     .takers = kReportOnly},
     {.name = "--output",
      .short_name = 'o',
      .kind = ValueKind::file,
@@ -169,6 +179,21 @@ OPTIONS:
                         a row, 0.00 hours and 0 days when there was no work
   --order oldest|newest
                         rows oldest or newest first (default: newest)
+  --expect HOURS[/week|/day]
+                        the contract's hours (40, 37.5/week, 8/day; a bare
+                        number is per week): each work day up to today
+                        expects the hours a week divided by the work days a
+                        week, or the hours a day; a day with an absence
+                        record expects nothing (it is credited), nor does a
+                        day after today. Every row gets its expected hours
+                        and balance (hours - expected: +2.50, -16.25, 0.00),
+                        by day the work days without work too; the
+                        statistics end with Expected Hours and Balance; csv
+                        adds expected,balance; json "expected_hours" and
+                        "balance" on each row and the whole
+  --workdays DAYS       the work days of --expect (default: mon-fri): English
+                        weekday names in any case, joined by commas or as
+                        ranges (mon,wed-fri; sat-tue runs over Sunday)
 )";
 
 constexpr std::string_view kReportNotes =
@@ -323,6 +348,7 @@ EXAMPLES:
   korvani report --month 2026-11 --by week
   korvani report -p last-quarter -f csv > quarter.csv
   korvani report --year 2025 -b month
+  korvani report --period this-month --by week --expect 37.5
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
   korvani shifts --period next-month --format csv -o schedule.csv
   korvani shifts -o ~/shifts.ics   # from cron, for a calendar (ics by its name)
