@@ -294,6 +294,35 @@ TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
   EXPECT_EQ(table.text(), "");
 }
 
+// With a contract, a period without work still owes its hours: the table shows the days that
+// expected them, and the absence read from the records is credited.
+TEST_F(ReportOutputTest, WithExpectAPeriodWithoutWorkShowsWhatItOwes) {
+  transport.script("GET", "/actualshifts/past/2026-03-06", reply_ok(R"([
+    {"Date": "2026-03-03T00:00:00", "IsAbsent": true, "ActivityName": "Vacation"}])"));
+  ServiceSession session(transport, {.base_url = std::string(kScriptedBase)}, messages.console(),
+                         ConsoleReporter::SignInWords::menu, {.session_token = "token-abc"});
+  const ReportCommandRequest request{.period = custom_period(2026y / 3 / 2, 2026y / 3 / 6),
+                                     .format = ReportFormat::table,
+                                     .order = RowOrder::oldest_first,
+                                     .now = kNow,
+                                     .expect = Contract{.hours = {8, ContractUnit::day}},
+                                     .today = 2026y / 3 / 5};
+  EXPECT_EQ(
+      print_report_command_output(session, request, kSecret, messages.console(), output.console()),
+      ExitStatus::ok);
+  const std::string out = output.text();
+  const std::string table = out.substr(0, out.find("Work Statistics:"));
+  EXPECT_LT(table.find("2026-03-02"), table.find("2026-03-04"));
+  EXPECT_LT(table.find("2026-03-04"), table.find("2026-03-05"));
+  EXPECT_EQ(table.find("2026-03-03"), std::string::npos);  // absent: credited
+  EXPECT_EQ(table.find("2026-03-06"), std::string::npos);  // after today
+  EXPECT_THAT(out, HasSubstr(" - Days Worked: 0\n"
+                             " - Total Hours: 0.00\n"
+                             " - Expected Hours: 24.00\n"
+                             " - Balance: -24.00\n"));
+  expect_lines_starting(messages.lines(), {kNothingCounted});
+}
+
 TEST_F(ReportOutputTest, OnATerminalControlCharactersAreShownNotObeyed) {
   transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(R"([
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 1, "ActualShiftText": "\u001b[2Jgone\u009b"}])"));
