@@ -51,31 +51,39 @@ void startup(const Options& options) {
     run_child(bare_run);
     run_child(run);
   }
-  std::vector<double> prompt, exit, rss, bare_prompt, bare_rss, ratios;
+  std::vector<double> prompt, exit, rss, cpu, bare_prompt, bare_rss, bare_cpu, ratios;
   for (int i = 0; i < options.runs; ++i) {
     const ChildResult bare = prompted(bare_run, "bare program", i);
     const ChildResult result = prompted(run, "start-up", i);
     prompt.push_back(result.seconds_to_marker);
     exit.push_back(result.seconds_to_exit);
     rss.push_back(static_cast<double>(result.max_rss_kib));
+    cpu.push_back(result.cpu_seconds);
+    bare_cpu.push_back(bare.cpu_seconds);
     bare_prompt.push_back(bare.seconds_to_marker);
     bare_rss.push_back(static_cast<double>(bare.max_rss_kib));
     ratios.push_back(result.seconds_to_marker / bare.seconds_to_marker);
   }
   const Summary ours = summarise(prompt);
   const Summary floor = summarise(bare_prompt);
+  const Summary ours_cpu = summarise(cpu);
+  const Summary floor_cpu = summarise(bare_cpu);
   fmt::print("start-up, {} runs (exec to \"Email:\"): {}\n", options.runs,
              describe(ours, 1e3, 2, "ms"));
   fmt::print("start-up, exec to exit:                {}\n",
              describe(summarise(exit), 1e3, 2, "ms"));
+  fmt::print("start-up, CPU time (user + system):    {}\n", describe(ours_cpu, 1e3, 2, "ms"));
   fmt::print("start-up, peak RSS:                    {}\n",
              describe(summarise(rss), 1.0 / 1024, 2, "MiB"));
   fmt::print("bare C++ program, exec to \"Email:\":   {}\n", describe(floor, 1e3, 2, "ms"));
+  fmt::print("bare C++ program, CPU time:            {}\n", describe(floor_cpu, 1e3, 2, "ms"));
   fmt::print("bare C++ program, peak RSS:            {}\n",
              describe(summarise(bare_rss), 1.0 / 1024, 2, "MiB"));
   fmt::print(
       "start-up / bare, ratio of medians:     {:.3f} (median of the {} paired ratios {:.3f})\n",
       ours.median / floor.median, options.runs, summarise(ratios).median);
+  // CPU time moves far less than wall time with the load of other processes.
+  fmt::print("start-up / bare, CPU time:             {:.3f}\n", ours_cpu.median / floor_cpu.median);
 }
 
 void report(const Options& options) {
