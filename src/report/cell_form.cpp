@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "report/expected_hours.h"
 #include "util/calendar.h"
 #include "util/text.h"
 
@@ -31,6 +32,13 @@ std::string hours_text(double hours, HoursFormat format) {
   const long long minutes = std::llround(std::abs(hours) * 60);
   const char* sign = hours < 0 && minutes != 0 ? "-" : "";
   return fmt::format("{}{}:{:02}", sign, minutes / 60, minutes % 60);
+}
+
+std::string balance_cell(double balance, HoursFormat format) {
+  if (format == HoursFormat::decimal) return balance_text(balance);
+  const std::string magnitude = hours_text(std::abs(balance), format);
+  if (magnitude == hours_text(0, format)) return magnitude;
+  return (balance < 0 ? "-" : "+") + magnitude;
 }
 
 std::string date_cell(std::chrono::year_month_day date, const CellForm& form) {

@@ -17,6 +17,10 @@ std::string_view weekday_abbreviation(std::chrono::year_month_day date);
 // ("8:00" for 7.999, "-1:30" below zero); a figure too large for minutes keeps its decimals.
 std::string hours_text(double hours, HoursFormat format);
 
+// A balance of hours signed: as balance_text writes it ("+2.50", "-16.25", "0.00"), or in hours
+// and minutes ("+2:30", "-0:15", "0:00").
+std::string balance_cell(double balance, HoursFormat format);
+
 // What a table's cells show.
 struct CellForm {
   bool weekday = false;  // "Mon 2026-12-21" rather than "2026-12-21"

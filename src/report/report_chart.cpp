@@ -52,7 +52,8 @@ std::vector<std::string_view> bar_cells(double hours, const Scale& scale, const 
   const long long part = filled % scale.steps;
   const std::string_view full = glyphs.steps == 1 ? "#" : kEighths.back();
   for (long long i = 0; i < whole; ++i) cells[static_cast<std::size_t>(i)] = full;
-  if (part > 0) cells[static_cast<std::size_t>(whole)] = kEighths[static_cast<std::size_t>(part - 1)];
+  if (part > 0)
+    cells[static_cast<std::size_t>(whole)] = kEighths[static_cast<std::size_t>(part - 1)];
   return cells;
 }
 
@@ -108,8 +109,8 @@ std::vector<std::vector<Span>> render_chart(const std::vector<ChartRow>& rows,
     label_width = std::max(label_width, row.label.size());
     figure_width = std::max(figure_width, hours_text(row.hours, layout.hours).size());
   }
-  const long long left = static_cast<long long>(layout.width) -
-                         static_cast<long long>(label_width + figure_width + 2);
+  const long long left =
+      static_cast<long long>(layout.width) - static_cast<long long>(label_width + figure_width + 2);
   const Scale scale{.room = static_cast<int>(std::max<long long>(kMinBarRoom, left)),
                     .top = largest_value(rows),
                     .steps = glyphs.steps};
@@ -122,12 +123,12 @@ std::vector<std::vector<Span>> render_chart(const std::vector<ChartRow>& rows,
 }
 
 std::vector<ChartRow> chart_rows(const WorkDays& days, Grouping by, const Period& period,
-                                 RowOrder order) {
+                                 RowOrder order, const ExpectedHours* expected) {
   std::vector<ChartRow> rows;
-  for (ReportRow& row : report_rows(days, by, period, order)) {
-    std::string label = by == Grouping::day ? date_cell(row.label, {.weekday = true})
-                                            : std::move(row.label);
-    rows.push_back({.label = std::move(label), .hours = row.hours, .expected = std::nullopt});
+  for (ReportRow& row : report_rows(days, by, period, order, expected)) {
+    std::string label =
+        by == Grouping::day ? date_cell(row.label, {.weekday = true}) : std::move(row.label);
+    rows.push_back({.label = std::move(label), .hours = row.hours, .expected = row.expected});
   }
   return rows;
 }
@@ -135,12 +136,12 @@ std::vector<ChartRow> chart_rows(const WorkDays& days, Grouping by, const Period
 std::vector<std::vector<Span>> chart_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
                                             const PlannedShifts& planned, const ChartLayout& layout,
-                                            RowOrder order) {
+                                            RowOrder order, const ExpectedHours* expected) {
   std::vector<std::vector<Span>> lines = {{{chart_title(by), Style::bold}}};
-  for (auto& line : render_chart(chart_rows(days, by, period, order), layout)) {
+  for (auto& line : render_chart(chart_rows(days, by, period, order, expected), layout)) {
     lines.push_back(std::move(line));
   }
-  for (auto& line : report_statistics(days, period, coverage, planned, layout.hours)) {
+  for (auto& line : report_statistics(days, period, coverage, planned, expected, layout.hours)) {
     lines.push_back(std::move(line));
   }
   return lines;

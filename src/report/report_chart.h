@@ -8,6 +8,7 @@
 
 #include "report/cell_form.h"
 #include "report/coverage.h"
+#include "report/expected_hours.h"
 #include "report/grouping.h"
 #include "report/period.h"
 #include "report/work_days.h"
@@ -39,15 +40,19 @@ inline constexpr int kMinBarRoom = 10;
 std::vector<std::vector<Span>> render_chart(const std::vector<ChartRow>& rows,
                                             const ChartLayout& layout);
 
-// The rows of report_rows as the chart's, in `order`: a day's label with its weekday.
+// The rows of report_rows as the chart's, in `order`: a day's label with its weekday, and with
+// `expected` each row's expected hours (by day the work days without work too).
 std::vector<ChartRow> chart_rows(const WorkDays& days, Grouping by, const Period& period,
-                                 RowOrder order = RowOrder::newest_first);
+                                 RowOrder order = RowOrder::newest_first,
+                                 const ExpectedHours* expected = nullptr);
 
 // A title ("Worked Hours by Day", "by Week", "by Month"), the bars of chart_rows, then the
-// report_statistics the table ends with.
+// report_statistics the table ends with (with `expected`, the contract's hours marked and
+// counted).
 std::vector<std::vector<Span>> chart_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
                                             const PlannedShifts& planned, const ChartLayout& layout,
-                                            RowOrder order = RowOrder::newest_first);
+                                            RowOrder order = RowOrder::newest_first,
+                                            const ExpectedHours* expected = nullptr);
 
 }  // namespace korvani

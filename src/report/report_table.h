@@ -7,6 +7,7 @@
 
 #include "report/cell_form.h"
 #include "report/coverage.h"
+#include "report/expected_hours.h"
 #include "report/grouping.h"
 #include "report/period.h"
 #include "report/work_days.h"
@@ -20,14 +21,24 @@ namespace korvani {
 Table worked_days_table(const WorkDays& days, RowOrder order = RowOrder::newest_first,
                         const CellForm& form = {});
 
+// The table "Worked Days in Period" with the contract's hours: date, hours, expected, balance
+// (balance_text), details; the days that expected hours without work too (report_rows). Dates
+// and hours as `form` writes them.
+Table expected_days_table(const WorkDays& days, const Period& period, const ExpectedHours& expected,
+                          RowOrder order = RowOrder::newest_first, const CellForm& form = {});
+
 // The table of weeks or months (report_rows, those without work included): label, the dates it
 // covers within `period`, hours, worked days; in `order`, dates and hours as `form` writes them.
+// With `expected`, the hours expected and the balance after the hours.
 Table grouped_table(const WorkDays& days, Grouping by, const Period& period,
-                    RowOrder order = RowOrder::newest_first, const CellForm& form = {});
+                    RowOrder order = RowOrder::newest_first,
+                    const ExpectedHours* expected = nullptr, const CellForm& form = {});
 
-// The lines after the table: an empty line, "Work Statistics:" and the three figures, the
-// total hours as `hours` says.
+// The lines after the table: an empty line, "Work Statistics:" and the three figures; with
+// `expected`, " - Expected Hours: …" and " - Balance: …" (red when below zero) after them.
+// Hours as `hours` says.
 std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period,
+                                                const ExpectedHours* expected = nullptr,
                                                 HoursFormat hours = HoursFormat::decimal);
 
 // " - Planned after now: 10.00 hours in 2 shifts, not counted", the figures in yellow: the
@@ -40,19 +51,22 @@ std::optional<std::vector<Span>> planned_line(const PlannedShifts& planned,
 // beside a report for programs. None when there are none.
 std::optional<std::vector<Span>> planned_note(const PlannedShifts& planned);
 
-// What a report's table or chart ends with: the statistics lines, the incomplete_line when
-// `coverage` has a gap, and last the planned_line when shifts were left out for beginning after
-// now; hours as `hours` says.
+// What a report's table or chart ends with: the statistics lines (with `expected`, the
+// contract's hours too), the incomplete_line when `coverage` has a gap, and last the
+// planned_line when shifts were left out for beginning after now; hours as `hours` says.
 std::vector<std::vector<Span>> report_statistics(const WorkDays& days, const Period& period,
                                                  const ReportCoverage& coverage,
-                                                 const PlannedShifts& planned, HoursFormat hours);
+                                                 const PlannedShifts& planned,
+                                                 const ExpectedHours* expected, HoursFormat hours);
 
 // The table of days or groups in `order` drawn within `layout`, its cells as `form` writes them,
-// then the report_statistics.
+// then the report_statistics. With `expected`, the tables and statistics with the contract's
+// hours.
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
                                             const PlannedShifts& planned, const TableLayout& layout,
                                             RowOrder order = RowOrder::newest_first,
+                                            const ExpectedHours* expected = nullptr,
                                             const CellForm& form = {});
 
 }  // namespace korvani

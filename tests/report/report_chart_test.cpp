@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "report/report_table.h"
-#include "terminal/cell_width.h"
 #include "support/span_text.h"
+#include "terminal/cell_width.h"
 
 namespace korvani {
 namespace {
@@ -70,8 +70,8 @@ TEST(ReportChart, LabelsBarsMarksAndFiguresEachHaveTheirStyle) {
   for (const Span& span : above) {
     if (!span.text.empty() && span.text != " ") styles.push_back(span.style);
   }
-  EXPECT_THAT(styles, ::testing::ElementsAre(Style::cyan, Style::green, Style::yellow,
-                                             Style::green, Style::plain));
+  EXPECT_THAT(styles, ::testing::ElementsAre(Style::cyan, Style::green, Style::yellow, Style::green,
+                                             Style::plain));
   // No expected value: no mark at all.
   for (const Span& span : lines[1]) EXPECT_NE(span.style, Style::yellow);
 }
@@ -109,16 +109,41 @@ TEST(ReportChart, RowsFollowTheGroupingAndTheOrderAndTheStatisticsAreTheTables) 
   EXPECT_EQ(by_week[2].hours, 0);
 
   for (HoursFormat hours : {HoursFormat::decimal, HoursFormat::hm}) {
-    const auto chart = plain(chart_report(days, Grouping::week, period, gap, planned,
-                                          {.width = 60, .hours = hours}));
-    const auto statistics = plain(report_statistics(days, period, gap, planned, hours));
+    const auto chart = plain(
+        chart_report(days, Grouping::week, period, gap, planned, {.width = 60, .hours = hours}));
+    const auto statistics = plain(report_statistics(days, period, gap, planned, nullptr, hours));
     ASSERT_GT(chart.size(), statistics.size());
     EXPECT_EQ(chart.front(), "Worked Hours by Week");
-    EXPECT_EQ(std::vector<std::string>(chart.end() - static_cast<long>(statistics.size()),
-                                       chart.end()),
-              statistics);
+    EXPECT_EQ(
+        std::vector<std::string>(chart.end() - static_cast<long>(statistics.size()), chart.end()),
+        statistics);
     EXPECT_EQ(chart.size(), 1 + by_week.size() + statistics.size());
   }
+}
+
+// With the contract's hours each bar is marked where they end, a work day without work is a
+// row of its own, and the statistics weigh the total against them as the table's do.
+TEST(ReportChart, TheContractsHoursMarkEachBarAndCloseTheStatistics) {
+  WorkDays days;
+  days[year(2026) / 3 / 2] = {10, "Long"};  // Monday
+  days[year(2026) / 3 / 4] = {4, "Short"};  // Wednesday; Tuesday has no work
+  const Period period = custom_period(year(2026) / 3 / 2, year(2026) / 3 / 4);
+  const ExpectedHours expected({.hours = {.hours = 40}}, year(2026) / 3 / 2, year(2026) / 3 / 4, {},
+                               year(2026) / 3 / 31);
+  const auto rows = chart_rows(days, Grouping::day, period, RowOrder::oldest_first, &expected);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].label, "Tue 2026-03-03");
+  EXPECT_EQ(rows[1].hours, 0);
+  for (const ChartRow& row : rows) EXPECT_EQ(row.expected, 8.0) << row.label;
+  const auto chart = plain(chart_report(days, Grouping::day, period, {}, {},
+                                        {.width = 40, .unicode = false, .hours = HoursFormat::hm},
+                                        RowOrder::oldest_first, &expected));
+  // 40 - 14 - 5 - 2 = 19 cells for 10 hours; 8 hours end in the 16th.
+  EXPECT_EQ(chart[1], "Mon 2026-03-02 ###############|### 10:00");
+  EXPECT_EQ(chart[2], "Tue 2026-03-03                |      0:00");
+  EXPECT_EQ(chart[3], "Wed 2026-03-04 ########       |      4:00");
+  EXPECT_EQ(std::vector<std::string>(chart.end() - 2, chart.end()),
+            (std::vector<std::string>{" - Expected Hours: 24:00", " - Balance: -10:00"}));
 }
 
 }  // namespace

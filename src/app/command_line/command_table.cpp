@@ -124,6 +124,16 @@ constexpr OptionSpec kOptions[] = {
      .value_name = "hours format",
      .words = kHoursFormats,
      .takers = kListing},
+    {.name = "--expect",
+     .kind = ValueKind::text,
+     .summary = "the contract's hours, to show the balance against",
+     .value_name = "HOURS[/week|/day]",
+     .takers = kReportOnly},
+    {.name = "--workdays",
+     .kind = ValueKind::text,
+     .summary = "the weekdays the expected hours fall on",
+     .value_name = "DAYS",
+     .takers = kReportOnly},
     {.name = "--output",
      .short_name = 'o',
      .kind = ValueKind::file,
@@ -169,7 +179,9 @@ OPTIONS:
                                hours at the end, as wide as the terminal (80
                                columns elsewhere), in eighth blocks, or in #
                                where the terminal or locale cannot show them
-                               and with --output; then the table's statistics
+                               and with --output; with --expect a mark (| or
+                               a thin line) at the row's expected hours; then
+                               the table's statistics
                         csv: date,hours,details, or with --by
                              week,from,to,hours,days / month,from,to,hours,days;
                              details that would start a formula get a '
@@ -190,6 +202,21 @@ OPTIONS:
   --hours decimal|hm    hours as 7.75 (default) or as hours and minutes, 7:45
                         (rounded to the minute), in table, chart and csv;
                         json keeps numbers
+  --expect HOURS[/week|/day]
+                        the contract's hours (40, 37.5/week, 8/day; a bare
+                        number is per week): each work day up to today
+                        expects the hours a week divided by the work days a
+                        week, or the hours a day; a day with an absence
+                        record expects nothing (it is credited), nor does a
+                        day after today. Every row gets its expected hours
+                        and balance (hours - expected: +2.50, -16.25, 0.00),
+                        by day the work days without work too; the
+                        statistics end with Expected Hours and Balance; csv
+                        adds expected,balance; json "expected_hours" and
+                        "balance" on each row and the whole
+  --workdays DAYS       the work days of --expect (default: mon-fri): English
+                        weekday names in any case, joined by commas or as
+                        ranges (mon,wed-fri; sat-tue runs over Sunday)
 )";
 
 constexpr std::string_view kReportNotes =
@@ -348,6 +375,7 @@ EXAMPLES:
   korvani report -p last-quarter -f csv > quarter.csv
   korvani report --year 2025 -b month
   korvani report --month 2026-11 --format chart --hours hm
+  korvani report --period this-month --by week --expect 37.5
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
   korvani shifts --period next-month --format csv -o schedule.csv
   korvani shifts -o ~/shifts.ics   # from cron, for a calendar (ics by its name)

@@ -31,6 +31,26 @@ std::string no_calendar(const std::string& file) {
          "); for a calendar file, run: korvani shifts -o " + file;
 }
 
+// --expect and --workdays, none without --expect.
+Result<std::optional<Contract>> read_contract(const RawOptions& raw) {
+  const std::string* hours = raw.value("--expect");
+  const std::string* workdays = raw.value("--workdays");
+  if (hours == nullptr) {
+    if (workdays == nullptr) return std::nullopt;
+    return failure("--workdays goes with --expect: it says which days the hours are expected on.");
+  }
+  Contract contract;
+  const auto expected = parse_expect(*hours);
+  if (!expected) return failure(expected.error());
+  contract.hours = *expected;
+  if (workdays != nullptr) {
+    const auto days = parse_workdays(*workdays);
+    if (!days) return failure(days.error());
+    contract.workdays = *days;
+  }
+  return contract;
+}
+
 }  // namespace
 
 Result<ReportCommandOptions> report_options(const RawOptions& raw) {
@@ -53,6 +73,9 @@ Result<ReportCommandOptions> report_options(const RawOptions& raw) {
   auto output = read_output_file(raw);
   if (!output) return failure(output.error());
   report.hours = *hours;
+  auto contract = read_contract(raw);
+  if (!contract) return failure(contract.error());
+  report.expect = *contract;
   report.format = format->value_or(report.format);
   report.by = by->value_or(report.by);
   report.order = order->value_or(report.order);
@@ -104,6 +127,8 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
       .zone = local_zone_name(),
       .order = options.order,
       .now = local_instant(local),
+      .expect = options.expect,
+      .today = calendar_date(local),
       .hours = options.hours,
       .chart_elsewhere = options.output && named_descriptor(*options.output) != 1};
   return print_report_command_output(service, report, *password, io.messages, io.output);

@@ -12,6 +12,7 @@
 #include "app/process/environment.h"
 #include "app/session/command_sign_in.h"
 #include "client/korvani_client.h"
+#include "report/contract.h"
 #include "report/grouping.h"
 #include "report/period.h"
 #include "report/report_formats.h"
@@ -29,12 +30,15 @@ struct ReportCommandOptions {
   HoursFormat hours = HoursFormat::decimal;
   std::optional<std::string> output;  // the file to replace, when not standard output
   bool password_stdin = false;
+  std::optional<Contract> expect;  // --expect with --workdays: the hours to weigh the work against
 };
 
 // The report's options from `raw`, or what is wrong with them: it needs a period, and refuses
 // the periods ahead, pointing at `shifts`. An --output name ending in .csv or .json (any case)
 // chooses that format, and an explicit --format that differs from it, or .ics, is refused. A
 // chart written anywhere but standard output is drawn in '#' (report_command_output.h).
+// --expect is read by parse_expect and --workdays by parse_workdays; --workdays alone is
+// refused, as it would change nothing.
 Result<ReportCommandOptions> report_options(const RawOptions& raw);
 
 // The report as its command line asks (report_options), run with its result where --output

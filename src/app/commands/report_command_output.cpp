@@ -1,10 +1,12 @@
 #include "app/commands/report_command_output.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/commands/data_output.h"
 #include "app/session/work_days_retrieval.h"
+#include "report/expected_hours.h"
 #include "report/report_chart.h"
 #include "report/report_table.h"
 #include "report/work_days.h"
@@ -13,40 +15,45 @@
 namespace korvani {
 namespace {
 
+// The report's table, when there is anything to show: work, or hours that were expected.
+bool shows_table(const WorkDaysOutcome& outcome, const ExpectedHours* expected) {
+  return !outcome.days.empty() || (expected != nullptr && expected->total() > 0);
+}
+
 void write_table(Console& output, const WorkDaysOutcome& outcome,
-                 const ReportCommandRequest& report) {
-  if (outcome.days.empty()) return;
-  output.print_lines(table_report(outcome.days, report.by, report.period, outcome.coverage,
-                                  outcome.planned,
-                                  {.max_width = output.width(), .unicode = output.unicode()},
-                                  report.order, {.weekday = true, .hours = report.hours}));
+                 const ReportCommandRequest& report, const ExpectedHours* expected) {
+  if (!shows_table(outcome, expected)) return;
+  output.print_lines(
+      table_report(outcome.days, report.by, report.period, outcome.coverage, outcome.planned,
+                   {.max_width = output.width(), .unicode = output.unicode()}, report.order,
+                   expected, {.weekday = true, .hours = report.hours}));
 }
 
 void write_chart(Console& output, const WorkDaysOutcome& outcome,
-                 const ReportCommandRequest& report) {
-  if (outcome.days.empty()) return;
+                 const ReportCommandRequest& report, const ExpectedHours* expected) {
+  if (!shows_table(outcome, expected)) return;
   // A chart kept in a file is read anywhere, by whatever shows it: plain '#' reads everywhere.
   const ChartLayout layout{.width = drawing_width(output.width()),
                            .unicode = output.unicode() && !report.chart_elsewhere,
                            .hours = report.hours};
   output.print_lines(chart_report(outcome.days, report.by, report.period, outcome.coverage,
-                                  outcome.planned, layout, report.order));
+                                  outcome.planned, layout, report.order, expected));
 }
 
 void write_report(Console& output, const WorkDaysOutcome& outcome,
-                  const ReportCommandRequest& report) {
+                  const ReportCommandRequest& report, const ExpectedHours* expected) {
   switch (report.format) {
     case ReportFormat::csv:
-      return write_data(
-          output, csv_report(outcome.days, report.by, report.period, report.order, report.hours));
+      return write_data(output, csv_report(outcome.days, report.by, report.period, report.order,
+                                           expected, report.hours));
     case ReportFormat::json:
       return write_data(output,
                         json_report(outcome.days, report.by, report.period, outcome.coverage,
-                                    outcome.planned, report.zone, report.order));
+                                    outcome.planned, report.zone, report.order, expected));
     case ReportFormat::table:
-      return write_table(output, outcome, report);
+      return write_table(output, outcome, report, expected);
     case ReportFormat::chart:
-      return write_chart(output, outcome, report);
+      return write_chart(output, outcome, report, expected);
   }
 }
 
@@ -59,13 +66,19 @@ ExitStatus print_report_command_output(ServiceSession& service, const ReportComm
                                                   EmptyAnswers::empty_report, report.now);
   if (outcome.kind == WorkDaysOutcome::Kind::nothing_retrieved)
     return ExitStatus::nothing_retrieved;
-  write_report(output, outcome, report);
+  std::optional<ExpectedHours> expected;
+  if (report.expect) {
+    expected.emplace(*report.expect, calendar_date(report.period.start),
+                     calendar_date(report.period.end), outcome.absent, report.today);
+  }
+  const ExpectedHours* weighed = expected ? &*expected : nullptr;
+  write_report(output, outcome, report, weighed);
   if (!output.writable()) return ExitStatus::write_failed;
   print_reading_notes(messages, outcome.coverage);
   // A table or a chart says it in its statistics.
   const bool table_shown =
       (report.format == ReportFormat::table || report.format == ReportFormat::chart) &&
-      !outcome.days.empty();
+      shows_table(outcome, weighed);
   if (auto note = planned_note(outcome.planned); note && !table_shown) messages.print(*note);
   // A payroll check must be able to tell a report with gaps from a whole one.
   return outcome.coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;

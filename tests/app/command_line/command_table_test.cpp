@@ -33,7 +33,8 @@ const std::map<Command, std::vector<std::string_view>> kRequired = {
 
 // A value for options of text that go alone (--from and --to go together); a command's own
 // module tests its own.
-const std::map<std::string_view, std::string> kTexts = {{"--month", "2024-02"}, {"--year", "2024"}};
+const std::map<std::string_view, std::string> kTexts = {
+    {"--month", "2024-02"}, {"--year", "2024"}, {"--expect", "40"}};
 
 std::vector<std::string_view> line_of(const CommandSpec& command, const OptionSpec* option) {
   std::vector<std::string_view> args = {command.name};
