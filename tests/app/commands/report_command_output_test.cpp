@@ -316,7 +316,7 @@ TEST_F(ReportOutputTest, WithExpectAPeriodWithoutWorkShowsWhatItOwes) {
                              " - Total Hours: 0.00\n"
                              " - Expected Hours: 24.00\n"
                              " - Balance: -24.00\n"));
-  expect_lines_starting(messages.lines(), {kNothingCounted});
+  expect_lines_starting(messages.lines(), {kNoRecords});
 }
 
 TEST_F(ReportOutputTest, OnATerminalControlCharactersAreShownNotObeyed) {
