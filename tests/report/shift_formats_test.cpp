@@ -60,7 +60,8 @@ TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
                            .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}},
                            .undated = 1,
                            .negative = 2};
-  const Json json = Json::parse(shifts_json(kRows, kPeriod, gap, "Europe/Berlin"));
+  const Json json =
+      Json::parse(shifts_json(kRows, shift_totals(kRows), kPeriod, gap, "Europe/Berlin"));
   EXPECT_EQ(
       json["period"],
       Json::parse(R"({"start": "2026-12-14", "end": "2026-12-20", "zone": "Europe/Berlin"})"));
@@ -76,19 +77,26 @@ TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
   EXPECT_EQ(json["rows"][1]["hours"], 7.12);
   EXPECT_EQ(json["rows"][2]["details"], "Two\nlines");
   EXPECT_EQ(json["rows"][3]["status"], "not worked");
+  EXPECT_EQ(json["days_absent"], 1);
+  EXPECT_EQ(json["absent_days"], Json::parse(R"({"Two lines": 1})"));
+  const ShiftTotals two_kinds{.absent_days = 3, .kinds = {{"Vacation", 2}, {"Sick leave", 1}}};
+  const Json kinds = Json::parse(shifts_json({}, two_kinds, kPeriod, {}, "UTC"))["absent_days"];
+  EXPECT_EQ(kinds, Json::parse(R"({"Vacation": 2, "Sick leave": 1})"));
+  EXPECT_EQ(kinds.begin().key(), "Vacation");
 }
 
-TEST(ShiftFormats, TheTableShowsTheRowsThenTheHoursWorkedAndPlannedAndAnyGap) {
+TEST(ShiftFormats, TheTableShowsTheRowsThenTheHoursWorkedAndPlannedTheDaysAbsentAndAnyGap) {
   const ReportCoverage gap{.calls = 3, .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}}};
-  const auto lines =
-      test::plain(shifts_table(kRows, kPeriod, gap, {.max_width = 0, .unicode = false}));
+  const auto lines = test::plain(
+      shifts_table(kRows, shift_totals(kRows), kPeriod, gap, {.max_width = 0, .unicode = false}));
   ASSERT_GE(lines.size(), 8u);
   EXPECT_THAT(lines[0], HasSubstr("Shifts in Period"));
   EXPECT_EQ(lines[2], "| Date       | Start | End   | Hours | Status     | Details       |");
   EXPECT_EQ(lines[4], "| 2026-12-14 | 07:00 | 15:30 |  8.50 | worked     | Desk, \"North\" |");
-  const std::vector<std::string> tail(lines.end() - 5, lines.end());
+  const std::vector<std::string> tail(lines.end() - 6, lines.end());
   EXPECT_THAT(tail, ElementsAre("Shift Statistics:", " - Period: 2026-12-14 to 2026-12-20",
                                 " - Hours Worked: 8.50", " - Hours Planned: 7.12",
+                                " - Days Absent: 1 (Two lines 1)",
                                 " - Incomplete: 1 of 3 calls failed; the totals may be short."));
 }
 
