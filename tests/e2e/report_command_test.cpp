@@ -13,6 +13,7 @@
 #include "app/process/password_line.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
@@ -24,6 +25,8 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
+using namespace std::string_literals;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-03-15"};
@@ -63,8 +66,8 @@ class ReportModeTest : public ::testing::Test {
   const std::string folder = fresh_folder("report-mode");
 };
 
-// Worded in command_line_test.cpp and period_test.cpp: the message, then the hint, in two
-// lines; after `report` the hint points at the report's help.
+// The message, then the hint, in two lines; after `report` the hint points at the report's
+// help.
 TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
   struct Case {
     std::vector<std::string> args;
@@ -80,9 +83,9 @@ TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
       {.args = {"report", "-p", "Last-Month", "-f", "xml"}, .part = "\"xml\""},
       {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
        .part = "Give one period"},
-      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"}, .part = "YYYY-MM-DD"},
-      {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"}, .part = "before end date"},
-      {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"}, .part = "50 years"},
+      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"}, .part = kNotADate},
+      {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"}, .part = kStartAfterEnd},
+      {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"}, .part = kPeriodTooLong},
       {.args = {"report", "--period", "last-30", "--format", "xml"}, .part = "\"xml\""},
   };
   for (const Case& c : cases) {
@@ -154,7 +157,7 @@ TEST_F(ReportModeTest, CsvGoesToStandardOutputAloneWhenAChunkFails) {
             "date,hours,details\n"
             "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
             "2026-03-02,7.12,Worked\n");
-  EXPECT_THAT(result.err, HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+  EXPECT_THAT(result.err, HasSubstr(failed_chunk("2026-01-14")));
   EXPECT_THAT(result.err, Not(HasSubstr("Welcome")));
   EXPECT_EQ(service.targets().back(), "/shifts/period/2026-01-01/2026-03-15");
 }
@@ -209,7 +212,7 @@ TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
     } else {
       const auto lines = lines_of(result.err);
       ASSERT_EQ(lines.size(), 1u) << result.err;
-      EXPECT_THAT(lines[0], StartsWith("Failed to fetch chunk at 2026-01-14: "));
+      EXPECT_THAT(lines[0], StartsWith(failed_chunk("2026-01-14")));
     }
   }
   // Every chunk failed and the period call gave nothing: nothing retrieved, status 3.
@@ -221,7 +224,7 @@ TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
 TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}])"});
-  const std::string full = "korvani: cannot write the report: No space left on device\n";
+  const std::string full = cannot_write("the report") + "No space left on device\n";
   for (const char* format : {"table", "csv", "json"}) {
     SCOPED_TRACE(format);
     std::vector<std::string> args = {KORVANI_BINARY, "report", "--format", format};
@@ -285,7 +288,7 @@ TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReac
 }
 
 TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero) {
-  const std::string no_work = "No work records";
+  const std::string no_work = kNoRecords;
   struct Case {
     const char* name;
     std::string records;  // the chunk at 2026-03-15 answers them; "" for a 503
@@ -306,11 +309,7 @@ TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero
        .csv = "date,hours,details\n",
        .err = no_work},
       // No call delivered.
-      {.name = "every chunk failed",
-       .records = "",
-       .status = 3,
-       .csv = "",
-       .err = "Could not retrieve"},
+      {.name = "every chunk failed", .records = "", .status = 3, .csv = "", .err = kNothingCame},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,8 +380,8 @@ TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
   EXPECT_EQ(json->at("failed")[0]["date"], "2026-01-14");
   EXPECT_EQ(json->at("failed")[0]["reason"], "HTTP 503");
   EXPECT_EQ(json->at("undated"), 1);
-  EXPECT_THAT(lines_of(result.err), ElementsAre(StartsWith("Failed to fetch chunk at 2026-01-14: "),
-                                                StartsWith("korvani: 1 record ")));
+  EXPECT_THAT(lines_of(result.err),
+              ElementsAre(StartsWith(failed_chunk("2026-01-14")), undated_left_out(1)));
   // The table says it under its statistics.
   args[2] = "table";
   const ProgramResult table = run(args, environment);
@@ -474,7 +473,7 @@ TEST_F(ReportModeTest, MissingCredentialsAreAUsageErrorNamingTheVariables) {
 TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBOrWithANulAndSendsNothing) {
   std::vector<std::string> args = {"report", "--password-stdin"};
   args.insert(args.end(), kRange.begin(), kRange.end());
-  const std::string too_long = "korvani: --password-stdin: the password is longer than 64 KiB.\n";
+  const std::string too_long = "korvani: --password-stdin: "s + kPasswordTooLong + ".\n";
   struct Case {
     std::string input;
     std::string err;  // "": signed in, an empty report
@@ -483,8 +482,7 @@ TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBOrWithANulAn
       {std::string(kMaxPasswordBytes, 'p') + "\n", ""},
       {std::string(kMaxPasswordBytes + 1, 'p') + "\n", too_long},
       {std::string(100 * 1000, 'p'), too_long},
-      {std::string("pass\0word\n", 10),
-       "korvani: --password-stdin: the password holds a NUL byte.\n"},
+      {std::string("pass\0word\n", 10), "korvani: --password-stdin: "s + kPasswordHasNul + ".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.size());

@@ -17,6 +17,7 @@
 #include "support/end_to_end.h"
 #include "support/folder_files.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/service_fixtures.h"
 #include "util/calendar.h"
 #include "util/json.h"
@@ -25,6 +26,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 using namespace std::chrono;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
@@ -152,7 +154,7 @@ TEST_F(ShiftsCommandTest, ExitStatusesAndStreamsAreTheReportsOnes) {
        .args = csv,
        .serve = [](FakeService& s) { answer_sign_in(s, Answer{.status = 401}); },
        .status = 1,
-       .err = "(401)"},
+       .err = sign_in_refused(401)},
       {.name = "no credentials",
        .args = csv,
        .credentials = false,
@@ -182,7 +184,7 @@ TEST_F(ShiftsCommandTest, ExitStatusesAndStreamsAreTheReportsOnes) {
              s.script("GET", kPeriodCall, Answer{.status = 503});
            },
        .status = 3,
-       .err = "Could not retrieve"},
+       .err = kNothingCame},
       {.name = "a chunk failed",
        .args = csv,
        .serve =
@@ -191,7 +193,7 @@ TEST_F(ShiftsCommandTest, ExitStatusesAndStreamsAreTheReportsOnes) {
            },
        .status = 4,
        .out = kCsv,
-       .err = "chunk at 2026-01-14"},
+       .err = failed_chunk("2026-01-14")},
       // The only source of the shifts still to come: a gap when it fails.
       {.name = "the period call failed",
        .args = csv,
@@ -303,7 +305,7 @@ TEST_F(ShiftsCommandTest, StatusListsTheRecordsAskedForAndTheStatisticsCountThem
   ASSERT_GE(lines.size(), 3u);
   EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
               ElementsAre(" - Hours Worked: 14.62", " - Hours Planned: 0.00",
-                          " - Days Absent: 1 (Holiday 1)"));
+                          days_absent("1 (Holiday 1)")));
 
   const ProgramResult json = shifts({"--status", "planned", "--format", "json"});
   EXPECT_EQ(json.status, 0);
@@ -311,8 +313,7 @@ TEST_F(ShiftsCommandTest, StatusListsTheRecordsAskedForAndTheStatisticsCountThem
   EXPECT_EQ(list["rows"], Json::array());
   EXPECT_EQ(list["days_absent"], 1);
   EXPECT_EQ(list["absent_days"], Json::parse(R"({"Holiday": 1})"));
-  EXPECT_THAT(lines_of(json.err),
-              ElementsAre("No shift records with status planned found for this period."));
+  EXPECT_THAT(lines_of(json.err), ElementsAre(no_records_with_status("planned")));
 
   service.clear_requests();
   const ProgramResult refused = shifts({"--status", "holiday"});
@@ -350,7 +351,7 @@ TEST_F(ShiftsCommandTest, CalendarFileHoldsAnEventPerRecordAndAFailedChunkKeepsI
   EXPECT_EQ(result.status, 4);
   EXPECT_EQ(file_contents(file), calendar);
   ASSERT_FALSE(lines_of(result.err).empty());
-  EXPECT_THAT(lines_of(result.err).back(), HasSubstr("kept " + file));
+  EXPECT_THAT(lines_of(result.err).back(), HasSubstr(kept_as_it_was(file, kPartNotRetrieved)));
   EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
 }
 
@@ -372,8 +373,7 @@ TEST_F(ShiftsCommandTest, AReportCountsOnlyTheShiftsBegunByNow) {
   EXPECT_EQ(report["total_hours"], 2);
   EXPECT_EQ(report["planned_shifts"], 1);
   EXPECT_EQ(report["planned_hours"], 8);
-  EXPECT_THAT(lines_of(result.err),
-              Contains("korvani: 8.00 hours in 1 shift planned after now were not counted"));
+  EXPECT_THAT(lines_of(result.err), Contains(planned_not_counted("8.00 hours in 1 shift")));
 
   service.clear_requests();
   const year_month next = today.year() / today.month() + months{1};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/service_date.h"
+#include "support/messages.h"
 #include "support/scoped_time_zone.h"
 #include "support/span_text.h"
 
@@ -13,6 +14,7 @@ namespace korvani {
 namespace {
 
 using namespace std::chrono;
+using namespace test::message;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -90,14 +92,13 @@ TEST(ShiftFormats, TheTableShowsTheRowsThenTheHoursWorkedAndPlannedTheDaysAbsent
   const auto lines = test::plain(
       shifts_table(kRows, shift_totals(kRows), kPeriod, gap, {.max_width = 0, .unicode = false}));
   ASSERT_GE(lines.size(), 8u);
-  EXPECT_THAT(lines[0], HasSubstr("Shifts in Period"));
+  EXPECT_THAT(lines[0], HasSubstr(kShiftsTitle));
   EXPECT_EQ(lines[2], "| Date       | Start | End   | Hours | Status     | Details       |");
   EXPECT_EQ(lines[4], "| 2026-12-14 | 07:00 | 15:30 |  8.50 | worked     | Desk, \"North\" |");
   const std::vector<std::string> tail(lines.end() - 6, lines.end());
-  EXPECT_THAT(tail, ElementsAre("Shift Statistics:", " - Period: 2026-12-14 to 2026-12-20",
+  EXPECT_THAT(tail, ElementsAre("Shift Statistics:", period_line("2026-12-14", "2026-12-20"),
                                 " - Hours Worked: 8.50", " - Hours Planned: 7.12",
-                                " - Days Absent: 1 (Two lines 1)",
-                                " - Incomplete: 1 of 3 calls failed; the totals may be short."));
+                                days_absent("1 (Two lines 1)"), incomplete(1, 3)));
 }
 
 // The list's start and end are local clock times, as the calendar's events are: a time the

@@ -9,6 +9,7 @@
 
 #include "report/shift_filter.h"
 #include "report/shift_formats.h"
+#include "support/messages.h"
 #include "support/span_text.h"
 
 namespace korvani {
@@ -43,7 +44,8 @@ std::string days_absent_line(const std::vector<ShiftReading>& rows) {
   const auto lines = test::plain(
       shifts_table(rows, shift_totals(rows), kPeriod, {}, {.max_width = 0, .unicode = false}));
   for (const std::string& line : lines) {
-    if (line.starts_with(" - Days Absent: ")) return line.substr(16);
+    const std::string prefix = test::message::days_absent("");
+    if (line.starts_with(prefix)) return line.substr(prefix.size());
   }
   return "(none)";
 }
