@@ -57,6 +57,14 @@ inline constexpr const char* kDaysWorked = " - Days Worked: ";
 inline std::string days_worked(int count) { return kDaysWorked + std::to_string(count); }
 inline std::string total_hours(const std::string& hours) { return " - Total Hours: " + hours; }
 
+// " - Days Absent: {figures}" under the shifts' table, figures as "3 (Vacation 2, Sick leave 1)".
+inline std::string days_absent(const std::string& figures) { return " - Days Absent: " + figures; }
+
+// The note for a list of shifts whose filter left no record of the period.
+inline std::string no_records_with_status(const std::string& statuses) {
+  return "No shift records with status " + statuses + " found for this period.";
+}
+
 // " - Planned after now: {figures}, not counted", figures as "8.00 hours in 1 shift".
 inline std::string planned_after_now(const std::string& figures) {
   return " - Planned after now: " + figures + ", not counted";
@@ -136,8 +144,8 @@ inline std::string no_session_within(const std::string& address, int seconds) {
 }
 
 inline std::string answered_without_session(const std::string& address, long status) {
-  return "korvani: the service at " + address + " answered with status " +
-         std::to_string(status) + " and gave no session";
+  return "korvani: the service at " + address + " answered with status " + std::to_string(status) +
+         " and gave no session";
 }
 
 // The report's words: "korvani: sign-in refused ({status})".
@@ -172,8 +180,10 @@ inline constexpr const char* kPasswordHasNul = "the password holds a NUL byte";
 inline constexpr const char* kPasswordTooLong = "the password is longer than 64 KiB";
 
 // Files in a shared folder that the program will not write.
-inline constexpr const char* kForeignLink = "a link another user made in a shared folder (not followed)";
-inline constexpr const char* kForeignFile = "a file another user owns in a shared folder (not written)";
+inline constexpr const char* kForeignLink =
+    "a link another user made in a shared folder (not followed)";
+inline constexpr const char* kForeignFile =
+    "a file another user owns in a shared folder (not written)";
 
 // "{what} could not be written: ", why a file was kept when the run ended whole.
 inline std::string not_written(const std::string& what) { return what + " could not be written: "; }
