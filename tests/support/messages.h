@@ -56,6 +56,23 @@ inline std::string period_line(const std::string& first, const std::string& last
 inline constexpr const char* kDaysWorked = " - Days Worked: ";
 inline std::string days_worked(int count) { return kDaysWorked + std::to_string(count); }
 inline std::string total_hours(const std::string& hours) { return " - Total Hours: " + hours; }
+// With --expect: " - Expected Hours: {hours}", " - Balance: {balance}".
+inline std::string expected_hours(const std::string& hours) {
+  return " - Expected Hours: " + hours;
+}
+inline std::string balance(const std::string& balance) { return " - Balance: " + balance; }
+
+// --expect and --workdays refused: "Invalid hours "{text}" for --expect (…)." and
+// "Unknown weekday "{name}" for --workdays (…).".
+inline std::string invalid_expect(const std::string& text) {
+  return "Invalid hours \"" + text +
+         "\" for --expect (use HOURS, HOURS/week or HOURS/day: 40, 37.5/week, 8/day).";
+}
+inline std::string unknown_weekday(const std::string& name) {
+  return "Unknown weekday \"" + name +
+         "\" for --workdays (use mon, tue, wed, thu, fri, sat, sun, joined by commas or as "
+         "ranges: mon-fri, mon,wed-fri).";
+}
 
 // " - Planned after now: {figures}, not counted", figures as "8.00 hours in 1 shift".
 inline std::string planned_after_now(const std::string& figures) {
@@ -136,8 +153,8 @@ inline std::string no_session_within(const std::string& address, int seconds) {
 }
 
 inline std::string answered_without_session(const std::string& address, long status) {
-  return "korvani: the service at " + address + " answered with status " +
-         std::to_string(status) + " and gave no session";
+  return "korvani: the service at " + address + " answered with status " + std::to_string(status) +
+         " and gave no session";
 }
 
 // The report's words: "korvani: sign-in refused ({status})".
@@ -172,8 +189,10 @@ inline constexpr const char* kPasswordHasNul = "the password holds a NUL byte";
 inline constexpr const char* kPasswordTooLong = "the password is longer than 64 KiB";
 
 // Files in a shared folder that the program will not write.
-inline constexpr const char* kForeignLink = "a link another user made in a shared folder (not followed)";
-inline constexpr const char* kForeignFile = "a file another user owns in a shared folder (not written)";
+inline constexpr const char* kForeignLink =
+    "a link another user made in a shared folder (not followed)";
+inline constexpr const char* kForeignFile =
+    "a file another user owns in a shared folder (not written)";
 
 // "{what} could not be written: ", why a file was kept when the run ended whole.
 inline std::string not_written(const std::string& what) { return what + " could not be written: "; }
