@@ -312,10 +312,8 @@ TEST_F(ReportOutputTest, WithExpectAPeriodWithoutWorkShowsWhatItOwes) {
   EXPECT_LT(table.find("2026-03-04"), table.find("2026-03-05"));
   EXPECT_EQ(table.find("2026-03-03"), std::string::npos);  // absent: credited
   EXPECT_EQ(table.find("2026-03-06"), std::string::npos);  // after today
-  EXPECT_THAT(out, HasSubstr(" - Days Worked: 0\n"
-                             " - Total Hours: 0.00\n"
-                             " - Expected Hours: 24.00\n"
-                             " - Balance: -24.00\n"));
+  EXPECT_THAT(out, HasSubstr(days_worked(0) + "\n" + total_hours("0.00") + "\n" +
+                             expected_hours("24.00") + "\n" + balance("-24.00") + "\n"));
   expect_lines_starting(messages.lines(), {kNoRecords});
 }
 
