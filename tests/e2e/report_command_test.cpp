@@ -81,7 +81,6 @@ TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
       {.args = {"help", "foo"}, .part = "Unknown command: foo", .help = "'korvani --help'"},
       {.args = {"report", "--year", "9999"}, .part = "9999 is in the future"},
       {.args = {"report", "-p", "Last-Month", "-f", "xml"}, .part = "\"xml\""},
-      {.args = {"report"}, .part = "needs a period"},
       {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
        .part = "Give one period"},
       {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"}, .part = kNotADate},
@@ -128,7 +127,7 @@ TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
 
   const ProgramResult report_help = run({"report", "--help"}, env());
   EXPECT_EQ(report_help.status, 0);
-  EXPECT_THAT(report_help.out, StartsWith("Usage: korvani report PERIOD [OPTIONS]\n"));
+  EXPECT_THAT(report_help.out, StartsWith("Usage: korvani report [PERIOD] [OPTIONS]\n"));
   EXPECT_THAT(report_help.out, HasSubstr("--month YYYY-MM"));
   EXPECT_EQ(run({"report", "-h"}, env()).out, report_help.out);
 
@@ -489,6 +488,28 @@ TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {
   EXPECT_EQ((std::chrono::sys_days(*end) - std::chrono::sys_days(*start)).count(), 30);
   EXPECT_EQ(service.targets().front(), "/login/application");
   EXPECT_EQ(service.targets().at(1), "/actualshifts/past/" + date_text(*end));
+}
+
+// Without a period, the report is this month's up to today, as --period this-month.
+TEST_F(ReportModeTest, WithoutAPeriodTheReportIsThisMonthsSoFar) {
+  using namespace std::chrono;
+  auto environment = env();
+  environment["TZ"] = "UTC";
+  const auto utc_today = [] { return year_month_day{floor<days>(system_clock::now())}; };
+  // Run again once when midnight fell within the run.
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    const year_month_day today = utc_today();
+    service.clear_requests();
+    const ProgramResult result = run({"report", "--format", "json"}, environment);
+    if (utc_today() != today && attempt == 1) continue;
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string first = date_text(today.year() / today.month() / 1d);
+    const Json json = Json::parse(result.out);
+    EXPECT_EQ(json["period"]["start"], first);
+    EXPECT_EQ(json["period"]["end"], date_text(today));
+    EXPECT_EQ(service.targets().back(), "/shifts/period/" + first + "/" + date_text(today));
+    break;
+  }
 }
 
 TEST_F(ReportModeTest, PasswordStdinReadsOneLineAndWinsOverTheEnvironment) {

@@ -285,6 +285,43 @@ TEST_F(ShiftsCommandTest, PeriodsAheadAskTheChunkAtTheirEndThenThePeriodCall) {
   }
 }
 
+// --status lists the records of the statuses asked for, in the order asked for; the statistics
+// count every record of the period.
+TEST_F(ShiftsCommandTest, StatusListsTheRecordsAskedForAndTheStatisticsCountThemAll) {
+  const ProgramResult csv =
+      shifts({"--status", "Absent,worked", "--order", "newest", "--format", "csv"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out, kHeader +
+                         "2026-03-11,,,0.00,absent,Holiday\n"
+                         "2026-03-10,08:00,15:30,7.50,worked,\"Desk, \"\"A\"\"\"\n"
+                         "2026-03-02,,,7.12,worked,Worked\n");
+  EXPECT_EQ(csv.err, "");
+
+  const ProgramResult table = shifts({"--status", "not-worked"});
+  EXPECT_EQ(table.status, 0);
+  const std::vector<std::string> lines = lines_of(table.out);
+  EXPECT_THAT(lines, Contains(HasSubstr("not worked")).Times(1));
+  EXPECT_THAT(lines, Not(Contains(HasSubstr("2026-03-11"))));  // the absence
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
+              ElementsAre(" - Hours Worked: 14.62", " - Hours Planned: 0.00",
+                          days_absent("1 (Holiday 1)")));
+
+  const ProgramResult json = shifts({"--status", "planned", "--format", "json"});
+  EXPECT_EQ(json.status, 0);
+  const Json list = Json::parse(json.out);
+  EXPECT_EQ(list["rows"], Json::array());
+  EXPECT_EQ(list["days_absent"], 1);
+  EXPECT_EQ(list["absent_days"], Json::parse(R"({"Holiday": 1})"));
+  EXPECT_THAT(lines_of(json.err), ElementsAre(no_records_with_status("planned")));
+
+  service.clear_requests();
+  const ProgramResult refused = shifts({"--status", "holiday"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, HasSubstr("Unknown status \"holiday\""));
+  EXPECT_TRUE(service.requests().empty());
+}
+
 TEST_F(ShiftsCommandTest, CalendarFileHoldsAnEventPerRecordAndAFailedChunkKeepsIt) {
   const std::string file = folder + "shifts.ics";
   ProgramResult result = shifts({"--format", "ics", "-o", file});

@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "support/messages.h"
 #include "util/text.h"
 
 namespace korvani {
 namespace {
 
 using ::testing::HasSubstr;
+using namespace test;
 
 TEST(Contract, ExpectReadsHoursAWeekOrADay) {
   struct Case {
@@ -61,9 +63,7 @@ TEST(Contract, ExpectReadsHoursAWeekOrADay) {
 }
 
 TEST(Contract, ARefusedExpectShowsTheFormsItTakes) {
-  EXPECT_EQ(parse_expect("40h").error(),
-            "Invalid hours \"40h\" for --expect (use HOURS, HOURS/week or HOURS/day: 40, "
-            "37.5/week, 8/day).");
+  EXPECT_EQ(parse_expect("40h").error(), message::invalid_expect("40h"));
   EXPECT_EQ(parse_expect("25/day").error(),
             "Invalid hours \"25/day\" for --expect (a day has 24 hours).");
 }
@@ -91,9 +91,7 @@ TEST(Contract, WorkdaysReadNamesListsAndRanges) {
       EXPECT_EQ(read->to_string(), *c.days);
     }
   }
-  EXPECT_EQ(parse_workdays("mon-fry").error(),
-            "Unknown weekday \"fry\" for --workdays (use mon, tue, wed, thu, fri, sat, sun, "
-            "joined by commas or as ranges: mon-fri, mon,wed-fri).");
+  EXPECT_EQ(parse_workdays("mon-fry").error(), message::unknown_weekday("fry"));
   EXPECT_EQ(parse_workdays("mon-fri"), kMondayToFriday);
 }
 

@@ -138,10 +138,10 @@ TEST(ReportChart, TheContractsHoursMarkEachBarAndCloseTheStatistics) {
   const auto chart = plain(chart_report(days, Grouping::day, period, {}, {},
                                         {.width = 40, .unicode = false, .hours = HoursFormat::hm},
                                         RowOrder::oldest_first, &expected));
-  // 40 - 14 - 5 - 2 = 19 cells for 10 hours; 8 hours end in the 16th.
-  EXPECT_EQ(chart[1], "Mon 2026-03-02 ###############|### 10:00");
-  EXPECT_EQ(chart[2], "Tue 2026-03-03                |      0:00");
-  EXPECT_EQ(chart[3], "Wed 2026-03-04 ########       |      4:00");
+  // 40 - 14 - 5 - 2 = 19 cells for 10 hours; 8 hours (15.2 cells) end in the 15th.
+  EXPECT_EQ(chart[1], "Mon 2026-03-02 ##############|#### 10:00");
+  EXPECT_EQ(chart[2], "Tue 2026-03-03               |      0:00");
+  EXPECT_EQ(chart[3], "Wed 2026-03-04 ########      |      4:00");
   EXPECT_EQ(std::vector<std::string>(chart.end() - 2, chart.end()),
             (std::vector<std::string>{" - Expected Hours: 24:00", " - Balance: -10:00"}));
 }

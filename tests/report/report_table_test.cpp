@@ -222,13 +222,13 @@ TEST(ReportTable, WithExpectTheTablesAndStatisticsWeighTheHours) {
 
   const auto lines = statistics_lines(days, period, &expected);
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(plain_line(lines[5]), " - Expected Hours: 24.00");
-  EXPECT_EQ(plain_line(lines[6]), " - Balance: -10.50");
+  EXPECT_EQ(plain_line(lines[5]), expected_hours("24.00"));
+  EXPECT_EQ(plain_line(lines[6]), balance("-10.50"));
   EXPECT_EQ(lines[6][1].style, Style::bold_red);
   const ExpectedHours less(Contract{.hours = {4, ContractUnit::day}}, 2026y / 3 / 2, 2026y / 3 / 4,
                            {}, 2026y / 3 / 31);
   const auto over = statistics_lines(days, period, &less);
-  EXPECT_EQ(plain_line(over[6]), " - Balance: +1.50");
+  EXPECT_EQ(plain_line(over[6]), balance("+1.50"));
   EXPECT_EQ(over[6][1].style, Style::bold_green);
   // Without a contract, the statistics as they were.
   EXPECT_EQ(statistics_lines(days, period).size(), 5u);

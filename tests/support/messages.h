@@ -56,6 +56,31 @@ inline std::string period_line(const std::string& first, const std::string& last
 inline constexpr const char* kDaysWorked = " - Days Worked: ";
 inline std::string days_worked(int count) { return kDaysWorked + std::to_string(count); }
 inline std::string total_hours(const std::string& hours) { return " - Total Hours: " + hours; }
+// With --expect: " - Expected Hours: {hours}", " - Balance: {balance}".
+inline std::string expected_hours(const std::string& hours) {
+  return " - Expected Hours: " + hours;
+}
+inline std::string balance(const std::string& balance) { return " - Balance: " + balance; }
+
+// --expect and --workdays refused: "Invalid hours "{text}" for --expect (…)." and
+// "Unknown weekday "{name}" for --workdays (…).".
+inline std::string invalid_expect(const std::string& text) {
+  return "Invalid hours \"" + text +
+         "\" for --expect (use HOURS, HOURS/week or HOURS/day: 40, 37.5/week, 8/day).";
+}
+inline std::string unknown_weekday(const std::string& name) {
+  return "Unknown weekday \"" + name +
+         "\" for --workdays (use mon, tue, wed, thu, fri, sat, sun, joined by commas or as "
+         "ranges: mon-fri, mon,wed-fri).";
+}
+
+// " - Days Absent: {figures}" under the shifts' table, figures as "3 (Vacation 2, Sick leave 1)".
+inline std::string days_absent(const std::string& figures) { return " - Days Absent: " + figures; }
+
+// The note for a list of shifts whose filter left no record of the period.
+inline std::string no_records_with_status(const std::string& statuses) {
+  return "No shift records with status " + statuses + " found for this period.";
+}
 
 // " - Planned after now: {figures}, not counted", figures as "8.00 hours in 1 shift".
 inline std::string planned_after_now(const std::string& figures) {

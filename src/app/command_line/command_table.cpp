@@ -57,6 +57,12 @@ constexpr Word kHoursFormats[] = {
     {"decimal", "hours with two decimals, 7.75"},
     {"hm", "hours and minutes, 7:45"},
 };
+constexpr Word kStatuses[] = {
+    {"worked", "records the report counts: work that has begun"},
+    {"planned", "shifts that begin after now"},
+    {"absent", "absences, such as vacation or sick leave"},
+    {"not-worked", "records without a mark of work"},
+};
 constexpr Word kShells[] = {
     {"bash", "the script for bash"},
     {"zsh", "the script for zsh"},
@@ -117,13 +123,19 @@ constexpr OptionSpec kOptions[] = {
      .summary = "which rows come first",
      .value_name = "order",
      .words = kOrders,
-     .takers = kReportOnly},
+     .takers = kListing},
     {.name = "--hours",
      .kind = ValueKind::word,
      .summary = "hours as decimals or as hours and minutes",
      .value_name = "hours format",
      .words = kHoursFormats,
      .takers = kListing},
+    {.name = "--status",
+     .kind = ValueKind::word,
+     .summary = "only the records of these statuses, a comma list",
+     .value_name = "status",
+     .words = kStatuses,
+     .takers = kShiftsOnly},
     {.name = "--expect",
      .kind = ValueKind::text,
      .summary = "the contract's hours, to show the balance against",
@@ -151,7 +163,7 @@ constexpr std::string_view kReport = R"(
 korvani report prints the worked days of a period without asking anything: the
 report alone on standard output, every message on standard error.
 
-PERIOD, one of:
+PERIOD, at most one (default: --period this-month):
   -p, --period last-30|last-365|this-month|this-year
                         rolling, ending now, as in the menu
   -p, --period last-month|last-week|this-week
@@ -259,13 +271,17 @@ so are records whose negative hours were read as none.
 
 OPTIONS:
   -f, --format table|csv|json|ics
-                        table: the list as a table (default)
+                        table: the list as a table (default), then the
+                               hours worked and planned and the days absent
+                               by kind (Days Absent: 3 (Vacation 2, Sick
+                               leave 1)), the kind being the absence's text
                         csv: date,start,end,hours,status,details
                         json: {"period": {...}, "complete", "failed",
-                              "undated", "negative_hours", "rows": [...]} as
-                              the report's, each
-                              row with the CSV's members (start and end null
-                              when none) and "weekday" ("Mon"), texts exact
+                              "undated", "negative_hours", "rows": [...],
+                              "days_absent", "absent_days": {kind: days}},
+                              the first five as the report's, each row with
+                              the CSV's members (start and end null when
+                              none) and "weekday" ("Mon"), texts exact
                         ics: an iCalendar file for calendar programs, named
                              "Korvani shifts" and asking to be fetched
                              hourly, one event per record but the ones not
@@ -276,14 +292,20 @@ OPTIONS:
                              else its start (or date) and text, and carries
                              a hash of the account, so a subscribed calendar
                              updates in place when a shift moves or changes
+  --status worked,planned,absent,not-worked
+                        list only the records of these statuses, any of them
+                        (default: all); the statistics still count every
+                        record of the period
+  --order oldest|newest
+                        rows oldest or newest first (default: oldest)
   --hours decimal|hm    hours as 7.75 (default) or as hours and minutes, 7:45
                         (rounded to the minute), in table and csv; json keeps
                         numbers
 )";
 
 constexpr std::string_view kShiftsNotes =
-    R"(Short options take "-p value" or "-pvalue"; the words of --period, --format and
---hours are taken in any case.
+    R"(Short options take "-p value" or "-pvalue"; the words of --period, --format,
+--status, --order and --hours are taken in any case.
 Options take "--opt value" or "--opt=value".
 )";
 
@@ -387,9 +409,9 @@ EXAMPLES:
 constexpr std::string_view kCompletion = R"(
 korvani completion prints the shell completion script for bash, zsh or fish,
 made from the commands and options this program takes: the commands, their
-options, the words of --period, --format, --by, --order and --hours with a
-line on each, and file names after --output. The package and make install put
-all three in place; to load one yourself:
+options, the words an option takes (--period, --format, ...) with a line on
+each, and file names after --output. The package and make install put all
+three in place; to load one yourself:
   bash                  source <(korvani completion bash)
   zsh                   korvani completion zsh > "${fpath[1]}/_korvani"
   fish                  korvani completion fish | source
@@ -413,7 +435,7 @@ constexpr CommandSpec kCommands[] = {
      .parse = menu_run},
     {.id = Command::report,
      .name = "report",
-     .usage = "report PERIOD [OPTIONS]",
+     .usage = "report [PERIOD] [OPTIONS]",
      .summary = "print one report for scripts",
      .noun = "the report",
      .sections = kReportSections,

@@ -58,10 +58,7 @@ Result<ReportCommandOptions> report_options(const RawOptions& raw) {
   report.password_stdin = raw.flag("--password-stdin");
   const auto period = read_period(raw, Command::report, ahead);
   if (!period) return failure(period.error());
-  if (!*period) {
-    return failure("The report needs a period: --period, --month, --year, or --from with --to.");
-  }
-  report.period = **period;
+  report.period = period->value_or(report.period);
   const auto format = read_named<ReportFormat>(raw, "--format", Command::report, kFormats);
   if (!format) return failure(format.error());
   const auto by = read_named<Grouping>(raw, "--by", Command::report, kGroupings);

@@ -27,7 +27,6 @@ using namespace test;
 // What a command needs on its line besides the option at hand, unless that option is one of
 // the same group.
 const std::map<Command, std::vector<std::string_view>> kRequired = {
-    {Command::report, {"--period", "last-30"}},
     {Command::completion, {"bash"}},
 };
 
