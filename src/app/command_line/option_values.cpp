@@ -47,13 +47,13 @@ Result<std::optional<std::string_view>> read_word(const RawOptions& raw, std::st
                                                   std::string (*refuse)(std::string_view)) {
   const std::string* value = raw.value(option);
   if (value == nullptr) return std::nullopt;
-  const OptionSpec& spec = *option_named(option);
+  const OptionSpec& declared = *option_named(option);
   const std::string lower = ascii_lower(*value);
-  const auto word = std::find_if(spec.words.begin(), spec.words.end(),
+  const auto word = std::find_if(declared.words.begin(), declared.words.end(),
                                  [&](const Word& w) { return w.name == lower; });
-  if (word != spec.words.end() && takes(word->takers, command)) return word->name;
-  if (word != spec.words.end() && refuse != nullptr) return failure(refuse(word->name));
-  return failure(unknown_value(spec.value_name, *value, word_names(spec.words, command)));
+  if (word != declared.words.end() && takes(word->takers, command)) return word->name;
+  if (word != declared.words.end() && refuse != nullptr) return failure(refuse(word->name));
+  return failure(unknown_value(declared.value_name, *value, word_names(declared.words, command)));
 }
 
 Result<std::optional<std::vector<std::string_view>>> read_word_list(const RawOptions& raw,
@@ -61,16 +61,16 @@ Result<std::optional<std::vector<std::string_view>>> read_word_list(const RawOpt
                                                                     Command command) {
   const std::string* value = raw.value(option);
   if (value == nullptr) return std::nullopt;
-  const OptionSpec& spec = *option_named(option);
+  const OptionSpec& declared = *option_named(option);
   std::vector<std::string_view> words;
   for (std::size_t from = 0; from <= value->size();) {
     const std::size_t comma = std::min(value->find(',', from), value->size());
     const std::string_view item = trim(std::string_view(*value).substr(from, comma - from));
     const std::string lower = ascii_lower(item);
-    const auto word = std::find_if(spec.words.begin(), spec.words.end(),
+    const auto word = std::find_if(declared.words.begin(), declared.words.end(),
                                    [&](const Word& w) { return w.name == lower; });
-    if (word == spec.words.end() || !takes(word->takers, command)) {
-      return failure(unknown_value(spec.value_name, item, word_names(spec.words, command)));
+    if (word == declared.words.end() || !takes(word->takers, command)) {
+      return failure(unknown_value(declared.value_name, item, word_names(declared.words, command)));
     }
     words.push_back(word->name);
     from = comma + 1;

@@ -217,15 +217,15 @@ std::string zsh_option(const OptionSpec& option, const CommandSpec& command) {
   } else {
     out += std::string(option.name) + (value ? "=" : "");
   }
-  std::string spec = "[" + std::string(option.summary) + "]";
+  std::string argument = "[" + std::string(option.summary) + "]";
   if (option.kind == ValueKind::word) {
-    spec += ":" + std::string(option.value_name) + ":" + zsh_words(words_of(option, command));
+    argument += ":" + std::string(option.value_name) + ":" + zsh_words(words_of(option, command));
   } else if (option.kind == ValueKind::file) {
-    spec += ":" + std::string(option.value_name) + ":_files";
+    argument += ":" + std::string(option.value_name) + ":_files";
   } else if (option.kind == ValueKind::text) {
-    spec += ":" + std::string(option.value_name) + ":";
+    argument += ":" + std::string(option.value_name) + ":";
   }
-  return out + sh_quoted(spec);
+  return out + sh_quoted(argument);
 }
 
 std::string zsh_command_case(const CommandSpec& command) {
@@ -243,7 +243,7 @@ std::string zsh_command_case(const CommandSpec& command) {
     specs.push_back(sh_quoted("1:" + std::string(noun) + ":" + zsh_words(operands)));
   }
   std::string out = "    " + std::string(command.name) + ")\n      _arguments -s";
-  for (const auto& spec : specs) out += " \\\n        " + spec;
+  for (const auto& argument : specs) out += " \\\n        " + argument;
   return out + " ;;\n";
 }
 
