@@ -16,6 +16,7 @@ constexpr Commands kReportOnly = just(Command::report);
 constexpr Commands kShiftsOnly = just(Command::shifts);
 constexpr Commands kListing = kReportOnly | kShiftsOnly;
 constexpr Commands kSignedIn = kListing | just(Command::profile);
+constexpr Commands kPaged = kListing | just(Command::menu) | just(Command::help);
 
 // The report's periods first, in the order its messages list them, then the ones ahead.
 constexpr Word kPeriods[] = {
@@ -123,6 +124,9 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--password-stdin",
      .summary = "read the password from standard input",
      .takers = kSignedIn},
+    {.name = "--no-pager",
+     .summary = "never show a long table or help through the pager",
+     .takers = kPaged},
 };
 
 // The help, in sections.
@@ -263,6 +267,7 @@ constexpr std::string_view kScriptOptions =
                         output, /dev/fd/N that descriptor, as it is
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
+  --no-pager            never through the pager (see PAGER below)
   -h, --help            this help;  -V, --version  the version
 )";
 
@@ -294,6 +299,10 @@ ENVIRONMENT:
                         control either with TERM=dumb or no TERM
   LC_ALL, LC_CTYPE, LANG
                         a character set other than UTF-8 gets ASCII stand-ins
+  KORVANI_PAGER, PAGER  on a terminal, a table or help taller than it is shown
+                        through KORVANI_PAGER, else PAGER, else less -FRX
+                        (with LESS=FRX unless LESS is set), run with /bin/sh
+                        -c; none when it is empty or cat, or with --no-pager
   TZ                    the time zone days and times are read in, by default
                         the machine's: a shift just after midnight UTC falls
                         on the day before in New York, so night shifts and a
@@ -331,6 +340,27 @@ EXAMPLES:
   KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
 )";
 
+// The short help's own sections, after its commands.
+constexpr std::string_view kCommonOptions = R"(
+COMMON OPTIONS:
+  -p, --period PERIOD   last-30, this-month, last-month, this-year, ...; for
+                        shifts also next-14 (its default), next-month, ...
+  --month YYYY-MM, --year YYYY, --from YYYY-MM-DD --to YYYY-MM-DD
+                        a calendar month or year, or the days between
+  -f, --format table|csv|json|ics
+                        a table to read (default) or data for programs
+  -o, --output FILE     write to FILE, replaced only once the run ended whole
+  --password-stdin      the password from standard input
+  --no-pager            never through the pager (KORVANI_PAGER, PAGER, less)
+  -h, --help            this help;  -V, --version  the version
+)";
+
+constexpr std::string_view kCommonExamples = R"(
+EXAMPLES:
+  korvani report --period last-month --format csv > payroll.csv
+  korvani shifts --period next-month
+)";
+
 constexpr std::string_view kCompletion = R"(
 korvani completion prints the shell completion script for bash, zsh or fish,
 made from the commands and options this program takes: the commands, their
@@ -350,6 +380,7 @@ constexpr std::string_view kProfileSections[] = {kProfile};
 constexpr std::string_view kCompletionSections[] = {kCompletion};
 constexpr std::string_view kWholePageEnd[] = {kEnvironment, kExitStatus, kExamples};
 constexpr std::string_view kSignInPageEnd[] = {kEnvironment, kExitStatus};
+constexpr std::string_view kShortPageEnd[] = {kCommonOptions, kCommonExamples};
 
 constexpr CommandSpec kCommands[] = {
     {.id = Command::menu,
@@ -404,7 +435,7 @@ std::span<const CommandSpec> command_table() { return kCommands; }
 
 std::span<const OptionSpec> option_table() { return kOptions; }
 
-std::span<const std::string_view> program_page_end() { return kWholePageEnd; }
+std::span<const std::string_view> program_page_end() { return kShortPageEnd; }
 
 const CommandSpec& command_spec(Command id) {
   return *std::find_if(std::begin(kCommands), std::end(kCommands),

@@ -28,6 +28,7 @@ struct ReportCommandOptions {
   RowOrder order = RowOrder::newest_first;
   std::optional<std::string> output;  // the file to replace, when not standard output
   bool password_stdin = false;
+  bool no_pager = false;
 };
 
 // The report's options from `raw`, or what is wrong with them: it needs a period, and refuses
