@@ -132,6 +132,8 @@ std::vector<Span> Console::fit_status_locked() {
       shorten_middle(fitted, room - kept);
       return joined_after_mark(std::move(fitted));
     }
+    // Not even the counter fits whole: what fits of it, before any of the text.
+    for (std::size_t i = 1; i + 1 < fitted.size(); ++i) fitted[i].text.clear();
   }
   for (Span& span : fitted) {
     std::string& text = span.text;

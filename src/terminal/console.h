@@ -67,7 +67,8 @@ class Console {
   // stopped and continued since it was drawn (the stop erased it).
   // With StatusFit::keep_last (a mark, a text and a counter such as " 3/12"), a terminal too
   // narrow for the whole line shortens the text, ended by an ellipsis, and keeps the mark and
-  // the counter whole while they fit; otherwise the line is cut at its end.
+  // the counter whole while they fit (narrower still, the text goes first); otherwise the line
+  // is cut at its end.
   enum class StatusFit { cut_end, keep_last };
   void set_status_line(std::vector<Span> status, StatusFit fit = StatusFit::cut_end);
   void clear_status_line();

@@ -32,10 +32,12 @@ class PagerTest : public ::testing::Test {
     accept_sign_in(service, R"(,"EmployeeId":7,"FirstName":"Ann")");
     service.otherwise(a_front_desk_day_per_chunk());
     write_pager("pager", "env > '" + folder + "env'\ncat > '" + folder +
-                             "paged'\necho \"fake pager: $(wc -l < '" + folder + "paged') lines\"\n");
+                             "paged'\necho \"fake pager: $(wc -l < '" + folder +
+                             "paged') lines\"\n");
     // Ctrl-C is the pager's: it goes on until a line is typed.
-    write_pager("waiting-pager", "trap 'echo pager kept its Ctrl-C' INT\ncat > /dev/null\n"
-                                 "echo pager waits\nuntil read answer; do :; done < /dev/tty\n");
+    write_pager("waiting-pager",
+                "trap 'echo pager kept its Ctrl-C' INT\ncat > /dev/null\n"
+                "echo pager waits\nuntil read answer; do :; done < /dev/tty\n");
   }
 
   void write_pager(const std::string& name, const std::string& body) {
@@ -67,7 +69,9 @@ TEST_F(PagerTest, ATextTallerThanTheTerminalGoesToThePagerTheEnvironmentChooses)
   const std::vector<Case> cases = {
       {"KORVANI_PAGER", {"help", "report"}, {{"KORVANI_PAGER", pager}}, true},
       {"PAGER", {"report", "--help"}, {{"PAGER", pager}}, true},
-      {"KORVANI_PAGER first", {"help", "shifts"}, {{"KORVANI_PAGER", pager}, {"PAGER", "false"}},
+      {"KORVANI_PAGER first",
+       {"help", "shifts"},
+       {{"KORVANI_PAGER", pager}, {"PAGER", "false"}},
        true},
       {"empty: none", {"help", "report"}, {{"KORVANI_PAGER", ""}, {"PAGER", pager}}, false},
       {"cat: none", {"help", "report"}, {{"PAGER", "cat"}}, false},
@@ -122,8 +126,7 @@ TEST_F(PagerTest, AMissingPagerLeavesThePlainText) {
 // In the menu, the pager shows the table and the menu goes on when it ends; Ctrl-C while it
 // shows is the pager's alone.
 TEST_F(PagerTest, TheMenusTableGoesToThePagerAndTheMenuGoesOnAfterIt) {
-  PtySession session({KORVANI_BINARY}, env({{"KORVANI_PAGER", folder + "waiting-pager"}}), 100,
-                     12);
+  PtySession session({KORVANI_BINARY}, env({{"KORVANI_PAGER", folder + "waiting-pager"}}), 100, 12);
   ASSERT_TRUE(session.wait_for("What would you like to do?"));
   session.send("\r");
   ASSERT_TRUE(session.wait_for("Select period:"));

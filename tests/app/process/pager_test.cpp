@@ -63,8 +63,8 @@ std::string file_text(const std::filesystem::path& path) {
 // A pager that reads it all, one that quits after a byte of a text far larger than a pipe
 // holds, one that fails, and shells that find no program.
 TEST(Pager, ARunEndsShownOrNotStartedForAMissingProgram) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) /
-                      ("korvani_pager_" + std::to_string(getpid()));
+  const auto folder =
+      std::filesystem::path(::testing::TempDir()) / ("korvani_pager_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string kept = (folder / "kept").string();
   const std::string big(4 << 20, 'x');
