@@ -18,40 +18,45 @@ constexpr Commands kListing = kReportOnly | kShiftsOnly;
 constexpr Commands kSignedIn = kListing | just(Command::profile);
 constexpr Commands kPaged = kListing | just(Command::menu) | just(Command::help);
 
-// The report's periods first, in the order its messages list them, then the ones ahead.
+// The report's periods first, in the order its messages list them, then the ones ahead. A
+// period that means another span for the shifts has a line for each command.
 constexpr Word kPeriods[] = {
     {"last-30", "the last 30 days, ending now"},
     {"last-365", "the last 365 days, ending now"},
-    {"this-month", "this calendar month"},
-    {"this-year", "this calendar year"},
+    {"this-month", "this calendar month up to today", kReportOnly},
+    {"this-month", "this calendar month, all of it", kShiftsOnly},
+    {"this-year", "this calendar year up to today", kReportOnly},
+    {"this-year", "this calendar year, all of it", kShiftsOnly},
     {"last-month", "the previous calendar month"},
     {"last-week", "the previous week, Monday to Sunday"},
-    {"this-week", "this week from Monday"},
-    {"today", "today"},
-    {"yesterday", "yesterday"},
+    {"this-week", "this week from Monday to today", kReportOnly},
+    {"this-week", "this week, Monday to Sunday", kShiftsOnly},
+    {"today", "the day of today, from midnight"},
+    {"yesterday", "the whole day before today"},
     {"last-year", "the previous calendar year"},
-    {"this-quarter", "this calendar quarter"},
+    {"this-quarter", "this calendar quarter up to today", kReportOnly},
+    {"this-quarter", "this calendar quarter, all of it", kShiftsOnly},
     {"last-quarter", "the previous calendar quarter"},
     {"next-7", "from now to 7 days later", kShiftsOnly},
-    {"next-14", "from now to 14 days later", kShiftsOnly},
+    {"next-14", "from now to 14 days later (the default)", kShiftsOnly},
     {"next-30", "from now to 30 days later", kShiftsOnly},
     {"next-week", "the next week, Monday to Sunday", kShiftsOnly},
     {"next-month", "the next calendar month", kShiftsOnly},
 };
 constexpr Word kFormats[] = {
-    {"table", "a table for reading"},
+    {"table", "a table to read, with statistics (the default)"},
     {"csv", "comma-separated values"},
     {"json", "one JSON object"},
     {"ics", "an iCalendar file for calendar programs", kShiftsOnly},
 };
 constexpr Word kGroupings[] = {
-    {"day", "one row per day worked"},
+    {"day", "one row per day worked (the default)"},
     {"week", "one row per ISO week"},
     {"month", "one row per month"},
 };
 constexpr Word kOrders[] = {
     {"oldest", "oldest rows first"},
-    {"newest", "newest rows first"},
+    {"newest", "newest rows first (the default)"},
 };
 constexpr Word kShells[] = {
     {"bash", "the script for bash"},

@@ -107,6 +107,27 @@ TEST(CommandTable, EachOptionAndEachWordIsReadByTheCommandsThatTakeIt) {
   }
 }
 
+// Each word a command takes has a line of its own for that command: none repeats the option's
+// line, its own name or another word's line, and no word has two lines for one command.
+TEST(CommandTable, EachWordHasItsOwnLineForEachCommand) {
+  for (const CommandSpec& command : command_table()) {
+    for (const OptionSpec& option : option_table()) {
+      if (!takes(option.takers, command.id)) continue;
+      std::set<std::string_view> names;
+      std::set<std::string_view> lines;
+      for (const Word& word : option.words) {
+        if (!takes(word.takers, command.id)) continue;
+        SCOPED_TRACE(std::string(command.name) + " " + std::string(option.name) + " " +
+                     std::string(word.name));
+        EXPECT_TRUE(names.insert(word.name).second);
+        EXPECT_TRUE(lines.insert(word.summary).second);
+        EXPECT_NE(word.summary, option.summary);
+        EXPECT_NE(word.summary, word.name);
+      }
+    }
+  }
+}
+
 std::string file_text(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
