@@ -87,7 +87,7 @@ bench:
 	$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DKORVANI_BENCH=ON -DKORVANI_TESTS=OFF)
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target korvani-startup-bench korvani-latency-bench \
 	  korvani-aggregation-bench korvani-memory-bench
-	$(BENCH_BUILD)/bench/korvani-startup-bench --runs 200 --report-runs 10
+	$(BENCH_BUILD)/bench/korvani-startup-bench --runs 400 --report-runs 10
 	$(BENCH_BUILD)/bench/korvani-latency-bench --delay-ms 25 --runs 5
 	$(BENCH_BUILD)/bench/korvani-aggregation-bench --benchmark_repetitions=3 \
 	  --benchmark_report_aggregates_only=true

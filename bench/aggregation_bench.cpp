@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 
 #include "client/service_date.h"
 #include "counting_allocator.h"
+#include "report/expected_hours.h"
 #include "report/report_formats.h"
 #include "report/work_days.h"
 #include "shift_array.h"
@@ -242,6 +244,38 @@ void BM_CsvOfFiftyYears(benchmark::State& state) {
   state.SetLabel(std::string(grouping_name(by)) + (worked ? ", every day worked" : ", no work"));
 }
 
+// The report by week with and without --expect (40 hours, Monday to Friday) over 1 to 50 years,
+// every day worked and every tenth day absent: the time a year must stay flat as the years
+// grow for the contract to add no more than linear time.
+void BM_ExpectByWeek(benchmark::State& state) {
+  using namespace std::chrono;
+  const int years = static_cast<int>(state.range(0));
+  const bool expect = state.range(1) != 0;
+  const year_month_day first = year(2026 - years + 1) / 1 / 1;
+  const year_month_day last = year(2026) / 12 / 31;
+  const Period period = custom_period(first, last);
+  WorkDays work;
+  AbsenceDays absent;
+  for (sys_days d{first}; d <= sys_days{last}; d += days{1}) {
+    work.emplace_hint(work.end(), year_month_day{d}, DayEntry{7.5, "Worked"});
+    if ((d - sys_days{first}).count() % 10 == 0) absent.emplace_hint(absent.end(), d);
+  }
+  const Contract contract{.hours = {40, ContractUnit::week}};
+  std::size_t size = 0;
+  for (auto _ : state) {
+    std::optional<ExpectedHours> expected;
+    if (expect) expected.emplace(contract, first, last, absent, last);
+    const std::string csv = csv_report(work, Grouping::week, period, RowOrder::oldest_first,
+                                       expected ? &*expected : nullptr);
+    size = csv.size();
+    benchmark::DoNotOptimize(csv.data());
+  }
+  state.counters["csv_bytes"] = static_cast<double>(size);
+  state.counters["s_per_year"] = benchmark::Counter(
+      years, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(expect ? "--expect 40" : "no --expect");
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
@@ -268,6 +302,9 @@ BENCHMARK(BM_CsvOfFiftyYears)
     ->ArgsProduct({{static_cast<int>(Grouping::day), static_cast<int>(Grouping::week),
                     static_cast<int>(Grouping::month)},
                    {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpectByWeek)
+    ->ArgsProduct({{1, 5, 10, 25, 50}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWidestRecordsSearchingEachName)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -50,6 +50,8 @@ void read_all(int fd, const ChildRun& run, Clock::time_point start, ChildResult&
   close(fd);
 }
 
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
 int decoded(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
@@ -88,6 +90,7 @@ ChildResult run_child(const ChildRun& run) {
   result.seconds_to_exit = since(start);
   result.status = decoded(status);
   result.max_rss_kib = usage.ru_maxrss;
+  result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return result;
 }
 

@@ -25,6 +25,7 @@ struct ChildResult {
   double seconds_to_marker = -1;  // from just before the spawn; -1 when never seen
   double seconds_to_exit = 0;     // until the child was reaped
   long max_rss_kib = 0;           // the child's peak resident memory
+  double cpu_seconds = 0;         // the child's user and system time, exec included
   std::string out;                // everything it printed on standard output
 };
 

@@ -127,7 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       events);
   const Period period = custom_period(year{2026} / 12 / 1, year{2026} / 12 / 31);
   (void)shifts_csv(list.rows);
-  (void)shifts_json(list.rows, period, {}, "UTC");
-  fuzz::require_harmless(shifts_table(list.rows, period, {}, {.max_width = 80}));
+  const ShiftTotals totals = shift_totals(list.rows);
+  fuzz::require(totals.absent_days <= list.rows.size(), "no more absent days than rows");
+  (void)shifts_json(list.rows, totals, period, {}, "UTC");
+  fuzz::require_harmless(shifts_table(list.rows, totals, period, {}, {.max_width = 80}));
   return 0;
 }

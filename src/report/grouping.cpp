@@ -108,11 +108,47 @@ std::vector<ReportRow> day_rows(const WorkDays& days) {
   return rows;
 }
 
+// Oldest first: the worked days and the days that expected work, each with what it expected.
+std::vector<ReportRow> expected_day_rows(const WorkDays& days, const Period& period,
+                                         const ExpectedHours& expected) {
+  std::vector<ReportRow> rows;
+  auto worked = days.begin();
+  const sys_days last{calendar_date(period.end)};
+  for (sys_days at{calendar_date(period.start)}; at <= last; at += std::chrono::days{1}) {
+    const year_month_day date{at};
+    while (worked != days.end() && worked->first < date) ++worked;
+    const bool was_worked = worked != days.end() && worked->first == date;
+    const double hours_expected = expected.on(date);
+    if (!was_worked && hours_expected == 0) continue;
+    const std::string text = date_text(date);
+    rows.push_back({.label = text,
+                    .hours = was_worked ? worked->second.hours : 0,
+                    .days = was_worked ? 1 : 0,
+                    .details = was_worked ? day_text(worked->second.text) : std::string(),
+                    .from = text,
+                    .to = text,
+                    .expected = hours_expected});
+  }
+  return rows;
+}
+
+void add_expected(std::vector<ReportRow>& rows, const ExpectedHours& expected) {
+  for (ReportRow& row : rows) {
+    row.expected = expected.between(*parse_date_text(row.from), *parse_date_text(row.to));
+  }
+}
+
 }  // namespace
 
 std::vector<ReportRow> report_rows(const WorkDays& days, Grouping by, const Period& period,
-                                   RowOrder order) {
-  std::vector<ReportRow> rows = by == Grouping::day ? day_rows(days) : group_rows(days, by, period);
+                                   RowOrder order, const ExpectedHours* expected) {
+  std::vector<ReportRow> rows;
+  if (by != Grouping::day) {
+    rows = group_rows(days, by, period);
+    if (expected != nullptr) add_expected(rows, *expected);
+  } else {
+    rows = expected != nullptr ? expected_day_rows(days, period, *expected) : day_rows(days);
+  }
   if (order == RowOrder::newest_first) std::reverse(rows.begin(), rows.end());
   return rows;
 }

@@ -23,6 +23,10 @@ Json json_row(const ReportRow& row, Grouping by) {
     out["to"] = row.to;
   }
   out["hours"] = rounded_hours(row.hours);
+  if (row.expected) {
+    out["expected_hours"] = rounded_hours(*row.expected);
+    out["balance"] = balance(row.hours, *row.expected);
+  }
   if (by == Grouping::day) {
     out["details"] = row.details;
   } else {
@@ -79,23 +83,30 @@ std::string csv_text_field(std::string_view text) {
   return csv_field(text);
 }
 
-std::string csv_report(const WorkDays& days, Grouping by, const Period& period, RowOrder order) {
+std::string csv_report(const WorkDays& days, Grouping by, const Period& period, RowOrder order,
+                       const ExpectedHours* expected) {
   const bool daily = by == Grouping::day;
-  std::string out = label_column(by) + (daily ? ",hours,details\n" : ",from,to,hours,days\n");
-  for (const ReportRow& row : report_rows(days, by, period, order)) {
+  std::string out = label_column(by) + (daily ? ",hours,details" : ",from,to,hours,days");
+  out += expected != nullptr ? ",expected,balance\n" : "\n";
+  for (const ReportRow& row : report_rows(days, by, period, order, expected)) {
     out += csv_field(row.label) + ",";
     if (!daily) out += row.from + "," + row.to + ",";
     out += two_decimals(row.hours) + ",";
-    out += (daily ? csv_text_field(row.details) : std::to_string(row.days)) + "\n";
+    out += daily ? csv_text_field(row.details) : std::to_string(row.days);
+    if (row.expected) {
+      out +=
+          "," + two_decimals(*row.expected) + "," + balance_text(balance(row.hours, *row.expected));
+    }
+    out += "\n";
   }
   return out;
 }
 
 std::string json_report(const WorkDays& days, Grouping by, const Period& period,
                         const ReportCoverage& coverage, const PlannedShifts& planned,
-                        std::string_view zone, RowOrder order) {
+                        std::string_view zone, RowOrder order, const ExpectedHours* expected) {
   Json rows = Json::array();
-  for (const ReportRow& row : report_rows(days, by, period, order)) {
+  for (const ReportRow& row : report_rows(days, by, period, order, expected)) {
     rows.push_back(json_row(row, by));
   }
   Json report = Json::object();
@@ -108,6 +119,10 @@ std::string json_report(const WorkDays& days, Grouping by, const Period& period,
   report["rows"] = std::move(rows);
   report["days_worked"] = days.size();
   report["total_hours"] = rounded_hours(total_hours(days));
+  if (expected != nullptr) {
+    report["expected_hours"] = rounded_hours(expected->total());
+    report["balance"] = balance(total_hours(days), expected->total());
+  }
   report["planned_hours"] = rounded_hours(planned.hours);
   report["planned_shifts"] = planned.shifts;
   return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "report/coverage.h"
+#include "report/expected_hours.h"
 #include "report/grouping.h"
 #include "report/period.h"
 #include "util/json.h"
@@ -36,9 +37,11 @@ std::string csv_text_field(std::string_view text);
 
 // Header "date,hours,details" (or "week,from,to,hours,days" / "month,from,to,hours,days", the
 // dates a group covers within `period`) and one line per row of report_rows in `order`, hours
-// with two decimals, details as csv_text_field, lines ending in LF. No statistics.
+// with two decimals, details as csv_text_field, lines ending in LF. No statistics. With
+// `expected`, two columns more at the end, "expected,balance" (balance_text).
 std::string csv_report(const WorkDays& days, Grouping by, const Period& period,
-                       RowOrder order = RowOrder::newest_first);
+                       RowOrder order = RowOrder::newest_first,
+                       const ExpectedHours* expected = nullptr);
 
 // One pretty-printed object ending in a newline: {"period": {"start", "end", "zone"}, "by",
 // "complete", "failed": [{"date", "reason", "from", "to"}], "undated", "negative_hours",
@@ -47,9 +50,11 @@ std::string csv_report(const WorkDays& days, Grouping by, const Period& period,
 // "failed" lists the chunks that delivered nothing, with the days that may be missing for each.
 // "rows" are report_rows in `order`. Hours are numbers rounded to the table's two decimals; a
 // row is {"date", "hours", "details"} or {"week"|"month", "from", "to", "hours", "days"}; texts
-// are exact. Text that is not UTF-8 gets U+FFFD.
+// are exact. Text that is not UTF-8 gets U+FFFD. With `expected`, each row and the whole add
+// "expected_hours" and "balance" (numbers, as rounded as the hours) after their hours.
 std::string json_report(const WorkDays& days, Grouping by, const Period& period,
                         const ReportCoverage& coverage, const PlannedShifts& planned,
-                        std::string_view zone, RowOrder order = RowOrder::newest_first);
+                        std::string_view zone, RowOrder order = RowOrder::newest_first,
+                        const ExpectedHours* expected = nullptr);
 
 }  // namespace korvani

@@ -26,31 +26,80 @@ Table worked_days_table(const WorkDays& days, RowOrder order) {
   return table;
 }
 
-Table grouped_table(const WorkDays& days, Grouping by, const Period& period, RowOrder order) {
+namespace {
+
+const Column kExpectedColumn{"Expected", Style::plain, Align::right};
+const Column kBalanceColumn{"Balance", Style::plain, Align::right};
+
+// The row's expected hours and balance as two cells.
+std::vector<std::string> expected_cells(const ReportRow& row) {
+  return {two_decimals(*row.expected), balance_text(balance(row.hours, *row.expected))};
+}
+
+}  // namespace
+
+Table expected_days_table(const WorkDays& days, const Period& period, const ExpectedHours& expected,
+                          RowOrder order) {
+  Table table{.title = "Worked Days in Period",
+              .header_style = Style::bold_magenta,
+              .columns = {{"Date", Style::cyan, Align::left},
+                          {"Hours", Style::plain, Align::right},
+                          kExpectedColumn,
+                          kBalanceColumn,
+                          {"Details", Style::dim, Align::left}},
+              .rows = {}};
+  for (const ReportRow& row : report_rows(days, Grouping::day, period, order, &expected)) {
+    std::vector<std::string> cells{row.label, two_decimals(row.hours)};
+    for (std::string& cell : expected_cells(row)) cells.push_back(std::move(cell));
+    cells.push_back(cell_text(row.details));
+    table.rows.push_back(std::move(cells));
+  }
+  return table;
+}
+
+Table grouped_table(const WorkDays& days, Grouping by, const Period& period, RowOrder order,
+                    const ExpectedHours* expected) {
   const bool weekly = by == Grouping::week;
   Table table{.title = weekly ? "Worked Hours by Week" : "Worked Hours by Month",
               .header_style = Style::bold_magenta,
               .columns = {{weekly ? "Week" : "Month", Style::cyan, Align::left},
                           {"From", Style::plain, Align::left},
                           {"To", Style::plain, Align::left},
-                          {"Hours", Style::plain, Align::right},
-                          {"Days", Style::plain, Align::right}},
+                          {"Hours", Style::plain, Align::right}},
               .rows = {}};
-  for (const ReportRow& row : report_rows(days, by, period, order)) {
-    table.rows.push_back(
-        {row.label, row.from, row.to, two_decimals(row.hours), std::to_string(row.days)});
+  if (expected != nullptr) {
+    table.columns.push_back(kExpectedColumn);
+    table.columns.push_back(kBalanceColumn);
+  }
+  table.columns.push_back({"Days", Style::plain, Align::right});
+  for (const ReportRow& row : report_rows(days, by, period, order, expected)) {
+    std::vector<std::string> cells{row.label, row.from, row.to, two_decimals(row.hours)};
+    if (row.expected) {
+      for (std::string& cell : expected_cells(row)) cells.push_back(std::move(cell));
+    }
+    cells.push_back(std::to_string(row.days));
+    table.rows.push_back(std::move(cells));
   }
   return table;
 }
 
-std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period) {
+std::vector<std::vector<Span>> statistics_lines(const WorkDays& days, const Period& period,
+                                                const ExpectedHours* expected) {
   const double total = total_hours(days);
   const std::string range = date_text(period.start) + " to " + date_text(period.end);
-  return {{},
-          {{"Work Statistics:", Style::bold}},
-          {{" - Period: "}, {range, Style::cyan}},
-          {{" - Days Worked: "}, {std::to_string(days.size()), Style::bold_green}},
-          {{" - Total Hours: "}, {two_decimals(total), Style::bold_green}}};
+  std::vector<std::vector<Span>> lines{
+      {},
+      {{"Work Statistics:", Style::bold}},
+      {{" - Period: "}, {range, Style::cyan}},
+      {{" - Days Worked: "}, {std::to_string(days.size()), Style::bold_green}},
+      {{" - Total Hours: "}, {two_decimals(total), Style::bold_green}}};
+  if (expected == nullptr) return lines;
+  const double difference = balance(total, expected->total());
+  lines.push_back({{" - Expected Hours: "}, {two_decimals(expected->total()), Style::bold_green}});
+  lines.push_back(
+      {{" - Balance: "},
+       {balance_text(difference), difference < 0 ? Style::bold_red : Style::bold_green}});
+  return lines;
 }
 
 namespace {
@@ -78,11 +127,12 @@ std::optional<std::vector<Span>> planned_note(const PlannedShifts& planned) {
 std::vector<std::vector<Span>> table_report(const WorkDays& days, Grouping by, const Period& period,
                                             const ReportCoverage& coverage,
                                             const PlannedShifts& planned, const TableLayout& layout,
-                                            RowOrder order) {
-  auto lines = render_table(
-      by == Grouping::day ? worked_days_table(days, order) : grouped_table(days, by, period, order),
-      layout);
-  for (auto& line : statistics_lines(days, period)) lines.push_back(std::move(line));
+                                            RowOrder order, const ExpectedHours* expected) {
+  const Table table = by != Grouping::day   ? grouped_table(days, by, period, order, expected)
+                      : expected != nullptr ? expected_days_table(days, period, *expected, order)
+                                            : worked_days_table(days, order);
+  auto lines = render_table(table, layout);
+  for (auto& line : statistics_lines(days, period, expected)) lines.push_back(std::move(line));
   if (auto gap = incomplete_line(coverage)) lines.push_back(std::move(*gap));
   if (auto ahead = planned_line(planned)) lines.push_back(std::move(*ahead));
   return lines;

@@ -47,35 +47,10 @@ void property(std::string& out, std::string_view name, std::string_view value) {
   icalendar::append_line(out, line);
 }
 
-// A line break or another control, which a one-line value cannot hold.
-bool breaks_line(char32_t cp) { return utf8::is_control(cp) || cp == U'\u2028' || cp == U'\u2029'; }
-
-// `text` on one line: a run of blanks that holds a line break or another control becomes one
-// space, other runs stay as they are; none at either end.
-std::string one_line(std::string_view text) {
-  std::string line;
-  std::string blanks;
-  bool broken = false;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t from = pos;
-    const char32_t cp = utf8::decode(text, pos);
-    if (cp == U' ' || breaks_line(cp)) {
-      if (cp == U' ') blanks += ' ';
-      broken = broken || cp != U' ';
-      continue;
-    }
-    if (!line.empty()) line += broken ? std::string(" ") : blanks;
-    blanks.clear();
-    broken = false;
-    line += text.substr(from, pos - from);  // a byte that is not UTF-8 too: text_value marks it
-  }
-  return line;
-}
-
 // The text on one line; the status by name without one (or with a blank one). An absence's
 // after "Absent: ", or "Absent" alone.
 std::string summary(const ShiftReading& row) {
-  const std::string text = row.text.is_null() ? std::string() : one_line(day_text(row.text));
+  const std::string text = row.text.is_null() ? std::string() : utf8::one_line(day_text(row.text));
   if (row.status == ShiftStatus::absent) return text.empty() ? "Absent" : "Absent: " + text;
   if (!text.empty()) return text;
   ShiftReading untitled;

@@ -11,18 +11,15 @@
 namespace korvani {
 namespace {
 
-struct HoursOf {
-  double worked = 0;
-  double planned = 0;
-};
-
-HoursOf hours_of(const std::vector<ShiftReading>& rows) {
-  HoursOf sum;
-  for (const ShiftReading& row : rows) {
-    if (row.status == ShiftStatus::worked) sum.worked += row.hours;
-    if (row.status == ShiftStatus::planned) sum.planned += row.hours;
+// " (Vacation 12, Sick leave 2)", or "" without absences; a kind's text as a cell shows it.
+std::string kinds_text(const std::vector<AbsentKind>& kinds) {
+  if (kinds.empty()) return {};
+  std::string out = " (";
+  for (const AbsentKind& kind : kinds) {
+    if (out.size() > 2) out += ", ";
+    out += cell_text(kind.name) + " " + std::to_string(kind.days);
   }
-  return sum;
+  return out + ")";
 }
 
 Table rows_table(const std::vector<ShiftReading>& rows) {
@@ -63,16 +60,19 @@ std::string clock_text(const std::optional<ServiceDate>& time, std::chrono::year
 }
 
 std::vector<std::vector<Span>> shifts_table(const std::vector<ShiftReading>& rows,
-                                            const Period& period, const ReportCoverage& coverage,
+                                            const ShiftTotals& totals, const Period& period,
+                                            const ReportCoverage& coverage,
                                             const TableLayout& layout) {
   auto lines = render_table(rows_table(rows), layout);
-  const HoursOf hours = hours_of(rows);
   const std::string range = date_text(period.start) + " to " + date_text(period.end);
   lines.push_back({});
   lines.push_back({{"Shift Statistics:", Style::bold}});
   lines.push_back({{" - Period: "}, {range, Style::cyan}});
-  lines.push_back({{" - Hours Worked: "}, {two_decimals(hours.worked), Style::bold_green}});
-  lines.push_back({{" - Hours Planned: "}, {two_decimals(hours.planned), Style::bold_green}});
+  lines.push_back({{" - Hours Worked: "}, {two_decimals(totals.worked), Style::bold_green}});
+  lines.push_back({{" - Hours Planned: "}, {two_decimals(totals.planned), Style::bold_green}});
+  lines.push_back({{" - Days Absent: "},
+                   {std::to_string(totals.absent_days), Style::bold_green},
+                   {kinds_text(totals.kinds)}});
   if (auto gap = incomplete_line(coverage)) lines.push_back(std::move(*gap));
   return lines;
 }
@@ -87,8 +87,9 @@ std::string shifts_csv(const std::vector<ShiftReading>& rows) {
   return out;
 }
 
-std::string shifts_json(const std::vector<ShiftReading>& rows, const Period& period,
-                        const ReportCoverage& coverage, std::string_view zone) {
+std::string shifts_json(const std::vector<ShiftReading>& rows, const ShiftTotals& totals,
+                        const Period& period, const ReportCoverage& coverage,
+                        std::string_view zone) {
   Json listed = Json::array();
   for (const ShiftReading& row : rows) {
     listed.push_back({{"date", date_text(row.date)},
@@ -105,6 +106,10 @@ std::string shifts_json(const std::vector<ShiftReading>& rows, const Period& per
   out["undated"] = coverage.undated;
   out["negative_hours"] = coverage.negative;
   out["rows"] = std::move(listed);
+  out["days_absent"] = totals.absent_days;
+  Json kinds = Json::object();
+  for (const AbsentKind& kind : totals.kinds) kinds[kind.name] = kind.days;
+  out["absent_days"] = std::move(kinds);
   return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

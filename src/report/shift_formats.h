@@ -9,6 +9,7 @@
 #include "report/coverage.h"
 #include "report/period.h"
 #include "report/shift_readings.h"
+#include "report/shift_totals.h"
 #include "terminal/style.h"
 #include "terminal/table.h"
 
@@ -20,11 +21,13 @@ enum class ShiftsFormat { table, csv, json, ics };
 // another day than `day`, the row's; "" for none.
 std::string clock_text(const std::optional<ServiceDate>& time, std::chrono::year_month_day day);
 
-// The table "Shifts in Period" (date, start, end, hours, status, details) drawn within
-// `layout`, then "Shift Statistics:" with the period and the hours worked and planned, and
+// The table "Shifts in Period" (date, start, end, hours, status, details) of `rows` drawn
+// within `layout`, then "Shift Statistics:" with the period, the hours worked and planned and
+// the days absent by kind from `totals` ("Days Absent: 3 (Vacation 2, Sick leave 1)"), and
 // last the incomplete_line when `coverage` has a gap.
 std::vector<std::vector<Span>> shifts_table(const std::vector<ShiftReading>& rows,
-                                            const Period& period, const ReportCoverage& coverage,
+                                            const ShiftTotals& totals, const Period& period,
+                                            const ReportCoverage& coverage,
                                             const TableLayout& layout);
 
 // Header "date,start,end,hours,status,details" and a line per row, hours with two decimals,
@@ -32,10 +35,12 @@ std::vector<std::vector<Span>> shifts_table(const std::vector<ShiftReading>& row
 std::string shifts_csv(const std::vector<ShiftReading>& rows);
 
 // One pretty-printed object ending in a newline: {"period": {"start", "end", "zone"},
-// "complete", "failed", "undated", "negative_hours", "rows": [...]}, the first five as the
-// report's JSON has them; a row holds the CSV's members, hours a number rounded to two
-// decimals, start and end null for none. Text that is not UTF-8 gets U+FFFD.
-std::string shifts_json(const std::vector<ShiftReading>& rows, const Period& period,
-                        const ReportCoverage& coverage, std::string_view zone);
+// "complete", "failed", "undated", "negative_hours", "rows": [...], "days_absent",
+// "absent_days": {kind: days, ...}}, the first five as the report's JSON has them; a row holds
+// the CSV's members, hours a number rounded to two decimals, start and end null for none; the
+// last two from `totals`, the kinds most days first. Text that is not UTF-8 gets U+FFFD.
+std::string shifts_json(const std::vector<ShiftReading>& rows, const ShiftTotals& totals,
+                        const Period& period, const ReportCoverage& coverage,
+                        std::string_view zone);
 
 }  // namespace korvani

@@ -44,4 +44,9 @@ ShiftReadings list_shifts(ShiftReadings readings) {
   return readings;
 }
 
+std::vector<ShiftReading> in_order(std::vector<ShiftReading> rows, RowOrder order) {
+  if (order == RowOrder::newest_first) std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
 }  // namespace korvani

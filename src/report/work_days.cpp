@@ -13,6 +13,14 @@ WorkDays build_work_days(const ShiftReadings& readings) {
   return days;
 }
 
+AbsenceDays absence_days(const ShiftReadings& readings) {
+  AbsenceDays days;
+  for (const ShiftReading& reading : readings.rows) {
+    if (reading.status == ShiftStatus::absent) days.insert(reading.date);
+  }
+  return days;
+}
+
 PlannedShifts planned_shifts(const ShiftReadings& readings) {
   PlannedShifts planned;
   for (const ShiftReading& reading : readings.rows) {

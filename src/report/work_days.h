@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 
 #include "report/shift_readings.h"
@@ -23,6 +24,10 @@ using WorkDays = std::map<std::chrono::year_month_day, DayEntry>;
 // to its day, the day described by its first such record's text, else "Worked". Planned shifts
 // are not work done. Linear in the number of readings.
 WorkDays build_work_days(const ShiftReadings& readings);
+
+// The days that hold an absence record, whether or not they were worked too.
+using AbsenceDays = std::set<std::chrono::year_month_day>;
+AbsenceDays absence_days(const ShiftReadings& readings);
 
 // The shifts the report's rules would count but that begin after now, left out of the report.
 struct PlannedShifts {

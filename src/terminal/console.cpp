@@ -201,7 +201,8 @@ bool Console::update_status_mark_locked(std::string& out) {
 }
 
 void Console::emit_locked(const std::string& out) {
-  if (out.empty()) return;
+  const TerminalWrite write;
+  if (out.empty() || !write.allowed()) return;
   errno = 0;
   const bool written = std::fwrite(out.data(), 1, out.size(), out_) == out.size();
   if (written && std::fflush(out_) == 0) return;

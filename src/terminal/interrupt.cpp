@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +24,10 @@ std::atomic<pid_t> g_lent_foreground{0};
 std::atomic<InterruptCleanup> g_cleanup{nullptr};
 std::atomic<const char*> g_removed_file{nullptr};
 std::atomic<bool> g_leaving{false};
+// Console writes under way, and whether this thread is inside one (a handler that interrupted
+// it must not wait for itself).
+std::atomic<int> g_writes{0};
+thread_local bool t_writing = false;
 std::atomic<unsigned> g_continues{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<pid_t>::is_always_lock_free);
@@ -240,6 +245,36 @@ void set_interrupt_cleanup(InterruptCleanup cleanup) { g_cleanup.store(cleanup);
 
 void remove_on_interrupt(const char* path) { g_removed_file.store(path); }
 
+namespace {
+
+// Until the writes other threads have begun end: at most 0.2 s, for a terminal that does not
+// take output (stopped with Ctrl-S) must not hold the exit.
+void wait_for_other_writes() {
+  const int own = t_writing ? 1 : 0;
+  const timespec pause_time{0, 1'000'000};
+  for (int waited = 0; g_writes.load() > own && waited < 200; ++waited) {
+    nanosleep(&pause_time, nullptr);
+  }
+}
+
+}  // namespace
+
+TerminalWrite::TerminalWrite() {
+  g_writes.fetch_add(1);
+  if (g_leaving.load()) {
+    g_writes.fetch_sub(1);
+    return;
+  }
+  allowed_ = true;
+  t_writing = true;
+}
+
+TerminalWrite::~TerminalWrite() {
+  if (!allowed_) return;
+  t_writing = false;
+  g_writes.fetch_sub(1);
+}
+
 void clean_up_for_exit() {
   sigset_t all;
   sigfillset(&all);
@@ -247,6 +282,7 @@ void clean_up_for_exit() {
   if (g_leaving.exchange(true)) {
     for (;;) pause();  // every signal blocked: until the first caller ends the process
   }
+  wait_for_other_writes();
   if (const InterruptCleanup cleanup = g_cleanup.load()) cleanup();
   if (const char* path = g_removed_file.load()) unlink(path);
   restore_terminal();

@@ -65,6 +65,22 @@ void set_interrupt_cleanup(InterruptCleanup cleanup);
 // a time; `path` must stay valid while it is set.
 void remove_on_interrupt(const char* path);
 
+// Held around each write to the terminal's output by the console: the clean-up for an exit
+// waits (a bounded time) for a write another thread has begun, and once the program is leaving
+// no write may begin, so nothing a thread draws lands after the clean-up's last line.
+class TerminalWrite {
+ public:
+  TerminalWrite();
+  ~TerminalWrite();
+  TerminalWrite(const TerminalWrite&) = delete;
+  TerminalWrite& operator=(const TerminalWrite&) = delete;
+  // False once the program is leaving: write nothing.
+  bool allowed() const { return allowed_; }
+
+ private:
+  bool allowed_ = false;
+};
+
 // What every way out does before the process ends: the cleanup run, the file removed, the
 // terminal put back (its foreground and mode, the status line erased, the cursor shown).
 // The caller then ends the process. Blocks every signal of the calling thread first and does

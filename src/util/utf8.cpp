@@ -5,6 +5,9 @@ namespace {
 
 bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// A line break or another control, which a one-line text cannot hold.
+bool breaks_line(char32_t cp) { return is_control(cp) || cp == U'\u2028' || cp == U'\u2029'; }
+
 }  // namespace
 
 char32_t decode(std::string_view text, std::size_t& pos) {
@@ -51,5 +54,25 @@ char32_t decode(std::string_view text, std::size_t& pos) {
 }
 
 bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+std::string one_line(std::string_view text) {
+  std::string line;
+  std::string blanks;
+  bool broken = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t from = pos;
+    const char32_t cp = decode(text, pos);
+    if (cp == U' ' || breaks_line(cp)) {
+      if (cp == U' ') blanks += ' ';
+      broken = broken || cp != U' ';
+      continue;
+    }
+    if (!line.empty()) line += broken ? std::string(" ") : blanks;
+    blanks.clear();
+    broken = false;
+    line += text.substr(from, pos - from);
+  }
+  return line;
+}
 
 }  // namespace korvani::utf8

@@ -2,6 +2,7 @@
 // Decoding UTF-8, strictly: what the terminal shows and what JSON accepts agree on it.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace korvani::utf8 {
@@ -17,5 +18,10 @@ char32_t decode(std::string_view text, std::size_t& pos);
 
 // C0 controls, DEL and C1 controls.
 bool is_control(char32_t cp);
+
+// `text` on one line: a run of blanks that holds a line break or another control (U+2028 and
+// U+2029 too) becomes one space, other runs stay as they are; none at either end. Bytes that
+// are not UTF-8 are kept as they are.
+std::string one_line(std::string_view text);
 
 }  // namespace korvani::utf8

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "support/messages.h"
 #include "support/scripted_transport.h"
 
 namespace korvani {
@@ -14,6 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::seconds;
 using test::busy;
+using namespace test::message;
 
 // 1994-11-06 08:49:30 UTC, seven seconds before the date of RFC 9110's example.
 const auto kNow = std::chrono::sys_days{std::chrono::year(1994) / 11 / 6} + 8h + 49min + 30s;
@@ -75,19 +77,18 @@ TEST(BusyAnswer, RetriesAShortWaitOnceAndStopsAtALongerOneOrARepeat) {
       {"503, a date 7 s ahead", busy(503, "Sun, 06 Nov 1994 08:49:37 GMT"), std::nullopt,
        Next::retry, 7s, "", ""},
       {"429, 11 s", busy(429, "11"), std::nullopt, Next::stop, 0s, "HTTP 429, asking to wait 11 s",
-       "not asked: the service asks to wait 11 s"},
+       not_asked_wait(11)},
       {"503, 120 s", busy(503, "120"), std::nullopt, Next::stop, 0s,
-       "HTTP 503, asking to wait 120 s", "not asked: the service asks to wait 120 s"},
-      {"429 without a wait", busy(429, ""), std::nullopt, Next::stop, 0s, "HTTP 429",
-       "not asked: the service is busy"},
+       "HTTP 503, asking to wait 120 s", not_asked_wait(120)},
+      {"429 without a wait", busy(429, ""), std::nullopt, Next::stop, 0s, "HTTP 429", kBusy},
       {"429 with an unreadable wait", busy(429, "soon"), std::nullopt, Next::stop, 0s, "HTTP 429",
-       "not asked: the service is busy"},
+       kBusy},
       // A 503 that names no wait is one failed call, as any other status.
       {"503 without a wait", busy(503, ""), std::nullopt, Next::take, 0s, "", ""},
       {"429 again", busy(429, "1"), 5s, Next::stop, 0s, "HTTP 429 again after waiting 5 s",
-       "not asked: the service is still busy"},
+       kStillBusy},
       {"503 without a wait after the wait", busy(503, ""), 2s, Next::stop, 0s,
-       "HTTP 503 again after waiting 2 s", "not asked: the service is still busy"},
+       "HTTP 503 again after waiting 2 s", kStillBusy},
       {"a list after the wait", test::reply_ok("[]"), 2s, Next::take, 0s, "", ""},
   };
   for (const Case& c : cases) {

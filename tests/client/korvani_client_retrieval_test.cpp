@@ -10,8 +10,9 @@
 
 #include "client/korvani_client.h"
 #include "support/fake_service.h"
-#include "support/hostile_run.h"
+#include "support/hostile_answers.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/recording_reporter.h"
 #include "support/scripted_transport.h"
 #include "support/service_fixtures.h"
@@ -25,6 +26,7 @@ using namespace std::chrono_literals;
 using std::chrono::days;
 using std::chrono::March;
 using namespace test;
+using namespace test::message;
 
 const std::string kToken = "tok+with/slash=";
 const std::string kBase(kScriptedBase);
@@ -232,21 +234,19 @@ TEST(ShiftHistory, SaysWhyEveryChunkThatDeliversNoRecordsFailed) {
       {.name = "401, then 503",
        .answers = {unauthorized, reply(503)},
        .failure = "HTTP 503 after the token retry"},
-      {.name = "200 with an object",
-       .answers = {reply_ok(R"({"id":9})")},
-       .failure = "answer is not a list"},
+      {.name = "200 with an object", .answers = {reply_ok(R"({"id":9})")}, .failure = kNotAList},
       {.name = "401, then 200 with an object",
        .answers = {unauthorized, reply_ok(R"({"id":9})")},
-       .failure = "answer is not a list"},
+       .failure = kNotAList},
       {.name = "200 with invalid JSON",
        .answers = {reply_ok("[{")},
-       .failure = "answer is not valid JSON"},
+       .failure = std::string("answer is ") + kNotJson},
       {.name = "200 with a record of too many members",
        .answers = {reply_ok(wide_record(10'001))},
        .failure = "answer has an object of more than 10000 members"},
       {.name = "401, then 200 with invalid JSON",
        .answers = {unauthorized, reply_ok("<html>")},
-       .failure = "answer is not valid JSON"},
+       .failure = std::string("answer is ") + kNotJson},
       {.name = "no answer", .answers = {no_response(dropped)}, .failure = dropped},
       {.name = "401, then no answer",
        .answers = {unauthorized, no_response(dropped)},
@@ -340,7 +340,7 @@ void expect_year(const YearCase& c) {
 
 TEST(ShiftHistoryTimeOuts, TwoCallsInARowThatTimeOutEndTheCallsOfTheRetrieval) {
   const HttpResult late = timed_out();
-  const std::string not_asked = "not asked: two calls in a row timed out";
+  const std::string not_asked = kTwoTimeOuts;
   const std::vector<YearCase> cases = {
       {.name = "the second and third chunks",
        .answers = {{"2024-01-15", {late}}, {"2023-11-16", {late}}},
@@ -377,8 +377,8 @@ TEST(ShiftHistoryTimeOuts, TwoCallsInARowThatTimeOutEndTheCallsOfTheRetrieval) {
 
 TEST(ShiftHistoryBusyService, AShortWaitIsSatOutOnceALongerOneOrARepeatEndsTheCalls) {
   const std::string busy_now = "not asked: the service is busy";
-  const std::string long_wait = "not asked: the service asks to wait 11 s";
-  const std::string still_busy = "not asked: the service is still busy";
+  const std::string long_wait = not_asked_wait(11);
+  const std::string still_busy = kStillBusy;
   const std::vector<YearCase> cases = {
       {.name = "429 asking for 10 s, then a list",
        .answers = {{"2024-01-15", {busy(429, "10"), reply_ok("[]")}}},
@@ -594,12 +594,12 @@ TEST(ShiftHistoryOverHttps, StopsAfterTwoCallsInARowTimeOut) {
     const auto result = https.client.get_employee_actual_shifts(kEnd - days(365), kEnd);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->failed.size(), 6u);
-    EXPECT_EQ(period_failure(*result), "not asked: two calls in a row timed out");
+    EXPECT_EQ(period_failure(*result), kTwoTimeOuts);
   }
   EXPECT_EQ(service.requests().size(), 3u);
   ASSERT_EQ(reporter.chunk_failures.size(), 6u);
   EXPECT_THAT(reporter.chunk_failures[1].second, ::testing::ContainsRegex("timed out|timeout"));
-  EXPECT_EQ(reporter.chunk_failures[2].second, "not asked: two calls in a row timed out");
+  EXPECT_EQ(reporter.chunk_failures[2].second, kTwoTimeOuts);
 }
 
 }  // namespace

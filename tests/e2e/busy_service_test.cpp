@@ -12,6 +12,7 @@
 
 #include "support/end_to_end.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/service_fixtures.h"
 #include "util/json.h"
 
@@ -19,6 +20,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 // 2025-09-01 to 2026-03-15: chunks at 2026-03-15, 2026-01-14, 2025-11-15 and 2025-09-16.
 const std::vector<std::string> kRange = {"--from", "2025-09-01", "--to", "2026-03-15"};
@@ -57,15 +59,13 @@ TEST_F(BusyServiceTest, A429AtSignInEndsItAtOnceAndSaysWhenToTryAgain) {
       {.args = {KORVANI_BINARY, "report", "--period", "last-30"}, .env = service_env(service)});
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(report.out, "");
-  EXPECT_EQ(report.err, "korvani: sign-in refused (429); the service asks to wait 120 s\n");
+  EXPECT_EQ(report.err, sign_in_refused(429) + asks_to_wait(120) + "\n");
   EXPECT_EQ(service.targets(), std::vector<std::string>{"/login/application"});
 
   service.clear_requests();
   const ProgramResult menu = run_korvani({.env = service_env(service)});
   EXPECT_EQ(menu.status, 1);
-  EXPECT_THAT(lines_of(menu.out),
-              Contains("korvani: the service turned the sign-in away (429: too many requests); "
-                       "the service asks to wait 120 s"));
+  EXPECT_THAT(lines_of(menu.out), Contains(kTurnedAway + asks_to_wait(120)));
   EXPECT_EQ(service.targets(), std::vector<std::string>{"/login/application"});
 }
 
@@ -82,16 +82,14 @@ TEST_F(BusyServiceTest, TheChunksLeftAfterTwoTimeOutsInARowAreAGap) {
   const Json& failed = json->at("failed");
   ASSERT_EQ(failed.size(), 3u);
   EXPECT_EQ(failed[2], (Json{{"date", "2025-09-16"},
-                             {"reason", "not asked: two calls in a row timed out"},
+                             {"reason", kTwoTimeOuts},
                              {"from", "2025-09-01"},
                              {"to", "2025-09-16"}}));
   const auto lines = lines_of(result.err);
   ASSERT_EQ(lines.size(), 3u) << result.err;
-  EXPECT_THAT(lines[0], StartsWith("Failed to fetch chunk at 2026-01-14: "));
-  EXPECT_THAT(lines[1], StartsWith("Failed to fetch chunk at 2025-11-15: "));
-  EXPECT_EQ(lines[2],
-            "Failed to fetch chunk at 2025-09-16: not asked: two calls in a row timed out "
-            "(2025-09-01 to 2025-09-16 may be missing)");
+  EXPECT_THAT(lines[0], StartsWith(failed_chunk("2026-01-14")));
+  EXPECT_THAT(lines[1], StartsWith(failed_chunk("2025-11-15")));
+  EXPECT_EQ(lines[2], failed_chunk("2025-09-16", kTwoTimeOuts, "2025-09-01 to 2025-09-16"));
   // Neither the last chunk nor the period call was asked for.
   EXPECT_EQ(service.targets().size(), 4u);
 }
@@ -103,10 +101,10 @@ TEST_F(BusyServiceTest, ALongWaitEndsTheCallsAndAShortOneIsSatOut) {
   ProgramResult result = report_json("0.02");
   EXPECT_EQ(result.status, 4);
   EXPECT_THAT(lines_of(result.err),
-              ElementsAre("Failed to fetch chunk at 2026-01-14: HTTP 503, asking to wait 60 s "
-                          "(2025-11-16 to 2026-01-14 may be missing)",
-                          "Failed to fetch 2 chunks at 2025-11-15 and before: not asked: the "
-                          "service asks to wait 60 s (2025-09-01 to 2025-11-15 may be missing)"));
+              ElementsAre(failed_chunk("2026-01-14", "HTTP 503, asking to wait 60 s",
+                                       "2025-11-16 to 2026-01-14"),
+                          failed_chunks(2, "2025-11-15") + not_asked_wait(60) +
+                              " (2025-09-01 to 2025-11-15 may be missing)"));
   EXPECT_EQ(service.targets().size(), 3u);
 
   // 1 s is sat out (20 ms here), then the same call answers.

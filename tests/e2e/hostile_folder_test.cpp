@@ -18,6 +18,7 @@
 
 #include "support/end_to_end.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
 #include "support/silent_server.h"
@@ -27,6 +28,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 // An OpenSSL configuration that allows only ciphers the service does not offer: read by the
 // TLS library, it makes every handshake with the service fail.
@@ -74,9 +76,9 @@ TEST(HostileEnvFile, OnlyTheCredentialsAreReadAndNothingSteersTheConnection) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr(",2.00,Desk\n"));
   EXPECT_THAT(result.err,
-              HasSubstr("Ignored in .env: OPENSSL_CONF, SSLKEYLOGFILE, https_proxy, HTTPS_PROXY, "
-                        "ALL_PROXY, KORVANI_BASE_URL, SSL_CERT_FILE (only KORVANI_EMAIL and "
-                        "KORVANI_PASSWORD are read there)\n"));
+              HasSubstr(ignored_in_env("OPENSSL_CONF, SSLKEYLOGFILE, https_proxy, HTTPS_PROXY, "
+                                       "ALL_PROXY, KORVANI_BASE_URL, SSL_CERT_FILE") +
+                        "\n"));
   EXPECT_THAT(result.err, Not(HasSubstr("broken.cnf")));  // names, never values
   EXPECT_FALSE(std::filesystem::exists(folder + "keys.log"));
   EXPECT_FALSE(proxy.contacted());
@@ -112,7 +114,7 @@ TEST(HostileEnvFile, AFifoOrADeviceIsSkippedWithoutWaiting) {
     }
     const ProgramResult result = run({.args = kCsvYear, .env = env, .cwd = folder});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "korvani: Skipped .env: not a regular file\n");
+    EXPECT_EQ(result.err, kSkippedEnv + std::string(kNotARegularFile) + "\n");
     EXPECT_THAT(result.out, HasSubstr(",2.00,Desk\n"));
   }
 }
@@ -159,14 +161,14 @@ TEST(ClosedStreams, NoConnectionTakesTheirPlace) {
   service.clear_requests();
   const ProgramResult menu = run({.env = env, .close_stdin = true, .cwd = folder});
   EXPECT_EQ(menu.status, 0);
-  EXPECT_THAT(menu.out, HasSubstr("Login successful!\n"));
+  EXPECT_THAT(menu.out, HasSubstr(kLoginSuccessful + std::string("\n")));
 
   // No standard output for the report: nothing is sent, and the failure says so.
   service.clear_requests();
   const ProgramResult nowhere =
       run({.args = kCsvYear, .env = env, .no_stdout = true, .cwd = folder});
   EXPECT_EQ(nowhere.status, 5);
-  EXPECT_EQ(nowhere.err, "korvani: cannot write the report: Bad file descriptor\n");
+  EXPECT_EQ(nowhere.err, cannot_write("the report") + "Bad file descriptor\n");
   EXPECT_TRUE(service.requests().empty());
 }
 
@@ -179,8 +181,8 @@ TEST(TrustStore, SslCertFileMustNameARegularFile) {
     std::string problem;
   };
   const Case cases[] = {
-      {.file = folder + "fifo.pem", .problem = "not a regular file"},
-      {.file = folder + "certs", .problem = "not a regular file"},
+      {.file = folder + "fifo.pem", .problem = kNotARegularFile},
+      {.file = folder + "certs", .problem = kNotARegularFile},
       {.file = folder + "missing.pem", .problem = "No such file or directory"},
   };
   SilentServer service;
@@ -229,7 +231,7 @@ TEST(Process, LeavesNoCoreFile) {
   env.erase("KORVANI_PASSWORD");
   env["TERM"] = "xterm";
   PtySession session({KORVANI_BINARY}, env);
-  ASSERT_TRUE(session.wait_for("Password:"));
+  ASSERT_TRUE(session.wait_for(kPasswordPrompt));
   std::ifstream limits("/proc/" + std::to_string(session.pid()) + "/limits");
   std::string line;
   bool found = false;

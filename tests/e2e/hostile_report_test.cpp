@@ -15,6 +15,7 @@
 #include "support/end_to_end.h"
 #include "support/hostile_run.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/recording_reporter.h"
 #include "support/service_fixtures.h"
 
@@ -22,6 +23,8 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
+using namespace std::string_literals;
 
 constexpr std::size_t kBound = 8u << 20;  // the program's limit on one answer
 
@@ -67,7 +70,7 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
   struct Case {
     const char* name;
     Answer hostile;
-    const char* failure;  // the chunk's failure line after "<date>: ", or "" for none
+    std::string failure;  // the chunk's failure line after "<date>: ", or "" for none
     int days;             // days counted in the table
     // Time-outs short enough to wait for, long enough for the other calls to get through
     // on a busy machine: 3 s a call.
@@ -91,7 +94,7 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
        .shorter_timeouts = true},
       {.name = "nested thousands deep",
        .hostile = {.body = nested(100000)},
-       .failure = "answer is not valid JSON",
+       .failure = "answer is "s + kNotJson,
        .days = 6},
       {.name = "a record of more members than an object may have",
        .hostile = {.body = wide_record(10'001)},
@@ -117,14 +120,14 @@ TEST(HostileReport, EveryChunkThatArrivedIsCountedWhateverTheOthersDo) {
     if (c.shorter_timeouts) env["KORVANI_TEST_TIMEOUT_SCALE"] = "0.1";
     const ProgramResult result = run_against_hostile(env, "1\n1\n3\n");
     EXPECT_EQ(result.status, 0);
-    const std::string failure = "Failed to fetch chunk at " + report.hostile_date() + ": ";
-    if (*c.failure != '\0') {
+    const std::string failure = failed_chunk(report.hostile_date());
+    if (!c.failure.empty()) {
       EXPECT_THAT(result.out, HasSubstr(failure + c.failure));
     } else {
-      EXPECT_THAT(result.out, Not(HasSubstr("Failed to fetch chunk")));
+      EXPECT_THAT(result.out, Not(HasSubstr(kFailedToFetch)));
     }
-    EXPECT_THAT(result.out, HasSubstr(" - Days Worked: " + std::to_string(c.days) + "\n"));
-    EXPECT_THAT(result.out, HasSubstr(" - Total Hours: " + std::to_string(2 * c.days) + ".00\n"));
+    EXPECT_THAT(result.out, HasSubstr(days_worked(c.days) + "\n"));
+    EXPECT_THAT(result.out, HasSubstr(total_hours(std::to_string(2 * c.days) + ".00") + "\n"));
   }
   EXPECT_TRUE(other.requests().empty());
 }
@@ -146,7 +149,7 @@ TEST(HostileReport, DescriptionsWithTerminalControlsOrDeepValuesAreShownHarmless
   EXPECT_THAT(result.out, HasSubstr(R"(\x1b[2J\x1b]8;;x\x07evil\u009b\x00)"));
   // The cell stops at 500 cells: 400 brackets, the 1, 98 brackets and the ellipsis.
   EXPECT_THAT(result.out, HasSubstr(std::string(400, '[') + "1" + std::string(98, ']') + "…"));
-  EXPECT_THAT(result.out, HasSubstr(" - Total Hours: 3.00\n"));
+  EXPECT_THAT(result.out, HasSubstr(total_hours("3.00") + "\n"));
 }
 
 // In-process, with small bounds: each bound of the HTTP layer fails only the call that passes

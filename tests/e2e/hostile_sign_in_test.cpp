@@ -12,6 +12,7 @@
 #include "support/end_to_end.h"
 #include "support/hostile_run.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/service_fixtures.h"
 #include "support/silent_server.h"
 
@@ -19,6 +20,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 // Time-outs of 15 s (sign-in) and 30 s (other calls) shrink to 0.3 s and 0.6 s, for runs
 // in which no call is meant to succeed.
@@ -27,7 +29,7 @@ constexpr const char* kShortTimeouts = "0.02";
 // The failure lines naming the attempt at `path` that ended the sign-in.
 std::string debug_line(const std::string& base_url, const std::string& path,
                        const std::string& rest) {
-  return "Login failed.\nDebug: URL: " + base_url + path + ", " + rest;
+  return std::string(kLoginFailed) + "\n" + kDebug + "URL: " + base_url + path + ", " + rest;
 }
 
 TEST(HostileSignIn, AnswersThatGiveNoSessionEndInAFailedSignIn) {

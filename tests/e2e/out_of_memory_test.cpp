@@ -14,6 +14,7 @@
 
 #include "support/end_to_end.h"
 #include "support/folder_files.h"
+#include "support/messages.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
 #include "support/terminal_modes.h"
@@ -22,6 +23,8 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
+using namespace std::string_literals;
 using ::testing::ElementsAre;
 
 // A list of records of about `bytes` bytes in all, each with a long text.
@@ -62,9 +65,9 @@ class OutOfMemoryOnTheRealProgram : public ::testing::Test {
 
   // The menu up to the work days of the last 30 days, which ask the service.
   static void ask_for_work_days(PtySession& session) {
-    ASSERT_TRUE(session.wait_for("What would you like to do?")) << session.output();
+    ASSERT_TRUE(session.wait_for(kMainQuestion)) << session.output();
     session.send("\r");
-    ASSERT_TRUE(session.wait_for("Select period:")) << session.output();
+    ASSERT_TRUE(session.wait_for(kSelectPeriod)) << session.output();
     session.send("\x1b[B\r");
   }
 
@@ -74,7 +77,7 @@ class OutOfMemoryOnTheRealProgram : public ::testing::Test {
     service.otherwise(always(Answer{.body = records_of(1000)}));
     PtySession session({KORVANI_BINARY}, env);
     ask_for_work_days(session);
-    EXPECT_TRUE(session.wait_for("What would you like to do?")) << session.output();
+    EXPECT_TRUE(session.wait_for(kMainQuestion)) << session.output();
     return peak_address_space_kib(session.pid());
   }
 
@@ -97,10 +100,10 @@ TEST_F(OutOfMemoryOnTheRealProgram,
     SCOPED_TRACE("the menu, its status line showing");
     PtySession session({"/usr/bin/prlimit", limit, KORVANI_BINARY}, env);
     ask_for_work_days(session);
-    ASSERT_TRUE(session.wait_for("Fetching work history")) << session.output();
+    ASSERT_TRUE(session.wait_for(kFetching)) << session.output();
     EXPECT_EQ(session.wait_exit(), 5) << session.output();
     const std::string& output = session.output();
-    EXPECT_TRUE(output.ends_with("\r\x1b[J\x1b[?25hkorvani: out of memory\r\n")) << output;
+    EXPECT_TRUE(output.ends_with("\r\x1b[J\x1b[?25h"s + kOutOfMemory + "\r\n")) << output;
     termios after{};
     ASSERT_EQ(tcgetattr(session.master_fd(), &after), 0);
     EXPECT_TRUE(same_mode(fresh_terminal_mode(), after));
@@ -113,7 +116,7 @@ TEST_F(OutOfMemoryOnTheRealProgram,
                               "last-30", "-o", folder + "hours.csv"},
                      .env = env});
     EXPECT_EQ(result.status, 5);
-    EXPECT_EQ(result.err, "korvani: out of memory\n");
+    EXPECT_EQ(result.err, kOutOfMemory + "\n"s);
     EXPECT_EQ(file_contents(folder + "hours.csv"), "old\n");
     EXPECT_THAT(folder_names(folder), ElementsAre("hours.csv"));
   }

@@ -21,6 +21,8 @@
 #include "support/end_to_end.h"
 #include "support/folder_files.h"
 #include "support/matchers.h"
+#include "support/messages.h"
+#include "support/no_escape.h"
 #include "support/other_user.h"
 #include "support/pty_session.h"
 
@@ -28,6 +30,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const std::vector<std::string> kReport = {"report", "--from", "2026-01-01", "--to", "2026-03-15"};
@@ -100,7 +103,6 @@ class OutputFileTest : public ::testing::Test {
   const std::string folder = fresh_folder("output-file");
 };
 
-// The kept line is worded here, where it is made.
 TEST_F(OutputFileTest, TheFileIsReplacedByAWholeRunAndOtherwiseKeptWithOneLineSayingWhy) {
   struct Case {
     const char* name;
@@ -118,7 +120,7 @@ TEST_F(OutputFileTest, TheFileIsReplacedByAWholeRunAndOtherwiseKeptWithOneLineSa
              s.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
            },
        .status = 4,
-       .kept = "a part of the period could not be retrieved"},
+       .kept = kPartNotRetrieved},
       {.name = "every call failed",
        .serve =
            [](FakeService& s) {
@@ -126,19 +128,16 @@ TEST_F(OutputFileTest, TheFileIsReplacedByAWholeRunAndOtherwiseKeptWithOneLineSa
              s.script("GET", "/actualshifts/past/2026-01-14", Answer{.status = 503});
            },
        .status = 3,
-       .kept = "nothing could be retrieved"},
+       .kept = kNothingRetrievedKept},
       {.name = "sign-in refused",
        .serve = [](FakeService& s) { answer_sign_in(s, Answer{.status = 401}); },
        .status = 1,
-       .kept = "the sign-in failed"},
-      {.name = "no credentials",
-       .credentials = false,
-       .status = 2,
-       .kept = "nothing was asked of the service"},
+       .kept = kSignInFailedKept},
+      {.name = "no credentials", .credentials = false, .status = 2, .kept = kNothingAskedKept},
       {.name = "the file cannot be written whole",
        .file_size_limit = 20,
        .status = 5,
-       .kept = "the report could not be written: File too large"},
+       .kept = not_written("the report") + "File too large"},
   };
   for (const Case& c : cases) {
     for (const auto& before : kBefore) {
@@ -161,7 +160,7 @@ TEST_F(OutputFileTest, TheFileIsReplacedByAWholeRunAndOtherwiseKeptWithOneLineSa
         EXPECT_EQ(file_contents(folder + "shifts.csv"), before);
         const auto lines = lines_of(result.err);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "korvani: kept shifts.csv as it was: " + c.kept);
+        EXPECT_EQ(lines.back(), kept_as_it_was("shifts.csv", c.kept));
         EXPECT_THAT(lines, Contains(HasSubstr("shifts.csv")).Times(1));
       }
       const std::vector<std::string> left = folder_names(folder);
@@ -206,12 +205,8 @@ TEST_F(OutputFileTest, AFileThatCannotBeWrittenIsStatusFiveBeforeAnythingIsSent)
       {.file = "plain/shifts.csv", .why = "Not a directory"},
       {.file = "sub", .why = "Is a directory"},
       {.file = "read-only.csv", .why = "Permission denied", .as_other_user = true},
-      {.file = "shared/shifts.csv",
-       .why = "a link another user made in a shared folder (not followed)",
-       .needs_root = true},
-      {.file = "shared/theirs.csv",
-       .why = "a file another user owns in a shared folder (not written)",
-       .needs_root = true},
+      {.file = "shared/shifts.csv", .why = kForeignLink, .needs_root = true},
+      {.file = "shared/theirs.csv", .why = kForeignFile, .needs_root = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -231,8 +226,7 @@ TEST_F(OutputFileTest, AFileThatCannotBeWrittenIsStatusFiveBeforeAnythingIsSent)
         run_korvani({.args = args, .env = service_env(service), .cwd = folder});
     EXPECT_EQ(result.status, 5);
     EXPECT_EQ(result.out, "");
-    EXPECT_THAT(lines_of(result.err),
-                ElementsAre("korvani: cannot write " + c.file + ": " + c.why));
+    EXPECT_THAT(lines_of(result.err), ElementsAre(cannot_write(c.file) + c.why));
   }
   EXPECT_TRUE(service.requests().empty());
   EXPECT_THAT(folder_names(folder), ElementsAre("plain", "read-only.csv", "shared", "sub"));
@@ -519,7 +513,8 @@ TEST_F(OutputFileTest, TheFileTakesDataEvenWhenStandardOutputIsATerminal) {
     EXPECT_THAT(terminal.output(), Not(HasSubstr("Desk")));
     const auto written = file_contents(file);
     ASSERT_TRUE(written.has_value());
-    EXPECT_THAT(*written, AllOf(HasSubstr("Desk"), Not(HasSubstr("\x1b"))));
+    EXPECT_THAT(*written, HasSubstr("Desk"));
+    EXPECT_TRUE(no_escape_in(*written));
     if (std::string_view(format) == "csv") {
       EXPECT_THAT(*written, HasSubstr("Desk \xE2\x80\xAEgpj.exe"));
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/end_to_end.h"
+#include "support/messages.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
@@ -25,6 +26,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
@@ -61,7 +63,7 @@ class PasswordCommandOnATerminal : public ::testing::Test {
   }
 
   static void leave_menu(PtySession& session) {
-    ASSERT_TRUE(session.wait_for("What would you like to do?"));
+    ASSERT_TRUE(session.wait_for(kMainQuestion));
     session.send("\x1b[B\x1b[B\r");  // "Logout and Exit"
   }
 
@@ -76,11 +78,11 @@ TEST_F(PasswordCommandOnATerminal, AsksThereAndWhatIsTypedNeverShows) {
     ASSERT_TRUE(session.wait_for("Vault passphrase: "));
     session.send(std::string(kPassword) + "\r");
     if (menu) {
-      ASSERT_TRUE(session.wait_for("Login successful!")) << session.output();
+      ASSERT_TRUE(session.wait_for(kLoginSuccessful)) << session.output();
       leave_menu(session);
     }
     EXPECT_EQ(session.wait_exit(), 0) << session.output();
-    EXPECT_THAT(session.output(), Not(HasSubstr("Password:")));
+    EXPECT_THAT(session.output(), Not(HasSubstr(kPasswordPrompt)));
     expect_no_secrets(session.output(), {kPassword, kToken});
     expect_mode_restored(session);
   }
@@ -102,9 +104,9 @@ TEST_F(PasswordCommandOnATerminal, WhatWasTypedForAFailedCommandIsNotTakenByTheP
   ASSERT_TRUE(session.wait_for("\r\n"));  // the line end shows: the terminal has the line
   std::ofstream{go};
   ASSERT_TRUE(session.wait_for("exit status 1"));
-  ASSERT_TRUE(session.wait_for("Password:"));
+  ASSERT_TRUE(session.wait_for(kPasswordPrompt));
   session.send(std::string(kPassword) + "\r");
-  ASSERT_TRUE(session.wait_for("Login successful!")) << session.output();
+  ASSERT_TRUE(session.wait_for(kLoginSuccessful)) << session.output();
   leave_menu(session);
   EXPECT_EQ(session.wait_exit(), 0);
   EXPECT_THAT(session.output(), Not(HasSubstr("typed-ahead")));
@@ -212,11 +214,11 @@ TEST_F(PasswordCommandProgram, ItsFailureIsOneLineAndStatusTwoForTheReport) {
     std::string part;  // of the line, telling which failure it is
   };
   const Case cases[] = {
-      {"exit 4", "exit status 4"},
-      {"true", "no password"},
-      {"no-such-password-manager", "command not found"},
-      {"head -c 70000 /dev/zero | tr '\\0' p", "longer than 64 KiB"},
-      {"printf 'p\\000w\\n'", "NUL byte"},
+      {"exit 4", password_command_failed("exit status 4")},
+      {"true", password_command_failed("no password")},
+      {"no-such-password-manager", password_command_failed("command not found")},
+      {"head -c 70000 /dev/zero | tr '\\0' p", password_command_failed(kPasswordTooLong)},
+      {"printf 'p\\000w\\n'", password_command_failed(kPasswordHasNul)},
       // Its 60 s limit, scaled down as every time-out of a test run is.
       {"sleep 30", "0.3 s"},
   };
@@ -238,12 +240,13 @@ TEST_F(PasswordCommandProgram, TheMenuShowsItsFailureThenAsksForThePassword) {
       run_korvani({.env = env("exit 4"), .input = std::string(kPassword) + "\n3\n", .cwd = folder});
   EXPECT_EQ(result.status, 0);
   // Its failure, then the password's prompt on the next line.
-  const auto failure = result.out.find("korvani: KORVANI_PASSWORD_COMMAND failed: exit status 4\n");
+  const auto failure =
+      result.out.find("korvani: " + password_command_failed("exit status 4") + "\n");
   ASSERT_NE(failure, std::string::npos) << result.out;
-  const auto prompt = result.out.find("Password:", failure);
+  const auto prompt = result.out.find(kPasswordPrompt, failure);
   ASSERT_NE(prompt, std::string::npos) << result.out;
   EXPECT_EQ(result.out.find('\n', failure), result.out.rfind('\n', prompt)) << result.out;
-  EXPECT_THAT(result.out, HasSubstr("Login successful!"));
+  EXPECT_THAT(result.out, HasSubstr(kLoginSuccessful));
 }
 
 TEST_F(PasswordCommandProgram, IsNeverTakenFromDotEnv) {
@@ -252,7 +255,7 @@ TEST_F(PasswordCommandProgram, IsNeverTakenFromDotEnv) {
   e.erase("KORVANI_PASSWORD_COMMAND");
   const ProgramResult result = run_korvani({.args = report, .env = e, .cwd = folder});
   EXPECT_EQ(result.status, 2);
-  EXPECT_THAT(result.err, HasSubstr("Ignored in .env: KORVANI_PASSWORD_COMMAND"));
+  EXPECT_THAT(result.err, HasSubstr(ignored_in_env("KORVANI_PASSWORD_COMMAND")));
   EXPECT_THAT(result.err, HasSubstr("KORVANI_PASSWORD is not set"));
   EXPECT_FALSE(std::filesystem::exists(folder + "ran"));
   EXPECT_TRUE(service.requests().empty());

@@ -6,14 +6,18 @@
 
 #include "support/end_to_end.h"
 #include "support/matchers.h"
+#include "support/messages.h"
+#include "support/no_escape.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
+#include "support/styled_text.h"
 #include "util/json.h"
 
 namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -50,7 +54,7 @@ TEST_F(ProfileCommandTest, PrintsTheProfileAsPlainJsonWithoutTheTokenAndThePassw
     EXPECT_EQ(result.status, 0) << result.err;
     ASSERT_THAT(result.out, StartsWith("{\n  \""));
     EXPECT_EQ(result.out.back(), '\n');
-    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(no_escape_in(result.out));
     const Json printed = Json::parse(result.out);
     EXPECT_EQ(printed, Json::parse(R"({"EmployeeId":7,"FirstName":"Ann \"Åsa\"",
                                        "Echo":"[hidden]","Nested":{"Copy":"[hidden]",
@@ -68,7 +72,8 @@ TEST_F(ProfileCommandTest, ATerminalGetsTheMenusColouredPrintOut) {
   EXPECT_TRUE(terminal.wait_for("EmployeeId"));
   EXPECT_EQ(terminal.wait_exit(), 0);
   const std::string& shown = terminal.output();
-  EXPECT_THAT(shown, HasSubstr("\x1b[1;34m\"EmployeeId\""));  // the menu's key colour
+  EXPECT_THAT(shown,
+              HasSubstr(styled(Style::bold_blue, "\"EmployeeId\"")));  // the menu's key colour
   EXPECT_THAT(shown, HasSubstr("[hidden]"));
   // The control character is shown, not sent to the terminal.
   EXPECT_EQ(shown.find("a\x07"
@@ -80,7 +85,7 @@ TEST_F(ProfileCommandTest, ATerminalGetsTheMenusColouredPrintOut) {
   PtySession plain({KORVANI_BINARY, "profile"}, environment);
   EXPECT_TRUE(plain.wait_for("EmployeeId"));
   EXPECT_EQ(plain.wait_exit(), 0);
-  EXPECT_EQ(plain.output().find("\x1b[3"), std::string::npos);  // no colour
+  EXPECT_FALSE(shows_a_style(plain.output())) << plain.output();
 }
 
 TEST_F(ProfileCommandTest, FailuresEndWithTheReportsStatusesAndPrintNothing) {
@@ -117,7 +122,7 @@ TEST_F(ProfileCommandTest, AProfileThatCannotBeWrittenIsStatusFive) {
                                           .stdout_path = "/dev/full",
                                           .cwd = folder});
   EXPECT_EQ(full.status, 5);
-  EXPECT_EQ(full.err, "korvani: cannot write the profile: No space left on device\n");
+  EXPECT_EQ(full.err, cannot_write("the profile") + "No space left on device\n");
 }
 
 TEST_F(ProfileCommandTest, HasItsOwnHelp) {

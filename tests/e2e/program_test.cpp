@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
@@ -18,6 +19,8 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
+using namespace std::string_literals;
 
 class AppTest : public ::testing::Test {
  protected:
@@ -38,10 +41,10 @@ class AppTest : public ::testing::Test {
 TEST_F(AppTest, CredentialsFromTheEnvironmentSignInWithoutAPrompt) {
   const auto result = run(env(), "2\n3\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.out, Not(HasSubstr("Email:")));
-  EXPECT_THAT(result.out, Not(HasSubstr("Password:")));
-  EXPECT_THAT(result.out, HasSubstr("Welcome to Korvani CLI\nLogin successful!\n"));
-  EXPECT_THAT(result.out, HasSubstr("What would you like to do?"));
+  EXPECT_THAT(result.out, Not(HasSubstr(kEmailPrompt)));
+  EXPECT_THAT(result.out, Not(HasSubstr(kPasswordPrompt)));
+  EXPECT_THAT(result.out, HasSubstr(kWelcome + "\n"s + kLoginSuccessful + "\n"));
+  EXPECT_THAT(result.out, HasSubstr(kMainQuestion));
   EXPECT_THAT(result.out, HasSubstr("\"FirstName\": \"Ann\""));  // the profile, token left out
   EXPECT_EQ(service.requests().size(), 1u);
 }
@@ -49,7 +52,7 @@ TEST_F(AppTest, CredentialsFromTheEnvironmentSignInWithoutAPrompt) {
 TEST_F(AppTest, MenuCancelledAtEndOfInputEndsLikeLogout) {
   const auto result = run(env(), "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.out, HasSubstr("Login successful!"));
+  EXPECT_THAT(result.out, HasSubstr(kLoginSuccessful));
 }
 
 TEST_F(AppTest, AnEmptyVariableCountsAsUnsetAndItsPromptIsShown) {
@@ -57,17 +60,17 @@ TEST_F(AppTest, AnEmptyVariableCountsAsUnsetAndItsPromptIsShown) {
   e["KORVANI_EMAIL"] = "";
   const auto result = run(e, std::string(kEmail) + "\n3\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.out, HasSubstr("Email:"));
-  EXPECT_THAT(result.out, Not(HasSubstr("Password:")));
-  EXPECT_THAT(result.out, HasSubstr("Login successful!"));
+  EXPECT_THAT(result.out, HasSubstr(kEmailPrompt));
+  EXPECT_THAT(result.out, Not(HasSubstr(kPasswordPrompt)));
+  EXPECT_THAT(result.out, HasSubstr(kLoginSuccessful));
   EXPECT_THAT(service.requests().at(0).body, HasSubstr(kEmail));
 }
 
 TEST_F(AppTest, AnEmptyEmailStillAsksForThePasswordThenEndsQuietly) {
   const auto result = run(env(false), "\nwhatever\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.out, HasSubstr("Email:"));
-  EXPECT_THAT(result.out, HasSubstr("Password:"));
+  EXPECT_THAT(result.out, HasSubstr(kEmailPrompt));
+  EXPECT_THAT(result.out, HasSubstr(kPasswordPrompt));
   EXPECT_THAT(result.out, Not(HasSubstr("Login")));
   EXPECT_TRUE(service.requests().empty());
 }
@@ -80,8 +83,8 @@ TEST_F(AppTest, EnvFileSuppliesCredentialsAndSetVariablesWin) {
   e["KORVANI_EMAIL"] = kEmail;
   const auto result = run(e, "3\n", dir);
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.out, Not(HasSubstr("Email:")));
-  EXPECT_THAT(result.out, Not(HasSubstr("Password:")));
+  EXPECT_THAT(result.out, Not(HasSubstr(kEmailPrompt)));
+  EXPECT_THAT(result.out, Not(HasSubstr(kPasswordPrompt)));
   const std::string body = service.requests().at(0).body;
   EXPECT_THAT(body, HasSubstr(kEmail));
   EXPECT_THAT(body, HasSubstr(kPassword));
@@ -110,19 +113,19 @@ TEST_F(AppTest, AFailedSignInPrintsThreeLinesThenWhyAndEndsWithStatusOne) {
        .first = {.status = 401},
        .address = base,
        .debug = "/login/application, Status: 401",
-       .why = "korvani: the service refused the e-mail or password (401)",
+       .why = refused_credentials(401),
        .requests = 1},
       {.name = "no session",
        .first = {.status = 500},
        .address = base,
        .debug = "/login/, Status: 404",
-       .why = "korvani: the service at " + base + " answered with status 500 and gave no session",
+       .why = answered_without_session(base, 500),
        .requests = 5},
       {.name = "not reached",
        .first = {},  // never asked
        .address = closed,
        .debug = "/login/application, Error: ",
-       .why = "korvani: could not reach " + closed + ": ",
+       .why = could_not_reach(closed),
        .requests = 0},
   };
   for (const Case& c : cases) {
@@ -143,14 +146,9 @@ TEST_F(AppTest, AFailedSignInPrintsThreeLinesThenWhyAndEndsWithStatusOne) {
       reason = result.out.substr(start, result.out.find('\n', start) - start);
       EXPECT_THAT(reason, Not(::testing::IsEmpty()));
     }
-    EXPECT_EQ(result.out,
-              "Welcome to Korvani CLI\n"
-              "Login failed.\n"
-              "Debug: URL: " +
-                  c.address + c.debug + reason +
-                  "\n"
-                  "Login failed. Please check your credentials.\n" +
-                  c.why + reason + "\n");
+    EXPECT_EQ(result.out, kWelcome + "\n"s + kLoginFailed + "\n" + kDebug + "URL: " + c.address +
+                              c.debug + reason + "\n" + kCheckCredentials + "\n" + c.why + reason +
+                              "\n");
     EXPECT_EQ(service.requests().size(), c.requests);
   }
 }
@@ -174,22 +172,22 @@ TEST(AppTrust, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
 }
 
 // One report in line mode ("Last 30 days") for each way a report can end, all of it on
-// standard output. The notes are worded in work_days_view_test.cpp.
+// standard output.
 TEST_F(AppTest, ReportOutcomesInLineMode) {
   struct Case {
     const char* name;
     Answer past;  // every past-shifts chunk answers this
-    const char* expected;
+    std::string expected;
   };
   const Case cases[] = {
       {.name = "table",
        .past = {.body = R"([{"Date":"TODAY","ActualShiftHours":7.5}])"},
-       .expected = " - Total Hours: 7.50\n"},
-      {.name = "nothing fetched", .past = {.status = 500}, .expected = "Could not retrieve"},
+       .expected = total_hours("7.50") + "\n"},
+      {.name = "nothing fetched", .past = {.status = 500}, .expected = kNothingCame},
       {.name = "nothing counted",
        .past = {.body = R"([{"Date":"2001-01-01","ActualShiftHours":8}])"},
-       .expected = "No work records"},
-      {.name = "chunk failure", .past = {.drop = true}, .expected = "Failed to fetch chunk at "},
+       .expected = kNoRecords},
+      {.name = "chunk failure", .past = {.drop = true}, .expected = kFailedChunk},
   };
   for (const auto& c : cases) {
     service.clear_requests();
@@ -215,14 +213,14 @@ TEST_F(AppTest, MainPathInATerminal) {
   auto e = env();
   e["TERM"] = "xterm";
   PtySession session({KORVANI_BINARY}, e);
-  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  ASSERT_TRUE(session.wait_for(kMainQuestion));
   session.send("\r");  // the pointer starts on "Calculate actual work days"
-  ASSERT_TRUE(session.wait_for("Select period:"));
+  ASSERT_TRUE(session.wait_for(kSelectPeriod));
   session.send("\x1b[B\r");  // down to "Last 30 days"
-  ASSERT_TRUE(session.wait_for("Worked Days in Period"));
+  ASSERT_TRUE(session.wait_for(kWorkedDaysTitle));
   ASSERT_TRUE(session.wait_for("Front desk"));
-  ASSERT_TRUE(session.wait_for("Days Worked: "));
-  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  ASSERT_TRUE(session.wait_for(kDaysWorked));
+  ASSERT_TRUE(session.wait_for(kMainQuestion));
   session.send("\x1b[B\x1b[B\r");  // down to "Logout and Exit"
   EXPECT_EQ(session.wait_exit(), 0);
   EXPECT_THAT(session.output(), HasSubstr("7.50"));

@@ -13,6 +13,7 @@
 #include "app/process/password_line.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
@@ -24,6 +25,8 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
+using namespace std::string_literals;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const std::vector<std::string> kRange = {"--from", "2026-01-01", "--to", "2026-03-15"};
@@ -63,8 +66,8 @@ class ReportModeTest : public ::testing::Test {
   const std::string folder = fresh_folder("report-mode");
 };
 
-// Worded in command_line_test.cpp and period_test.cpp: the message, then the hint, in two
-// lines; after `report` the hint points at the report's help.
+// The message, then the hint, in two lines; after `report` the hint points at the report's
+// help.
 TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
   struct Case {
     std::vector<std::string> args;
@@ -78,13 +81,17 @@ TEST_F(ReportModeTest, UsageErrorsEndWithStatusTwoAndSendNothing) {
       {.args = {"help", "foo"}, .part = "Unknown command: foo", .help = "'korvani --help'"},
       {.args = {"report", "--year", "9999"}, .part = "9999 is in the future"},
       {.args = {"report", "-p", "Last-Month", "-f", "xml"}, .part = "\"xml\""},
-      {.args = {"report"}, .part = "needs a period"},
       {.args = {"report", "--period", "last-30", "--from", "2026-01-01", "--to", "2026-01-02"},
        .part = "Give one period"},
-      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"}, .part = "YYYY-MM-DD"},
-      {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"}, .part = "before end date"},
-      {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"}, .part = "50 years"},
+      {.args = {"report", "--from", "2026-02-30", "--to", "2026-03-01"}, .part = kNotADate},
+      {.args = {"report", "--from=2026-03-02", "--to=2026-03-01"}, .part = kStartAfterEnd},
+      {.args = {"report", "--from", "0001-01-01", "--to", "9999-12-31"}, .part = kPeriodTooLong},
       {.args = {"report", "--period", "last-30", "--format", "xml"}, .part = "\"xml\""},
+      {.args = {"report", "-p", "last-30", "--expect", "40h"}, .part = "\"40h\""},
+      {.args = {"report", "-p", "last-30", "--expect", "8/month"}, .part = "\"8/month\""},
+      {.args = {"report", "-p", "last-30", "--expect", "40", "--workdays", "mon-fry"},
+       .part = "\"fry\""},
+      {.args = {"report", "-p", "last-30", "--workdays", "mon-thu"}, .part = "--expect"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.part);
@@ -111,7 +118,7 @@ TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
 
   const ProgramResult report_help = run({"report", "--help"}, env());
   EXPECT_EQ(report_help.status, 0);
-  EXPECT_THAT(report_help.out, StartsWith("Usage: korvani report PERIOD [OPTIONS]\n"));
+  EXPECT_THAT(report_help.out, StartsWith("Usage: korvani report [PERIOD] [OPTIONS]\n"));
   EXPECT_THAT(report_help.out, HasSubstr("--month YYYY-MM"));
   EXPECT_EQ(run({"report", "-h"}, env()).out, report_help.out);
   // The sections a user looks for, every variable a user may set, lines for 80 columns.
@@ -160,7 +167,7 @@ TEST_F(ReportModeTest, CsvGoesToStandardOutputAloneWhenAChunkFails) {
             "date,hours,details\n"
             "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
             "2026-03-02,7.12,Worked\n");
-  EXPECT_THAT(result.err, HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+  EXPECT_THAT(result.err, HasSubstr(failed_chunk("2026-01-14")));
   EXPECT_THAT(result.err, Not(HasSubstr("Welcome")));
   EXPECT_EQ(service.targets().back(), "/shifts/period/2026-01-01/2026-03-15");
 }
@@ -215,7 +222,7 @@ TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
     } else {
       const auto lines = lines_of(result.err);
       ASSERT_EQ(lines.size(), 1u) << result.err;
-      EXPECT_THAT(lines[0], StartsWith("Failed to fetch chunk at 2026-01-14: "));
+      EXPECT_THAT(lines[0], StartsWith(failed_chunk("2026-01-14")));
     }
   }
   // Every chunk failed and the period call gave nothing: nothing retrieved, status 3.
@@ -227,7 +234,7 @@ TEST_F(ReportModeTest, AReportWithAFailedChunkIsStatusFourAndSaysWhy) {
 TEST_F(ReportModeTest, AReportThatCannotBeWrittenIsStatusFive) {
   service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
     {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 7.5}])"});
-  const std::string full = "korvani: cannot write the report: No space left on device\n";
+  const std::string full = cannot_write("the report") + "No space left on device\n";
   for (const char* format : {"table", "csv", "json"}) {
     SCOPED_TRACE(format);
     std::vector<std::string> args = {KORVANI_BINARY, "report", "--format", format};
@@ -291,7 +298,7 @@ TEST_F(ReportModeTest, AFailedSignInSaysWhetherTheServiceRefusedOrCouldNotBeReac
 }
 
 TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero) {
-  const std::string no_work = "No work records";
+  const std::string no_work = kNoRecords;
   struct Case {
     const char* name;
     std::string records;  // the chunk at 2026-03-15 answers them; "" for a 503
@@ -312,11 +319,7 @@ TEST_F(ReportModeTest, NothingRetrievedIsStatusThreeAndAnEmptyReportIsStatusZero
        .csv = "date,hours,details\n",
        .err = no_work},
       // No call delivered.
-      {.name = "every chunk failed",
-       .records = "",
-       .status = 3,
-       .csv = "",
-       .err = "Could not retrieve"},
+      {.name = "every chunk failed", .records = "", .status = 3, .csv = "", .err = kNothingCame},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -387,8 +390,8 @@ TEST_F(ReportModeTest, JsonNamesTheTimeZoneAndAGapInTheReport) {
   EXPECT_EQ(json->at("failed")[0]["date"], "2026-01-14");
   EXPECT_EQ(json->at("failed")[0]["reason"], "HTTP 503");
   EXPECT_EQ(json->at("undated"), 1);
-  EXPECT_THAT(lines_of(result.err), ElementsAre(StartsWith("Failed to fetch chunk at 2026-01-14: "),
-                                                StartsWith("korvani: 1 record ")));
+  EXPECT_THAT(lines_of(result.err),
+              ElementsAre(StartsWith(failed_chunk("2026-01-14")), undated_left_out(1)));
   // The table says it under its statistics.
   args[2] = "table";
   const ProgramResult table = run(args, environment);
@@ -416,6 +419,28 @@ TEST_F(ReportModeTest, WeeksRunOldestFirstWhenAskedWithTheWeeksWithoutWork) {
   EXPECT_EQ(lines[11], "2026-W11,2026-03-09,2026-03-15,7.50,1");
 }
 
+// Two weeks in the past: the first with an absence on its Wednesday, so it expects four days.
+TEST_F(ReportModeTest, ExpectWeighsEachWeekAgainstTheContractAndCreditsAbsences) {
+  service.script("GET", "/actualshifts/past/2026-03-15", Answer{.body = R"([
+    {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.5},
+    {"Date": "2026-03-03T08:00:00", "ActualShiftHours": 8},
+    {"Date": "2026-03-04T00:00:00", "IsAbsent": true, "ActivityName": "Vacation"},
+    {"Date": "2026-03-09T08:00:00", "ActualShiftHours": 8},
+    {"Date": "2026-03-10T08:00:00", "ActualShiftHours": 9.5},
+    {"Date": "2026-03-11T08:00:00", "ActualShiftHours": 8},
+    {"Date": "2026-03-12T08:00:00", "ActualShiftHours": 8},
+    {"Date": "2026-03-13T08:00:00", "ActualShiftHours": 8}])"});
+  const ProgramResult result =
+      report({"--from", "2026-03-02", "--to", "2026-03-15", "--by", "week", "--order", "oldest",
+              "--format", "csv", "--expect", "40/week"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "week,from,to,hours,days,expected,balance\n"
+            "2026-W10,2026-03-02,2026-03-08,15.50,2,32.00,-16.50\n"
+            "2026-W11,2026-03-09,2026-03-15,41.50,5,40.00,+1.50\n");
+  EXPECT_EQ(result.err, "");
+}
+
 TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {
   EXPECT_EQ(report({"--period", "last-30"}).status, 0);  // no work in it
   const std::string last = service.targets().back();     // /shifts/period/{start}/{end}
@@ -426,6 +451,28 @@ TEST_F(ReportModeTest, APresetPeriodEndsTodayLikeTheMenu) {
   EXPECT_EQ((std::chrono::sys_days(*end) - std::chrono::sys_days(*start)).count(), 30);
   EXPECT_EQ(service.targets().front(), "/login/application");
   EXPECT_EQ(service.targets().at(1), "/actualshifts/past/" + date_text(*end));
+}
+
+// Without a period, the report is this month's up to today, as --period this-month.
+TEST_F(ReportModeTest, WithoutAPeriodTheReportIsThisMonthsSoFar) {
+  using namespace std::chrono;
+  auto environment = env();
+  environment["TZ"] = "UTC";
+  const auto utc_today = [] { return year_month_day{floor<days>(system_clock::now())}; };
+  // Run again once when midnight fell within the run.
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    const year_month_day today = utc_today();
+    service.clear_requests();
+    const ProgramResult result = run({"report", "--format", "json"}, environment);
+    if (utc_today() != today && attempt == 1) continue;
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string first = date_text(today.year() / today.month() / 1d);
+    const Json json = Json::parse(result.out);
+    EXPECT_EQ(json["period"]["start"], first);
+    EXPECT_EQ(json["period"]["end"], date_text(today));
+    EXPECT_EQ(service.targets().back(), "/shifts/period/" + first + "/" + date_text(today));
+    break;
+  }
 }
 
 TEST_F(ReportModeTest, PasswordStdinReadsOneLineAndWinsOverTheEnvironment) {
@@ -458,7 +505,7 @@ TEST_F(ReportModeTest, MissingCredentialsAreAUsageErrorNamingTheVariables) {
 TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBOrWithANulAndSendsNothing) {
   std::vector<std::string> args = {"report", "--password-stdin"};
   args.insert(args.end(), kRange.begin(), kRange.end());
-  const std::string too_long = "korvani: --password-stdin: the password is longer than 64 KiB.\n";
+  const std::string too_long = "korvani: --password-stdin: "s + kPasswordTooLong + ".\n";
   struct Case {
     std::string input;
     std::string err;  // "": signed in, an empty report
@@ -467,8 +514,7 @@ TEST_F(ReportModeTest, PasswordStdinRefusesAPasswordPastSixtyFourKiBOrWithANulAn
       {std::string(kMaxPasswordBytes, 'p') + "\n", ""},
       {std::string(kMaxPasswordBytes + 1, 'p') + "\n", too_long},
       {std::string(100 * 1000, 'p'), too_long},
-      {std::string("pass\0word\n", 10),
-       "korvani: --password-stdin: the password holds a NUL byte.\n"},
+      {std::string("pass\0word\n", 10), "korvani: --password-stdin: "s + kPasswordHasNul + ".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.size());

@@ -19,6 +19,7 @@
 #include "support/end_to_end.h"
 #include "support/fake_service.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/no_secrets.h"
 #include "support/recording_reporter.h"
 #include "support/run_program.h"
@@ -30,6 +31,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 bool accepts_connections(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -63,9 +65,9 @@ TEST(SampleService, DemoSignsInReportsAndStopsTheServiceAtTheEnd) {
                          .cwd = ::testing::TempDir()});
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.out, HasSubstr("Login successful!"));
-  EXPECT_THAT(result.out, HasSubstr("Worked Days in Period"));
-  EXPECT_THAT(result.out, HasSubstr(" - Days Worked: "));
+  EXPECT_THAT(result.out, HasSubstr(kLoginSuccessful));
+  EXPECT_THAT(result.out, HasSubstr(kWorkedDaysTitle));
+  EXPECT_THAT(result.out, HasSubstr(kDaysWorked));
   EXPECT_THAT(result.out, HasSubstr("\"EmployeeId\": 4711"));
   // The demo account's password and the start of its session token.
   test::expect_no_secrets(result.out + result.err, {"demo-password", "demo-session"});
@@ -84,8 +86,8 @@ TEST(SampleService, OldSignInAndRefusedTokenHeadersAreWorkedAround) {
                                          .input = "1\n2\n3\n",
                                          .cwd = ::testing::TempDir()});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.out, HasSubstr("Worked Days in Period"));
-  EXPECT_THAT(result.out, Not(HasSubstr("Failed to fetch chunk")));
+  EXPECT_THAT(result.out, HasSubstr(kWorkedDaysTitle));
+  EXPECT_THAT(result.out, Not(HasSubstr(kFailedToFetch)));
   test::expect_no_secrets(result.out + result.err, {"demo-password", "demo-session"});
 }
 

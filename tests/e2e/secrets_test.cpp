@@ -16,6 +16,7 @@
 #include "client/percent_encoding.h"
 #include "support/end_to_end.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
@@ -24,6 +25,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 ProgramResult run(const FakeService& service, std::string input, bool short_timeouts = false) {
   auto env = service_env(service);
@@ -72,10 +74,10 @@ TEST(Secrets, NeverShowWhicheverMemberCarriedTheTokenThroughRetriesAndFailedChun
     const ProgramResult result = run(service, "1\n1\n2\n3\n");  // a year, the profile, exit
     EXPECT_EQ(result.status, 0);
     EXPECT_THAT(result.out, HasSubstr("\"FirstName\": \"Ann\""));
-    EXPECT_THAT(result.out, HasSubstr(" - Days Worked: 4\n"));
+    EXPECT_THAT(result.out, HasSubstr(days_worked(4) + "\n"));
     std::size_t failures = 0;
-    for (auto at = result.out.find("Failed to fetch chunk at "); at != std::string::npos;
-         at = result.out.find("Failed to fetch chunk at ", at + 1)) {
+    for (auto at = result.out.find(kFailedChunk); at != std::string::npos;
+         at = result.out.find(kFailedChunk, at + 1)) {
       ++failures;
     }
     EXPECT_EQ(failures, 3u) << result.out;
@@ -136,7 +138,7 @@ TEST(Secrets, NeverShowAsMemberNamesOrInsideTheServicesTexts) {
   // A year's report, the profile, exit; run_korvani finds any secret that shows.
   const ProgramResult menu = run(service, "1\n1\n2\n3\n");
   EXPECT_EQ(menu.status, 0);
-  EXPECT_THAT(menu.out, HasSubstr(" - Days Worked: 3\n"));
+  EXPECT_THAT(menu.out, HasSubstr(days_worked(3) + "\n"));
   EXPECT_THAT(menu.out, HasSubstr("\"FirstName\": \"Ann\""));
   // Both members stay, with their values: the password's was renamed at sign-in, the token's
   // when shown.
@@ -161,12 +163,12 @@ TEST(Secrets, APasswordTypedInATerminalNeverShows) {
   env.erase("KORVANI_PASSWORD");
   env["TERM"] = "xterm";
   PtySession session({KORVANI_BINARY}, env);
-  ASSERT_TRUE(session.wait_for("Password:"));
+  ASSERT_TRUE(session.wait_for(kPasswordPrompt));
   session.send(std::string(kPassword) + "\r");
-  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  ASSERT_TRUE(session.wait_for(kMainQuestion));
   session.send("\x1b[B\r");  // "Show profile info"
   ASSERT_TRUE(session.wait_for("FirstName"));
-  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  ASSERT_TRUE(session.wait_for(kMainQuestion));
   session.send("\x1b[B\x1b[B\r");  // "Logout and Exit"
   EXPECT_EQ(session.wait_exit(), 0);
   EXPECT_THAT(service.requests().at(0).body, HasSubstr(kPassword));

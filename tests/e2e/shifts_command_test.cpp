@@ -17,6 +17,7 @@
 #include "support/end_to_end.h"
 #include "support/folder_files.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/service_fixtures.h"
 #include "util/calendar.h"
 #include "util/json.h"
@@ -25,6 +26,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 using namespace std::chrono;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
@@ -152,7 +154,7 @@ TEST_F(ShiftsCommandTest, ExitStatusesAndStreamsAreTheReportsOnes) {
        .args = csv,
        .serve = [](FakeService& s) { answer_sign_in(s, Answer{.status = 401}); },
        .status = 1,
-       .err = "(401)"},
+       .err = sign_in_refused(401)},
       {.name = "no credentials",
        .args = csv,
        .credentials = false,
@@ -182,7 +184,7 @@ TEST_F(ShiftsCommandTest, ExitStatusesAndStreamsAreTheReportsOnes) {
              s.script("GET", kPeriodCall, Answer{.status = 503});
            },
        .status = 3,
-       .err = "Could not retrieve"},
+       .err = kNothingCame},
       {.name = "a chunk failed",
        .args = csv,
        .serve =
@@ -191,7 +193,7 @@ TEST_F(ShiftsCommandTest, ExitStatusesAndStreamsAreTheReportsOnes) {
            },
        .status = 4,
        .out = kCsv,
-       .err = "chunk at 2026-01-14"},
+       .err = failed_chunk("2026-01-14")},
       // The only source of the shifts still to come: a gap when it fails.
       {.name = "the period call failed",
        .args = csv,
@@ -283,6 +285,43 @@ TEST_F(ShiftsCommandTest, PeriodsAheadAskTheChunkAtTheirEndThenThePeriodCall) {
   }
 }
 
+// --status lists the records of the statuses asked for, in the order asked for; the statistics
+// count every record of the period.
+TEST_F(ShiftsCommandTest, StatusListsTheRecordsAskedForAndTheStatisticsCountThemAll) {
+  const ProgramResult csv =
+      shifts({"--status", "Absent,worked", "--order", "newest", "--format", "csv"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out, kHeader +
+                         "2026-03-11,,,0.00,absent,Holiday\n"
+                         "2026-03-10,08:00,15:30,7.50,worked,\"Desk, \"\"A\"\"\"\n"
+                         "2026-03-02,,,7.12,worked,Worked\n");
+  EXPECT_EQ(csv.err, "");
+
+  const ProgramResult table = shifts({"--status", "not-worked"});
+  EXPECT_EQ(table.status, 0);
+  const std::vector<std::string> lines = lines_of(table.out);
+  EXPECT_THAT(lines, Contains(HasSubstr("not worked")).Times(1));
+  EXPECT_THAT(lines, Not(Contains(HasSubstr("2026-03-11"))));  // the absence
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
+              ElementsAre(" - Hours Worked: 14.62", " - Hours Planned: 0.00",
+                          days_absent("1 (Holiday 1)")));
+
+  const ProgramResult json = shifts({"--status", "planned", "--format", "json"});
+  EXPECT_EQ(json.status, 0);
+  const Json list = Json::parse(json.out);
+  EXPECT_EQ(list["rows"], Json::array());
+  EXPECT_EQ(list["days_absent"], 1);
+  EXPECT_EQ(list["absent_days"], Json::parse(R"({"Holiday": 1})"));
+  EXPECT_THAT(lines_of(json.err), ElementsAre(no_records_with_status("planned")));
+
+  service.clear_requests();
+  const ProgramResult refused = shifts({"--status", "holiday"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, HasSubstr("Unknown status \"holiday\""));
+  EXPECT_TRUE(service.requests().empty());
+}
+
 TEST_F(ShiftsCommandTest, CalendarFileHoldsAnEventPerRecordAndAFailedChunkKeepsIt) {
   const std::string file = folder + "shifts.ics";
   ProgramResult result = shifts({"--format", "ics", "-o", file});
@@ -312,7 +351,7 @@ TEST_F(ShiftsCommandTest, CalendarFileHoldsAnEventPerRecordAndAFailedChunkKeepsI
   EXPECT_EQ(result.status, 4);
   EXPECT_EQ(file_contents(file), calendar);
   ASSERT_FALSE(lines_of(result.err).empty());
-  EXPECT_THAT(lines_of(result.err).back(), HasSubstr("kept " + file));
+  EXPECT_THAT(lines_of(result.err).back(), HasSubstr(kept_as_it_was(file, kPartNotRetrieved)));
   EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
 }
 
@@ -334,8 +373,7 @@ TEST_F(ShiftsCommandTest, AReportCountsOnlyTheShiftsBegunByNow) {
   EXPECT_EQ(report["total_hours"], 2);
   EXPECT_EQ(report["planned_shifts"], 1);
   EXPECT_EQ(report["planned_hours"], 8);
-  EXPECT_THAT(lines_of(result.err),
-              Contains("korvani: 8.00 hours in 1 shift planned after now were not counted"));
+  EXPECT_THAT(lines_of(result.err), Contains(planned_not_counted("8.00 hours in 1 shift")));
 
   service.clear_requests();
   const year_month next = today.year() / today.month() + months{1};

@@ -24,6 +24,7 @@
 #include "support/end_to_end.h"
 #include "support/folder_files.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/no_secrets.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
@@ -33,6 +34,8 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
+using namespace std::string_literals;
 
 // Long enough to hold a status indicator on screen while the signal is sent.
 constexpr auto kSlowAnswer = std::chrono::seconds(3);
@@ -72,25 +75,25 @@ TEST(Signals, EverySignalThatEndsTheProgramLeavesTheTerminalAsItWas) {
        .with_password = false,
        .sign_in = signed_in,
        .keys = {},
-       .waits = {"Password:"},
+       .waits = {kPasswordPrompt},
        .hides_cursor = false},
       {.name = "the menu",
        .with_password = true,
        .sign_in = signed_in,
        .keys = {},
-       .waits = {"What would you like to do?"},
+       .waits = {kMainQuestion},
        .hides_cursor = true},
       {.name = "the sign-in's status indicator",
        .with_password = true,
        .sign_in = {.body = token_answer(), .delay = kSlowAnswer},
        .keys = {},
-       .waits = {"Logging in..."},
+       .waits = {kLoggingIn},
        .hides_cursor = true},
       {.name = "the report's status indicator",
        .with_password = true,
        .sign_in = signed_in,
        .keys = {"\r", "\x1b[B\r"},  // "Calculate actual work days", then "Last 30 days"
-       .waits = {"What would you like to do?", "Select period:", "Fetching work history"},
+       .waits = {kMainQuestion, kSelectPeriod, kFetching},
        .hides_cursor = true},
   };
   const termios before = fresh_terminal_mode();
@@ -261,7 +264,7 @@ TEST(BrokenStandardError, NeitherStopsTheReportNorChangesItsStatus) {
        {KORVANI_BINARY},
        records,
        0,
-       "Welcome to Korvani CLI\nLogin successful!\n"},
+       kWelcome + "\n"s + kLoginSuccessful + "\n"},
   };
   const std::string folder = fresh_folder("broken-stderr");
   std::ofstream(folder + ".env") << "EDITOR=vi\n";

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "support/end_to_end.h"
+#include "support/messages.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
 #include "support/terminal_modes.h"
@@ -18,6 +19,7 @@ namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 constexpr const char* kHide = "\x1b[?25l";
 constexpr const char* kShow = "\x1b[?25h";
@@ -65,7 +67,7 @@ TEST_F(StopAndContinue, UnderTheStatusLine) {
   PtySession session = shell();
   ASSERT_TRUE(session.wait_for("shell$ "));
   session.send(std::string(KORVANI_BINARY) + "\r");
-  ASSERT_TRUE(session.wait_for("Logging in...")) << session.output();
+  ASSERT_TRUE(session.wait_for(kLoggingIn)) << session.output();
   const std::size_t before_stop = session.output().size();
   session.send("\x1a");  // Ctrl-Z: the terminal sends SIGTSTP
   ASSERT_TRUE(session.wait_for(kStopped)) << session.output();
@@ -74,11 +76,11 @@ TEST_F(StopAndContinue, UnderTheStatusLine) {
   EXPECT_NE(stopped.find(std::string("\r\x1b[J") + kShow), std::string::npos) << stopped;
   const std::size_t before_fg = session.output().size();
   session.send("fg\r");
-  ASSERT_TRUE(session.wait_for("Logging in...")) << since(session, before_fg);
+  ASSERT_TRUE(session.wait_for(kLoggingIn)) << since(session, before_fg);
   const std::string continued = since(session, before_fg);
   EXPECT_NE(continued.find(kHide), std::string::npos) << continued;
   EXPECT_FALSE(mode_of(session).c_lflag & ECHO);  // keys typed still not echoed
-  ASSERT_TRUE(session.wait_for("What would you like to do?")) << session.output();
+  ASSERT_TRUE(session.wait_for(kMainQuestion)) << session.output();
   session.send(kLeaveMenu);
   ASSERT_TRUE(session.wait_for("shell$ "));
   session.send("exit\r");
@@ -97,7 +99,7 @@ TEST_F(StopAndContinue, AtAQuestion) {
   const std::string password = kPassword;
   const Question questions[] = {{.name = "the menu",
                                  .with_password = true,
-                                 .shown = "Logout and Exit",
+                                 .shown = kLogoutAndExit,
                                  .typed_before = "",
                                  .keys_after = kLeaveMenu},
                                 {.name = "the password, half typed",
@@ -132,7 +134,7 @@ TEST_F(StopAndContinue, AtAQuestion) {
     }
     session.send(q.keys_after);
     if (!q.with_password) {
-      ASSERT_TRUE(session.wait_for("Logout and Exit")) << since(session, before_fg);
+      ASSERT_TRUE(session.wait_for(kLogoutAndExit)) << since(session, before_fg);
       session.send(kLeaveMenu);
     }
     ASSERT_TRUE(session.wait_for("shell$ ")) << since(session, before_fg);
@@ -157,13 +159,13 @@ TEST_F(StopAndContinue, WhereNoShellCouldContinueItCtrlZChangesNothing) {
   };
   const Moment moments[] = {{.name = "the status line",
                              .sign_in = {.body = token_answer(), .delay = std::chrono::seconds(2)},
-                             .shown = "Logging in...",
+                             .shown = kLoggingIn,
                              .cursor_line = true,
                              .off = ECHO,
-                             .finished = "Logout and Exit"},
+                             .finished = kLogoutAndExit},
                             {.name = "the menu",
                              .sign_in = {.body = token_answer()},
-                             .shown = "Logout and Exit",
+                             .shown = kLogoutAndExit,
                              .cursor_line = false,
                              .off = ICANON,
                              .finished = ""}};

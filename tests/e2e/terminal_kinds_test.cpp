@@ -8,14 +8,19 @@
 #include <thread>
 
 #include "support/end_to_end.h"
+#include "support/messages.h"
+#include "support/no_escape.h"
 #include "support/pty_session.h"
 #include "support/service_fixtures.h"
+#include "support/styled_text.h"
 #include "support/tmux_session.h"
 
 namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
+using namespace std::string_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -90,21 +95,21 @@ TEST_F(TerminalKindsTest, EachKindOfTerminalGetsOnlyWhatItCanShow) {
       }
     }
     PtySession session({KORVANI_BINARY}, env);
-    ASSERT_TRUE(session.wait_for("What would you like to do?")) << c.name;
+    ASSERT_TRUE(session.wait_for(kMainQuestion)) << c.name;
     session.send(c.cursor_control ? "\r" : "1\r");
-    ASSERT_TRUE(session.wait_for("Select period:")) << c.name;
+    ASSERT_TRUE(session.wait_for(kSelectPeriod)) << c.name;
     session.send(c.cursor_control ? "\x1b[B\r" : "2\r");
     ASSERT_TRUE(session.wait_for("Front desk")) << c.name << session.output();
-    ASSERT_TRUE(session.wait_for("What would you like to do?")) << c.name;
+    ASSERT_TRUE(session.wait_for(kMainQuestion)) << c.name;
     session.send(c.cursor_control ? "\x1b[B\x1b[B\r" : "3\r");
     EXPECT_EQ(session.wait_exit(), 0) << c.name;
     const std::string& out = session.output();
-    EXPECT_THAT(out, HasSubstr("Fetching work history from ")) << c.name;
+    EXPECT_THAT(out, HasSubstr(kFetching)) << c.name;
     if (!c.cursor_control) {
       EXPECT_EQ(cursor_sequence(out), "") << c.name;
     }
     if (!c.color) {
-      EXPECT_THAT(out, Not(HasSubstr("\x1b["))) << c.name;
+      EXPECT_TRUE(no_escape_in(out)) << c.name;
     }
     if (!c.unicode) {
       EXPECT_FALSE(has_non_ascii(out)) << c.name << "\n" << out;
@@ -123,24 +128,24 @@ TEST_F(TerminalKindsTest, TypeAheadWhileWaitingIsNotEchoedAndPicksNothing) {
   auto env = service_env(service);
   env["TERM"] = "xterm";
   PtySession session({KORVANI_BINARY}, env);
-  ASSERT_TRUE(session.wait_for("Logging in..."));
+  ASSERT_TRUE(session.wait_for(kLoggingIn));
   session.send("\r");
-  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  ASSERT_TRUE(session.wait_for(kMainQuestion));
   session.send("\r");  // the first entry, chosen now that it is shown
-  ASSERT_TRUE(session.wait_for("Select period:"));
+  ASSERT_TRUE(session.wait_for(kSelectPeriod));
   session.send("\x1b[B\r");
-  ASSERT_TRUE(session.wait_for("Fetching work history"));
+  ASSERT_TRUE(session.wait_for(kFetching));
   session.send("zqzq\r\x1b[B");
   ASSERT_TRUE(session.wait_for("... 1/2"));  // the chunk is in, the period call is not
   ASSERT_TRUE(session.wait_for("Front desk"));
-  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  ASSERT_TRUE(session.wait_for(kMainQuestion));
   session.send("\x1b[B\x1b[B\r");  // "Logout and Exit" from the top: nothing moved the pointer
   ASSERT_EQ(session.wait_exit(), 0);
   const std::string& out = session.output();
   EXPECT_THAT(out, Not(HasSubstr("zqzq")));
   EXPECT_THAT(out, Not(HasSubstr("^[")));  // an echoed escape key
   // Every status line was erased where it stood: the line after each is empty of it.
-  for (const char* status : {"Logging in...", "Fetching work history"}) {
+  for (const char* status : {kLoggingIn, kFetching}) {
     const auto at = out.find(status);
     ASSERT_NE(at, std::string::npos) << status;
     const auto line_end = out.find_first_of("\n", at);
@@ -156,21 +161,21 @@ TEST_F(TerminalKindsTest, AResizeRedrawsTheMenuInPlace) {
   auto env = service_env(service);
   env["TERM"] = "xterm";
   PtySession session({KORVANI_BINARY}, env);
-  ASSERT_TRUE(session.wait_for("Logout and Exit"));
+  ASSERT_TRUE(session.wait_for(kLogoutAndExit));
   // Drawn at 100 columns: the question (45 cells) and three choices; at 30 columns the
   // question takes two rows.
   session.resize(30);
   ASSERT_TRUE(session.wait_for("\r\x1b[5A\x1b[J"));
-  ASSERT_TRUE(session.wait_for("Logout and Exit"));
+  ASSERT_TRUE(session.wait_for(kLogoutAndExit));
   // Drawn at 30 columns, every line cut to 29 cells: four rows however wide it gets.
   session.resize(100);
   ASSERT_TRUE(session.wait_for("\r\x1b[4A\x1b[J"));
-  ASSERT_TRUE(session.wait_for("Logout and Exit"));
+  ASSERT_TRUE(session.wait_for(kLogoutAndExit));
   session.send("\x1b[B\x1b[B\r");
   EXPECT_EQ(session.wait_exit(), 0);
   // The question answered, the answer in a style apart from it.
-  EXPECT_THAT(session.output(),
-              ::testing::ContainsRegex("What would you like to do\\?(\x1b\\[[0-9;]*m)+ Logout"));
+  EXPECT_THAT(session.output(), ::testing::ContainsRegex("What would you like to do\\?"s +
+                                                         kStyleSwitches + " Logout"));
 }
 
 // A storm of resizes while the status line runs, on a terminal that rewraps its lines as it
@@ -183,11 +188,11 @@ TEST_F(TerminalKindsTest, AStormOfResizesLeavesNoStaleStatusLine) {
       {"/bin/sh", "-c", "seq 60; \"$0\"; echo \"exit status $?\"; exec sleep 60", KORVANI_BINARY},
       service_env(service), fresh_folder("resize_storm"));
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.wait_for("What would you like to do?"));
+  ASSERT_TRUE(session.wait_for(kMainQuestion));
   session.send_keys({"Enter"});
-  ASSERT_TRUE(session.wait_for("Select period:"));
+  ASSERT_TRUE(session.wait_for(kSelectPeriod));
   session.send_keys({"Down", "Enter"});
-  ASSERT_TRUE(session.wait_for("Fetching work history"));
+  ASSERT_TRUE(session.wait_for(kFetching));
   // Narrower and wider by turns, a few frames at each width. Not faster: tmux tells the
   // program of a width up to a quarter of a second after it has rewrapped its lines to it,
   // and a line drawn meanwhile is drawn for the width the program was told.
@@ -195,7 +200,7 @@ TEST_F(TerminalKindsTest, AStormOfResizesLeavesNoStaleStatusLine) {
     session.resize(cols);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  ASSERT_TRUE(session.wait_for("What would you like to do?", 2)) << session.screen();
+  ASSERT_TRUE(session.wait_for(kMainQuestion, 2)) << session.screen();
   session.send_keys({"Down", "Down", "Enter"});
   ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen();
   const std::string screen = session.screen();

@@ -20,6 +20,13 @@ contains() {
   return 1
 }
 
+# lacks TEXT PART: whether PART occurs nowhere in TEXT; says where it was when it does.
+lacks() {
+  [[ $1 != *"$2"* ]] && return 0
+  printf 'unexpected %q in:\n%s\n' "$2" "$1" >&2
+  return 1
+}
+
 # same EXPECTED ACTUAL
 same() {
   [[ $1 == "$2" ]] && return 0

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/messages.h"
 #include "support/span_text.h"
 
 namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 TEST(Coverage, CountsThePeriodCallAmongTheCallsAndKeepsTheFailures) {
   ShiftRetrieval retrieval;
@@ -18,8 +20,7 @@ TEST(Coverage, CountsThePeriodCallAmongTheCallsAndKeepsTheFailures) {
   EXPECT_FALSE(coverage.complete());
   ASSERT_EQ(coverage.failed.size(), 1u);
   EXPECT_EQ(coverage.failed[0].first_day, "2026-10-17");
-  EXPECT_EQ(plain_line(*incomplete_line(coverage)),
-            " - Incomplete: 1 of 8 calls failed; the totals may be short.");
+  EXPECT_EQ(plain_line(*incomplete_line(coverage)), incomplete(1, 8));
   retrieval.failed.clear();
   EXPECT_TRUE(coverage_of(retrieval).complete());
   EXPECT_FALSE(incomplete_line(coverage_of(retrieval)).has_value());
@@ -28,9 +29,8 @@ TEST(Coverage, CountsThePeriodCallAmongTheCallsAndKeepsTheFailures) {
 TEST(Coverage, TheUndatedLineCountsInWords) {
   EXPECT_FALSE(undated_line(0).has_value());
   ASSERT_TRUE(undated_line(1).has_value());
-  EXPECT_EQ(plain_line(*undated_line(1)), "korvani: 1 record without a readable date was left out");
-  EXPECT_EQ(plain_line(*undated_line(3)),
-            "korvani: 3 records without a readable date were left out");
+  EXPECT_EQ(plain_line(*undated_line(1)), undated_left_out(1));
+  EXPECT_EQ(plain_line(*undated_line(3)), undated_left_out(3));
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/messages.h"
+
 namespace korvani {
 namespace {
 
 using namespace std::chrono;
+using namespace test::message;
 
 std::string describe(LocalDateTime t) {
   hh_mm_ss<microseconds> time{t - floor<days>(t)};
@@ -175,7 +178,7 @@ TEST(CustomPeriod, TypedDatesAreReadWithBlanksAroundThemAndOtherwiseRefused) {
     std::optional<RangeFault> fault;  // none: a period
     std::string words;                // of the fault
   };
-  const std::string format = "Invalid format. Please use YYYY-MM-DD.";
+  const std::string format = kNotADate;
   const Case cases[] = {
       {.start = " 2026-03-01\t", .end = "2026-03-02 ", .fault = {}, .words = ""},
       {.start = "2026-03-01", .end = "2026-3-02", .fault = RangeFault::not_a_date, .words = format},
@@ -191,11 +194,11 @@ TEST(CustomPeriod, TypedDatesAreReadWithBlanksAroundThemAndOtherwiseRefused) {
       {.start = "2026-03-02",
        .end = "2026-03-01",
        .fault = RangeFault::start_after_end,
-       .words = "Start date must be before end date!"},
+       .words = kStartAfterEnd},
       {.start = "1900-01-01",
        .end = "2026-03-01",
        .fault = RangeFault::too_long,
-       .words = "A period may span at most 50 years."},
+       .words = kPeriodTooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " to " + c.end);
@@ -232,7 +235,7 @@ TEST(CalendarPeriod, AMonthIsTypedAsYearDashMonthOrAsTheMonthAlone) {
                            "13", "00", "3", "003", "-3", "1a"}) {
     const Result<AskedPeriod> month = parse_month(text);
     ASSERT_FALSE(month) << text;
-    EXPECT_EQ(month.error(), "Invalid month. Please use YYYY-MM or MM.") << text;
+    EXPECT_EQ(month.error(), kNotAMonth) << text;
   }
 }
 
@@ -245,7 +248,7 @@ TEST(CalendarPeriod, AYearIsTypedWithFourDigits) {
   for (const char* text : {"26", "20261", "0000", "abcd", "", "2026-01", "+202", "-2026"}) {
     const Result<year> parsed = parse_year(text);
     ASSERT_FALSE(parsed) << text;
-    EXPECT_EQ(parsed.error(), "Invalid year. Please use YYYY.") << text;
+    EXPECT_EQ(parsed.error(), kNotAYear) << text;
   }
 }
 
@@ -396,8 +399,7 @@ TEST(ResolvePeriod, EveryKindIsRefusedWhereItLeavesTheCalendar) {
       EXPECT_EQ(period->end, resolve_period(c.asked, c.now, c.reach).end);
     } else {
       ASSERT_FALSE(period.has_value());
-      EXPECT_EQ(period.error(), "The period from " + c.refused +
-                                    " ends after 9999-12-31, the last date korvani handles.");
+      EXPECT_EQ(period.error(), ends_past_calendar(c.refused));
     }
   }
   // The calendar's other end.
@@ -416,9 +418,7 @@ TEST(ResolvePeriod, EveryKindIsRefusedWhereItLeavesTheCalendar) {
     SCOPED_TRACE(std::to_string(&c - starts));
     const Result<Period> period = resolve_within_calendar(c.asked, first_days);
     EXPECT_EQ(period ? "" : period.error(),
-              c.refused.empty() ? ""
-                                : "The period from " + c.refused +
-                                      " begins before 0001-01-01, the first date korvani handles.");
+              c.refused.empty() ? "" : begins_before_calendar(c.refused));
   }
 }
 

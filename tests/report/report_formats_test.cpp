@@ -288,5 +288,47 @@ TEST(ReportFormats, DaysRunOldestFirstWhenAsked) {
   EXPECT_EQ(json->at("rows")[3]["date"], "2027-01-04");
 }
 
+// 40 hours a week, Monday to Friday: 31 December absent, today 5 January. The week of 20
+// December starts on its Sunday, so it expects nothing.
+const ExpectedHours kExpected(Contract{.hours = {40, ContractUnit::week}}, 2026y / 12 / 20,
+                              2027y / 1 / 10, {2026y / 12 / 31}, 2027y / 1 / 5);
+
+TEST(ReportFormats, CsvWithExpectAddsTheExpectedHoursAndTheBalanceAtTheEnd) {
+  EXPECT_EQ(csv_report(kDays, Grouping::week, kPeriod, RowOrder::oldest_first, &kExpected),
+            "week,from,to,hours,days,expected,balance\n"
+            "2026-W51,2026-12-20,2026-12-20,0.00,0,0.00,0.00\n"
+            "2026-W52,2026-12-21,2026-12-27,0.00,0,40.00,-40.00\n"
+            "2026-W53,2026-12-28,2027-01-03,15.12,3,32.00,-16.88\n"
+            "2027-W01,2027-01-04,2027-01-10,7.50,1,16.00,-8.50\n");
+  const std::vector<std::string> days =
+      lines_of(csv_report(kDays, Grouping::day, kPeriod, RowOrder::oldest_first, &kExpected));
+  ASSERT_EQ(days.size(), 14u);  // the header, 12 days, and a line inside a quoted field
+  EXPECT_EQ(days[0], "date,hours,details,expected,balance");
+  EXPECT_EQ(days[1], "2026-12-21,0.00,,8.00,-8.00");
+  EXPECT_EQ(days[8], "2026-12-30,7.12,\"Ops, \"\"North\"\"\",8.00,-0.88");
+  EXPECT_EQ(days[9], "2026-12-31,8.00,\"Two");
+  EXPECT_EQ(days[10], "lines\",0.00,+8.00");
+  EXPECT_EQ(days[11], "2027-01-01,0.00,42,8.00,-8.00");
+}
+
+TEST(ReportFormats, JsonWithExpectCarriesTheExpectedHoursAndBalanceOnRowsAndTheWhole) {
+  const auto json = parse_json(json_report(kDays, Grouping::week, kPeriod, kWhole, {}, "UTC",
+                                           RowOrder::oldest_first, &kExpected))
+                        .value;
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["rows"][2].dump(),
+            R"({"week":"2026-W53","from":"2026-12-28","to":"2027-01-03","hours":15.12,)"
+            R"("expected_hours":32.0,"balance":-16.88,"days":3})");
+  EXPECT_EQ((*json)["rows"][0]["balance"].dump(), "0.0");
+  EXPECT_EQ((*json)["total_hours"], 22.62);
+  EXPECT_EQ((*json)["expected_hours"], 88);
+  EXPECT_EQ((*json)["balance"], -65.38);
+  // Without a contract, neither.
+  const auto plain = parse_json(json_of(kDays, Grouping::week)).value;
+  EXPECT_FALSE(plain->contains("expected_hours"));
+  EXPECT_FALSE(plain->contains("balance"));
+  EXPECT_FALSE((*plain)["rows"][0].contains("balance"));
+}
+
 }  // namespace
 }  // namespace korvani

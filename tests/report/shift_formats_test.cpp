@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/service_date.h"
+#include "support/messages.h"
 #include "support/scoped_time_zone.h"
 #include "support/span_text.h"
 
@@ -13,6 +14,7 @@ namespace korvani {
 namespace {
 
 using namespace std::chrono;
+using namespace test::message;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -60,7 +62,8 @@ TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
                            .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}},
                            .undated = 1,
                            .negative = 2};
-  const Json json = Json::parse(shifts_json(kRows, kPeriod, gap, "Europe/Berlin"));
+  const Json json =
+      Json::parse(shifts_json(kRows, shift_totals(kRows), kPeriod, gap, "Europe/Berlin"));
   EXPECT_EQ(
       json["period"],
       Json::parse(R"({"start": "2026-12-14", "end": "2026-12-20", "zone": "Europe/Berlin"})"));
@@ -76,20 +79,26 @@ TEST(ShiftFormats, JsonNamesThePeriodAndItsGapsAndHoldsTheCsvMembers) {
   EXPECT_EQ(json["rows"][1]["hours"], 7.12);
   EXPECT_EQ(json["rows"][2]["details"], "Two\nlines");
   EXPECT_EQ(json["rows"][3]["status"], "not worked");
+  EXPECT_EQ(json["days_absent"], 1);
+  EXPECT_EQ(json["absent_days"], Json::parse(R"({"Two lines": 1})"));
+  const ShiftTotals two_kinds{.absent_days = 3, .kinds = {{"Vacation", 2}, {"Sick leave", 1}}};
+  const Json kinds = Json::parse(shifts_json({}, two_kinds, kPeriod, {}, "UTC"))["absent_days"];
+  EXPECT_EQ(kinds, Json::parse(R"({"Vacation": 2, "Sick leave": 1})"));
+  EXPECT_EQ(kinds.begin().key(), "Vacation");
 }
 
-TEST(ShiftFormats, TheTableShowsTheRowsThenTheHoursWorkedAndPlannedAndAnyGap) {
+TEST(ShiftFormats, TheTableShowsTheRowsThenTheHoursWorkedAndPlannedTheDaysAbsentAndAnyGap) {
   const ReportCoverage gap{.calls = 3, .failed = {{"2026-12-20", "HTTP 503", "2026-12-14"}}};
-  const auto lines =
-      test::plain(shifts_table(kRows, kPeriod, gap, {.max_width = 0, .unicode = false}));
+  const auto lines = test::plain(
+      shifts_table(kRows, shift_totals(kRows), kPeriod, gap, {.max_width = 0, .unicode = false}));
   ASSERT_GE(lines.size(), 8u);
-  EXPECT_THAT(lines[0], HasSubstr("Shifts in Period"));
+  EXPECT_THAT(lines[0], HasSubstr(kShiftsTitle));
   EXPECT_EQ(lines[2], "| Date       | Start | End   | Hours | Status     | Details       |");
   EXPECT_EQ(lines[4], "| 2026-12-14 | 07:00 | 15:30 |  8.50 | worked     | Desk, \"North\" |");
-  const std::vector<std::string> tail(lines.end() - 5, lines.end());
-  EXPECT_THAT(tail, ElementsAre("Shift Statistics:", " - Period: 2026-12-14 to 2026-12-20",
+  const std::vector<std::string> tail(lines.end() - 6, lines.end());
+  EXPECT_THAT(tail, ElementsAre("Shift Statistics:", period_line("2026-12-14", "2026-12-20"),
                                 " - Hours Worked: 8.50", " - Hours Planned: 7.12",
-                                " - Incomplete: 1 of 3 calls failed; the totals may be short."));
+                                days_absent("1 (Two lines 1)"), incomplete(1, 3)));
 }
 
 // The list's start and end are local clock times, as the calendar's events are: a time the

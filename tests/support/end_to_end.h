@@ -13,6 +13,7 @@
 #include "support/fake_service.h"
 #include "support/no_secrets.h"
 #include "support/run_program.h"
+#include "support/scratch_folder.h"
 #include "support/service_fixtures.h"
 
 namespace korvani::test {
@@ -46,16 +47,6 @@ inline std::map<std::string, std::string> service_env(const FakeService& service
     env["KORVANI_PASSWORD"] = kPassword;
   }
   return env;
-}
-
-// A new, empty folder of the test's own (so no .env is read), named after `name` and this
-// process: tests run in parallel processes.
-inline std::string fresh_folder(const std::string& name) {
-  const std::string folder =
-      ::testing::TempDir() + "korvani_" + name + "_" + std::to_string(getpid()) + "/";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 // Runs `run` (the program alone when it names no arguments; in an empty folder when it names

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "terminal/console.h"
+#include "terminal/status_indicator.h"
+
 namespace korvani {
 namespace {
 
@@ -154,6 +157,34 @@ TEST_F(InterruptHandlers, AResizeAndAContinueAreEventsTakenOnce) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The status line's own thread draws a frame every 80 ms: once the clean-up has begun, no frame
+// may land after its last line.
+TEST_F(InterruptHandlers, NothingTheStatusLineDrawsLandsAfterTheCleanUp) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(out[0]);
+    std::FILE* stream = fdopen(out[1], "w");
+    auto* console = new Console(stream, {.terminal = true, .cursor_control = true});
+    new StatusIndicator(*console, "Fetching", Style::plain);  // still drawing at the exit
+    usleep(200'000);
+    clean_up_for_exit();
+    [[maybe_unused]] const ssize_t n = write(out[1], "END", 3);
+    usleep(400'000);  // five frames' time
+    _exit(0);
+  }
+  close(out[1]);
+  const std::string output = read_all(out[0]);
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(output.find("Fetching"), std::string::npos) << output;
+  EXPECT_TRUE(output.ends_with("\r\x1b[J\x1b[?25hEND")) << output;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/colliding_records.h"
+#include "support/messages.h"
 
 namespace korvani {
 namespace {
@@ -63,7 +64,7 @@ TEST(ParseJson, GivesNoValueForAnythingButOneWholeJsonValue) {
                            "1e400x", "\xff[]", "[\"a\x01\"]", "\"\\x\"", "{\"a\":1,}"}) {
     const ParsedJson parsed = parse_json(text);
     EXPECT_FALSE(parsed.value) << text;
-    EXPECT_EQ(parsed.error, "not valid JSON") << text;
+    EXPECT_EQ(parsed.error, test::message::kNotJson) << text;
   }
 }
 

@@ -55,8 +55,16 @@ constexpr Word kGroupings[] = {
     {"month", "one row per month"},
 };
 constexpr Word kOrders[] = {
-    {"oldest", "oldest rows first"},
-    {"newest", "newest rows first (the default)"},
+    {"oldest", "oldest rows first", kReportOnly},
+    {"oldest", "oldest rows first (the default)", kShiftsOnly},
+    {"newest", "newest rows first (the default)", kReportOnly},
+    {"newest", "newest rows first", kShiftsOnly},
+};
+constexpr Word kStatuses[] = {
+    {"worked", "records the report counts: work that has begun"},
+    {"planned", "shifts that begin after now"},
+    {"absent", "absences, such as vacation or sick leave"},
+    {"not-worked", "records without a mark of work"},
 };
 constexpr Word kShells[] = {
     {"bash", "the script for bash"},
@@ -118,6 +126,22 @@ constexpr OptionSpec kOptions[] = {
      .summary = "which rows come first",
      .value_name = "order",
      .words = kOrders,
+     .takers = kListing},
+    {.name = "--status",
+     .kind = ValueKind::word,
+     .summary = "only the records of these statuses, a comma list",
+     .value_name = "status",
+     .words = kStatuses,
+     .takers = kShiftsOnly},
+    {.name = "--expect",
+     .kind = ValueKind::text,
+     .summary = "the contract's hours, to show the balance against",
+     .value_name = "HOURS[/week|/day]",
+     .takers = kReportOnly},
+    {.name = "--workdays",
+     .kind = ValueKind::text,
+     .summary = "the weekdays the expected hours fall on",
+     .value_name = "DAYS",
      .takers = kReportOnly},
     {.name = "--output",
      .short_name = 'o',
@@ -139,7 +163,7 @@ constexpr std::string_view kReport = R"(
 korvani report prints the worked days of a period without asking anything: the
 report alone on standard output, every message on standard error.
 
-PERIOD, one of:
+PERIOD, at most one (default: --period this-month):
   -p, --period last-30|last-365|this-month|this-year
                         rolling, ending now, as in the menu
   -p, --period last-month|last-week|this-week
@@ -178,6 +202,21 @@ OPTIONS:
                         a row, 0.00 hours and 0 days when there was no work
   --order oldest|newest
                         rows oldest or newest first (default: newest)
+  --expect HOURS[/week|/day]
+                        the contract's hours (40, 37.5/week, 8/day; a bare
+                        number is per week): each work day up to today
+                        expects the hours a week divided by the work days a
+                        week, or the hours a day; a day with an absence
+                        record expects nothing (it is credited), nor does a
+                        day after today. Every row gets its expected hours
+                        and balance (hours - expected: +2.50, -16.25, 0.00),
+                        by day the work days without work too; the
+                        statistics end with Expected Hours and Balance; csv
+                        adds expected,balance; json "expected_hours" and
+                        "balance" on each row and the whole
+  --workdays DAYS       the work days of --expect (default: mon-fri): English
+                        weekday names in any case, joined by commas or as
+                        ranges (mon,wed-fri; sat-tue runs over Sunday)
 )";
 
 constexpr std::string_view kReportNotes =
@@ -220,13 +259,17 @@ so are records whose negative hours were read as none.
 
 OPTIONS:
   -f, --format table|csv|json|ics
-                        table: the list as a table (default)
+                        table: the list as a table (default), then the
+                               hours worked and planned and the days absent
+                               by kind (Days Absent: 3 (Vacation 2, Sick
+                               leave 1)), the kind being the absence's text
                         csv: date,start,end,hours,status,details
                         json: {"period": {...}, "complete", "failed",
-                              "undated", "negative_hours", "rows": [...]} as
-                              the report's, each
-                              row with the CSV's members (start and end null
-                              when none), texts exact
+                              "undated", "negative_hours", "rows": [...],
+                              "days_absent", "absent_days": {kind: days}},
+                              the first five as the report's, each row with
+                              the CSV's members (start and end null when
+                              none), texts exact
                         ics: an iCalendar file for calendar programs, named
                              "Korvani shifts" and asking to be fetched
                              hourly, one event per record but the ones not
@@ -237,11 +280,17 @@ OPTIONS:
                              else its start (or date) and text, and carries
                              a hash of the account, so a subscribed calendar
                              updates in place when a shift moves or changes
+  --status worked,planned,absent,not-worked
+                        list only the records of these statuses, any of them
+                        (default: all); the statistics still count every
+                        record of the period
+  --order oldest|newest
+                        rows oldest or newest first (default: oldest)
 )";
 
 constexpr std::string_view kShiftsNotes =
-    R"(Short options take "-p value" or "-pvalue"; the words of --period and --format
-are taken in any case.
+    R"(Short options take "-p value" or "-pvalue"; the words of --period, --format,
+--status and --order are taken in any case.
 Options take "--opt value" or "--opt=value".
 )";
 
@@ -337,6 +386,7 @@ EXAMPLES:
   korvani report --month 2026-11 --by week
   korvani report -p last-quarter -f csv > quarter.csv
   korvani report --year 2025 -b month
+  korvani report --period this-month --by week --expect 37.5
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
   korvani shifts --period next-month --format csv -o schedule.csv
   korvani shifts -o ~/shifts.ics   # from cron, for a calendar (ics by its name)
@@ -348,12 +398,16 @@ EXAMPLES:
 // The short help's own sections, after its commands.
 constexpr std::string_view kCommonOptions = R"(
 COMMON OPTIONS:
-  -p, --period PERIOD   last-30, this-month, last-month, this-year, ...; for
-                        shifts also next-14 (its default), next-month, ...
+  -p, --period PERIOD   this-month (the report's default), last-30, last-month,
+                        this-year, ...; for shifts also next-14 (its default),
+                        next-month, ...
   --month YYYY-MM, --year YYYY, --from YYYY-MM-DD --to YYYY-MM-DD
                         a calendar month or year, or the days between
   -f, --format table|csv|json|ics
                         a table to read (default) or data for programs
+  -b, --by day|week|month
+                        the report's rows: one a day (default), week or month
+  --expect HOURS        the report weighs the hours against the contract's
   -o, --output FILE     write to FILE, replaced only once the run ended whole
   --password-stdin      the password from standard input
   --no-pager            never through the pager (KORVANI_PAGER, PAGER, less)
@@ -369,7 +423,7 @@ EXAMPLES:
 constexpr std::string_view kCompletion = R"(
 korvani completion prints the shell completion script for bash, zsh or fish,
 made from the commands and options this program takes: the commands, their
-options, the words of --period, --format, --by and --order with a line on
+options, the words an option takes (--period, --format, ...) with a line on
 each, and file names after --output. The package and make install put all
 three in place; to load one yourself:
   bash                  source <(korvani completion bash)
@@ -396,7 +450,7 @@ constexpr CommandSpec kCommands[] = {
      .parse = menu_run},
     {.id = Command::report,
      .name = "report",
-     .usage = "report PERIOD [OPTIONS]",
+     .usage = "report [PERIOD] [OPTIONS]",
      .summary = "print one report for scripts",
      .noun = "the report",
      .sections = kReportSections,

@@ -51,7 +51,7 @@ using CommandRun = std::function<ExitStatus(const StandardStreams&)>;
 struct CommandSpec {
   Command id;
   std::string_view name;          // the word after korvani; "" for the menu, the program alone
-  std::string_view usage = {};    // after "korvani ": "report PERIOD [OPTIONS]"
+  std::string_view usage = {};    // after "korvani ": "report [PERIOD] [OPTIONS]"
   std::string_view summary = {};  // broken where the help's usage block breaks it
   std::string_view noun = {};     // "the report", in "--by is an option of the report"
   std::string_view operand = {};  // the noun of its one operand ("shell"), "" for none

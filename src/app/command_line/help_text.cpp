@@ -11,7 +11,7 @@ constexpr std::size_t kSummaryColumn = 40;
 constexpr std::string_view kFirst = "Usage: ";
 constexpr std::string_view kIndent = "       ";
 
-// "korvani report PERIOD [OPTIONS]".
+// "korvani report [PERIOD] [OPTIONS]".
 std::string usage_of(const CommandSpec& command) {
   return command.usage.empty() ? "korvani" : "korvani " + std::string(command.usage);
 }

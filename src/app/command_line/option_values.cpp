@@ -60,6 +60,28 @@ Result<std::optional<std::string_view>> read_word(const RawOptions& raw, std::st
   return failure(unknown_value(spec.value_name, *value, word_names(spec.words, command)));
 }
 
+Result<std::optional<std::vector<std::string_view>>> read_word_list(const RawOptions& raw,
+                                                                    std::string_view option,
+                                                                    Command command) {
+  const std::string* value = raw.value(option);
+  if (value == nullptr) return std::nullopt;
+  const OptionSpec& spec = *option_named(option);
+  std::vector<std::string_view> words;
+  for (std::size_t from = 0; from <= value->size();) {
+    const std::size_t comma = std::min(value->find(',', from), value->size());
+    const std::string_view item = trim(std::string_view(*value).substr(from, comma - from));
+    const std::string lower = ascii_lower(item);
+    const auto word = std::find_if(spec.words.begin(), spec.words.end(),
+                                   [&](const Word& w) { return w.name == lower; });
+    if (word == spec.words.end() || !takes(word->takers, command)) {
+      return failure(unknown_value(spec.value_name, item, word_names(spec.words, command)));
+    }
+    words.push_back(word->name);
+    from = comma + 1;
+  }
+  return words;
+}
+
 Result<std::optional<AskedPeriod>> read_period(const RawOptions& raw, Command command,
                                                std::string (*refuse)(std::string_view)) {
   const std::string* preset = raw.value("--period");

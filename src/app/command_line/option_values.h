@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/command_line/command_options.h"
 #include "report/period.h"
@@ -43,6 +44,32 @@ Result<std::optional<T>> read_named(const RawOptions& raw, std::string_view opti
   }
   // A word of the table that `names` lack: the tests of each command hold the two together.
   return failure("No value for " + std::string(**word));
+}
+
+// The words of the comma list `option` was given ("worked,Absent"), each in any case and with
+// blanks around it ignored, each one a word `command` takes; none when the option is not given.
+// An empty item or another word is refused as unknown, like read_word's.
+Result<std::optional<std::vector<std::string_view>>> read_word_list(const RawOptions& raw,
+                                                                    std::string_view option,
+                                                                    Command command);
+
+// The values of the words of read_word_list, as `names` map them, in the order given.
+template <typename T>
+Result<std::optional<std::vector<T>>> read_named_list(const RawOptions& raw,
+                                                      std::string_view option, Command command,
+                                                      std::span<const Named<T>> names) {
+  const auto words = read_word_list(raw, option, command);
+  if (!words) return failure(words.error());
+  if (!*words) return std::nullopt;
+  std::vector<T> values;
+  for (const std::string_view word : **words) {
+    const auto named =
+        std::find_if(names.begin(), names.end(), [&](const Named<T>& n) { return n.name == word; });
+    // A word of the table that `names` lack: the tests of each command hold the two together.
+    if (named == names.end()) return failure("No value for " + std::string(word));
+    values.push_back(named->value);
+  }
+  return values;
 }
 
 // The preset, the month, the year or the custom range, or none when none is given; only one

@@ -28,6 +28,26 @@ std::string no_calendar(const std::string& file) {
          "); for a calendar file, run: korvani shifts -o " + file;
 }
 
+// --expect and --workdays, none without --expect.
+Result<std::optional<Contract>> read_contract(const RawOptions& raw) {
+  const std::string* hours = raw.value("--expect");
+  const std::string* workdays = raw.value("--workdays");
+  if (hours == nullptr) {
+    if (workdays == nullptr) return std::nullopt;
+    return failure("--workdays goes with --expect: it says which days the hours are expected on.");
+  }
+  Contract contract;
+  const auto expected = parse_expect(*hours);
+  if (!expected) return failure(expected.error());
+  contract.hours = *expected;
+  if (workdays != nullptr) {
+    const auto days = parse_workdays(*workdays);
+    if (!days) return failure(days.error());
+    contract.workdays = *days;
+  }
+  return contract;
+}
+
 }  // namespace
 
 Result<ReportCommandOptions> report_options(const RawOptions& raw) {
@@ -36,10 +56,7 @@ Result<ReportCommandOptions> report_options(const RawOptions& raw) {
   report.no_pager = raw.flag("--no-pager");
   const auto period = read_period(raw, Command::report, ahead);
   if (!period) return failure(period.error());
-  if (!*period) {
-    return failure("The report needs a period: --period, --month, --year, or --from with --to.");
-  }
-  report.period = **period;
+  report.period = period->value_or(report.period);
   const auto format = read_named<ReportFormat>(raw, "--format", Command::report, kFormats);
   if (!format) return failure(format.error());
   const auto by = read_named<Grouping>(raw, "--by", Command::report, kGroupings);
@@ -48,6 +65,9 @@ Result<ReportCommandOptions> report_options(const RawOptions& raw) {
   if (!order) return failure(order.error());
   auto output = read_output_file(raw);
   if (!output) return failure(output.error());
+  auto contract = read_contract(raw);
+  if (!contract) return failure(contract.error());
+  report.expect = *contract;
   report.format = format->value_or(report.format);
   report.by = by->value_or(report.by);
   report.order = order->value_or(report.order);
@@ -101,7 +121,9 @@ ExitStatus run_report_command(const ReportCommandOptions& options, const GivenCr
                                     .by = options.by,
                                     .zone = local_zone_name(),
                                     .order = options.order,
-                                    .now = local_instant(local)};
+                                    .now = local_instant(local),
+                                    .expect = options.expect,
+                                    .today = calendar_date(local)};
   return print_report_command_output(service, report, *password, io.messages, io.output);
 }
 

@@ -12,6 +12,7 @@
 #include "app/process/environment.h"
 #include "app/session/command_sign_in.h"
 #include "client/korvani_client.h"
+#include "report/contract.h"
 #include "report/grouping.h"
 #include "report/period.h"
 #include "report/report_formats.h"
@@ -21,19 +22,22 @@ namespace korvani {
 
 struct ReportCommandOptions {
   // A preset or calendar period, fixed against the clock when the report runs; a month; or a
-  // range of two dates.
-  AskedPeriod period = PeriodChoice::last_30_days;
+  // range of two dates. This month when none is given.
+  AskedPeriod period = PeriodChoice::this_month;
   ReportFormat format = ReportFormat::table;
   Grouping by = Grouping::day;
   RowOrder order = RowOrder::newest_first;
   std::optional<std::string> output;  // the file to replace, when not standard output
   bool password_stdin = false;
   bool no_pager = false;
+  std::optional<Contract> expect;  // --expect with --workdays: the hours to weigh the work against
 };
 
-// The report's options from `raw`, or what is wrong with them: it needs a period, and refuses
-// the periods ahead, pointing at `shifts`. An --output name ending in .csv or .json (any case)
-// chooses that format, and an explicit --format that differs from it, or .ics, is refused.
+// The report's options from `raw`, or what is wrong with them: at most one period (this month
+// by default), and none of the periods ahead, which point at `shifts`. An --output name ending in
+// .csv or .json (any case) chooses that format, and an explicit --format that differs from it, or
+// .ics, is refused. --expect is read by parse_expect and --workdays by parse_workdays; --workdays
+// alone is refused, as it would change nothing.
 Result<ReportCommandOptions> report_options(const RawOptions& raw);
 
 // The report as its command line asks (report_options), run with its result where --output

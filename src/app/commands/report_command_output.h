@@ -2,11 +2,14 @@
 // `korvani report`'s report: fetched through the shared pipeline, written in one format to
 // its own output, for scripts and payroll checks.
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/exit_status.h"
 #include "app/session/service_session.h"
+#include "report/contract.h"
 #include "report/grouping.h"
 #include "report/period.h"
 #include "report/report_formats.h"
@@ -20,7 +23,9 @@ struct ReportCommandRequest {
   Grouping by = Grouping::day;
   std::string zone = "UTC";  // the time zone the dates are read in, for JSON to name
   RowOrder order = RowOrder::newest_first;
-  Instant now;  // a shift that begins after it is planned, not work done
+  Instant now;                          // a shift that begins after it is planned, not work done
+  std::optional<Contract> expect{};     // with --expect: rows and totals weighed against it
+  std::chrono::year_month_day today{};  // the last day the contract expects hours on
 };
 
 // Fetches the period's records through `service` and writes the report of the work done by
@@ -32,6 +37,8 @@ struct ReportCommandRequest {
 // incomplete when a chunk failed, which the table's statistics and JSON also say; write_failed,
 // with nothing more said, when `output` could not be written. `password` is hidden in the records
 // like the session token. On a terminal, control characters in CSV and JSON are shown, not obeyed.
+// With `report.expect`, the hours it expects (days with an absence record credited) are in
+// every row and the totals, and a table is shown, without work too, when hours were expected.
 ExitStatus print_report_command_output(ServiceSession& service, const ReportCommandRequest& report,
                                        std::string_view password, Console& messages,
                                        Console& output);

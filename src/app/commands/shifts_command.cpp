@@ -1,6 +1,7 @@
 #include "app/commands/shifts_command.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/command_line/option_values.h"
 #include "app/commands/command_period.h"
@@ -15,6 +16,12 @@ constexpr Named<ShiftsFormat> kFormats[] = {{"table", ShiftsFormat::table},
                                             {"csv", ShiftsFormat::csv},
                                             {"json", ShiftsFormat::json},
                                             {"ics", ShiftsFormat::ics}};
+constexpr Named<ShiftStatus> kStatuses[] = {{"worked", ShiftStatus::worked},
+                                            {"planned", ShiftStatus::planned},
+                                            {"absent", ShiftStatus::absent},
+                                            {"not-worked", ShiftStatus::not_worked}};
+constexpr Named<RowOrder> kOrders[] = {{"oldest", RowOrder::oldest_first},
+                                       {"newest", RowOrder::newest_first}};
 
 // Every data extension is a format of the list: never called.
 std::string no_such_form(const std::string& file) { return "No format for " + file; }
@@ -30,6 +37,14 @@ Result<ShiftsCommandOptions> shifts_options(const RawOptions& raw) {
   shifts.period = period->value_or(shifts.period);
   const auto format = read_named<ShiftsFormat>(raw, "--format", Command::shifts, kFormats);
   if (!format) return failure(format.error());
+  const auto statuses = read_named_list<ShiftStatus>(raw, "--status", Command::shifts, kStatuses);
+  if (!statuses) return failure(statuses.error());
+  for (const ShiftStatus status : statuses->value_or(std::vector<ShiftStatus>{})) {
+    shifts.statuses.keep(status);
+  }
+  const auto order = read_named<RowOrder>(raw, "--order", Command::shifts, kOrders);
+  if (!order) return failure(order.error());
+  shifts.order = order->value_or(shifts.order);
   auto output = read_output_file(raw);
   if (!output) return failure(output.error());
   shifts.format = format->value_or(shifts.format);
@@ -81,6 +96,8 @@ ExitStatus run_shifts_command(const ShiftsCommandOptions& options, const GivenCr
   const ShiftsCommandRequest request{
       .period = *period,
       .format = options.format,
+      .statuses = options.statuses,
+      .order = options.order,
       .zone = local_zone_name(),
       .now = local_instant(local),
       .account = calendar_account(service.client().employee_id(), given.email.value_or(""))};

@@ -11,7 +11,9 @@
 #include "app/process/environment.h"
 #include "app/session/command_sign_in.h"
 #include "client/korvani_client.h"
+#include "report/grouping.h"
 #include "report/period.h"
+#include "report/shift_filter.h"
 #include "report/shift_formats.h"
 
 namespace korvani {
@@ -19,13 +21,16 @@ namespace korvani {
 struct ShiftsCommandOptions {
   AskedPeriod period = PeriodChoice::next_14_days;
   ShiftsFormat format = ShiftsFormat::table;
+  StatusFilter statuses{};  // every status unless --status narrows it
+  RowOrder order = RowOrder::oldest_first;
   std::optional<std::string> output;  // the file to replace, when not standard output
   bool password_stdin = false;
   bool no_pager = false;
 };
 
 // The shifts command's options from `raw`, or what is wrong with them: at most one period
-// (the next two weeks by default), the periods ahead too. An --output name ending in .csv,
+// (the next two weeks by default), the periods ahead too; the statuses of --status, a comma
+// list (all by default); --order, oldest first by default. An --output name ending in .csv,
 // .json or .ics (any case) chooses that format, and an explicit --format that differs from
 // it is refused.
 Result<ShiftsCommandOptions> shifts_options(const RawOptions& raw);

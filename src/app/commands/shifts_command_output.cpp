@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "app/commands/data_output.h"
 #include "app/session/work_days_retrieval.h"
 #include "report/coverage.h"
@@ -12,22 +14,28 @@
 namespace korvani {
 namespace {
 
-void write_list(Console& output, const ShiftReadings& list, const ReportCoverage& coverage,
-                const ShiftsCommandRequest& request) {
+void write_list(Console& output, const std::vector<ShiftReading>& rows, const ShiftTotals& totals,
+                const ReportCoverage& coverage, const ShiftsCommandRequest& request) {
   switch (request.format) {
     case ShiftsFormat::csv:
-      return write_data(output, shifts_csv(list.rows));
+      return write_data(output, shifts_csv(rows));
     case ShiftsFormat::json:
-      return write_data(output, shifts_json(list.rows, request.period, coverage, request.zone));
+      return write_data(output, shifts_json(rows, totals, request.period, coverage, request.zone));
     case ShiftsFormat::ics:
       return write_data(output,
-                        shift_calendar(list.rows, request.account,
+                        shift_calendar(rows, request.account,
                                        std::chrono::floor<std::chrono::seconds>(request.now)));
     case ShiftsFormat::table:
-      if (list.rows.empty()) return;
-      output.print_lines(shifts_table(list.rows, request.period, coverage,
+      if (rows.empty()) return;
+      output.print_lines(shifts_table(rows, totals, request.period, coverage,
                                       {.max_width = output.width(), .unicode = output.unicode()}));
   }
+}
+
+void note_nothing_listed(Console& messages, bool any_record, StatusFilter statuses) {
+  const std::string what =
+      any_record ? "No shift records with status " + kept_names(statuses) : "No shift records";
+  messages.print({{what + " found for this period.", Style::yellow}});
 }
 
 // The period call is the only source of the shifts still to come: a failure of it is a gap
@@ -60,17 +68,19 @@ ExitStatus print_shifts_command_output(ServiceSession& service, const ShiftsComm
   const auto retrieval = retrieve_records(service, messages, request.period, password,
                                           EmptyAnswers::empty_report, PeriodCall::needed);
   if (!retrieval) return ExitStatus::nothing_retrieved;
-  const ShiftReadings list =
+  ShiftReadings list =
       list_shifts(read_shifts(retrieval->records, calendar_date(request.period.start),
                               calendar_date(request.period.end), request.now));
   ReportCoverage coverage = coverage_of(*retrieval);
   coverage.undated = list.undated;
   coverage.negative = list.negative;
   note_period_call(*retrieval, request.period, messages, coverage);
-  if (list.rows.empty()) {
-    messages.print({{"No shift records found for this period.", Style::yellow}});
-  }
-  write_list(output, list, coverage, request);
+  const ShiftTotals totals = shift_totals(list.rows);
+  const bool any_record = !list.rows.empty();
+  const std::vector<ShiftReading> rows =
+      in_order(filtered_shifts(std::move(list.rows), request.statuses), request.order);
+  if (rows.empty()) note_nothing_listed(messages, any_record, request.statuses);
+  write_list(output, rows, totals, coverage, request);
   if (!output.writable()) return ExitStatus::write_failed;
   print_reading_notes(messages, coverage);
   return coverage.complete() ? ExitStatus::ok : ExitStatus::incomplete;

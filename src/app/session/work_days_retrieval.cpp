@@ -42,6 +42,7 @@ WorkDaysOutcome fetch_work_days(ServiceSession& service, Console& messages, cons
   outcome.coverage.negative = readings.negative;
   outcome.days = build_work_days(readings);
   outcome.planned = planned_shifts(readings);
+  outcome.absent = absence_days(readings);
   if (outcome.days.empty()) {
     messages.print({{"No work records found for this period.", Style::yellow}});
     outcome.kind = WorkDaysOutcome::Kind::nothing_counted;

@@ -24,6 +24,7 @@ struct WorkDaysOutcome {
   WorkDays days;
   ReportCoverage coverage;
   PlannedShifts planned;  // counted by the rules, but beginning after now: not in `days`
+  AbsenceDays absent;     // the days with an absence record
 };
 
 // What lists that came back empty from every call are: nothing retrieved, as the menu says

@@ -47,10 +47,6 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
       {.args = {"--verbose=yes"}, .error = "Unknown option: --verbose"},
       {.args = {"--hepl"}, .error = "Unknown option: --hepl. Did you mean --help?"},
       {.args = {"--version", "x"}, .error = "Unexpected argument: x"},
-      {.args = {"report"},
-       .error = "The report needs a period: --period, --month, --year, or --from with --to."},
-      {.args = {"report", "--format", "csv"},
-       .error = "The report needs a period: --period, --month, --year, or --from with --to."},
       {.args = {"report", "--perod", "last-30"},
        .error = "Unknown option: --perod. Did you mean --period?"},
       {.args = {"report", "--period", "last-month", "--fromat", "csv"},
@@ -158,7 +154,23 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrongInOneLine) {
       {.args = {"shifts", "-f", "ical"},
        .error = "Unknown format \"ical\" (use table, csv, json or ics)."},
       {.args = {"shifts", "--by", "week"}, .error = "Unknown option: --by"},
-      {.args = {"shifts", "--order", "oldest"}, .error = "Unknown option: --order"},
+      {.args = {"shifts", "--order", "latest"},
+       .error = "Unknown order \"latest\" (use oldest or newest)."},
+      {.args = {"shifts", "--status", "abset"},
+       .error = "Unknown status \"abset\" (use worked, planned, absent or not-worked). Did you "
+                "mean \"absent\"?"},
+      {.args = {"shifts", "--status=Worked,Holiday"},
+       .error = "Unknown status \"Holiday\" (use worked, planned, absent or not-worked)."},
+      {.args = {"shifts", "--status", "worked,,absent"},
+       .error = "Unknown status \"\" (use worked, planned, absent or not-worked)."},
+      {.args = {"shifts", "--status", ""},
+       .error = "Unknown status \"\" (use worked, planned, absent or not-worked)."},
+      {.args = {"shifts", "--status"}, .error = "--status needs a value."},
+      {.args = {"shifts", "--status", "absent", "--status", "worked"},
+       .error = "--status is given twice."},
+      {.args = {"report", "--status", "absent"}, .error = "Unknown option: --status"},
+      {.args = {"--status", "absent"},
+       .error = "--status is an option of the shifts command: korvani shifts --status ..."},
       {.args = {"shifts", "--from", "2027-01-01"},
        .error = "A custom range needs both --from and --to."},
       {.args = {"shifts", "-p", "next-7", "--month", "2027-01"},
@@ -201,6 +213,7 @@ TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
       {.args = {"report", "--version"}, .command = Command::report, .ask = Ask::version},
       {.args = {"report", "--period", "x", "-V"}, .command = Command::report, .ask = Ask::version},
       {.args = {"report", "--period", "this-year"}, .command = Command::report, .ask = Ask::run},
+      {.args = {"report"}, .command = Command::report, .ask = Ask::run},
       {.args = {"help"}, .command = Command::menu, .ask = Ask::help},
       {.args = {"help", "--help"}, .command = Command::menu, .ask = Ask::help},
       {.args = {"help", "report"}, .command = Command::report, .ask = Ask::help},
@@ -270,6 +283,12 @@ TEST(CommandLine, ValuesAreTakenInAnyCaseAndShortOptionsWithSeparateOrJoinedValu
        .period = "2024-01-01 2024-12-31",
        .format = ReportFormat::csv},
       {.args = {"report", "--year=2026"}, .period = "2026-01-01 2026-12-15"},
+      // Without a period, this month so far.
+      {.args = {"report"}, .period = "2026-12-01 2026-12-15"},
+      {.args = {"report", "-f", "csv", "--by", "week"},
+       .period = "2026-12-01 2026-12-15",
+       .format = ReportFormat::csv,
+       .by = Grouping::week},
   };
   const LocalDateTime now = make_local(year(2026) / 12 / 15, hours(10));
   for (const Case& c : cases) {
@@ -444,6 +463,41 @@ TEST(CommandLine, TheOrderIsNewestFirstUnlessAskedInAnyCase) {
     const ParsedCommandLine parsed = parse_command_line(args);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
     EXPECT_EQ(report_of(args).order, c.expected) << ::testing::PrintToString(c.order);
+  }
+}
+
+// The statuses a comma list names, in any case and any order, and the shifts' order, oldest
+// first unless asked.
+TEST(CommandLine, ShiftsTakeTheStatusesToListAndTheirOrder) {
+  struct Case {
+    std::vector<std::string_view> args;  // after "shifts"
+    const char* statuses;                // by name; every one when not narrowed
+    RowOrder order = RowOrder::oldest_first;
+  };
+  const Case cases[] = {
+      {.args = {}, .statuses = "every"},
+      {.args = {"--status", "absent"}, .statuses = "absent"},
+      {.args = {"--status=Worked,PLANNED"}, .statuses = "worked or planned"},
+      {.args = {"--status", " not-worked , absent"}, .statuses = "absent or not worked"},
+      {.args = {"--status", "planned,planned"}, .statuses = "planned"},
+      {.args = {"--status", "worked,planned,absent,not-worked"}, .statuses = "every"},
+      {.args = {"--order", "newest"}, .statuses = "every", .order = RowOrder::newest_first},
+      {.args = {"--order=Oldest", "--status", "absent", "-f", "json"},
+       .statuses = "absent",
+       .order = RowOrder::oldest_first},
+      {.args = {"-p", "last-month", "--order", "NEWEST", "--status", "Absent,worked"},
+       .statuses = "worked or absent",
+       .order = RowOrder::newest_first},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string_view> args = {"shifts"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ParsedCommandLine parsed = parse_command_line(args);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    const ShiftsCommandOptions shifts = shifts_of(args);
+    EXPECT_EQ(shifts.statuses.narrowed() ? kept_names(shifts.statuses) : "every", c.statuses);
+    EXPECT_EQ(shifts.order, c.order);
   }
 }
 

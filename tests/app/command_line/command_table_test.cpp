@@ -28,13 +28,13 @@ using namespace test;
 // What a command needs on its line besides the option at hand, unless that option is one of
 // the same group.
 const std::map<Command, std::vector<std::string_view>> kRequired = {
-    {Command::report, {"--period", "last-30"}},
     {Command::completion, {"bash"}},
 };
 
 // A value for options of text that go alone (--from and --to go together); a command's own
 // module tests its own.
-const std::map<std::string_view, std::string> kTexts = {{"--month", "2024-02"}, {"--year", "2024"}};
+const std::map<std::string_view, std::string> kTexts = {
+    {"--month", "2024-02"}, {"--year", "2024"}, {"--expect", "40"}};
 
 std::vector<std::string_view> line_of(const CommandSpec& command, const OptionSpec* option) {
   // The menu has no name: its options come first.

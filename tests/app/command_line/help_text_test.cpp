@@ -51,7 +51,7 @@ TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
         "Run 'korvani help COMMAND' for more.\n"}},
       {"report",
        help_page(Command::report),
-       "Usage: korvani report PERIOD [OPTIONS]\n",
+       "Usage: korvani report [PERIOD] [OPTIONS]\n",
        {"--format table|csv|json\n", "-b, --by", "--order", "-o, --output FILE", "--password-stdin",
         "--no-pager", "KORVANI_PAGER, PAGER", "korvani shifts", "*.csv or *.json (any case)",
         "korvani shifts -o FILE.ics", "leaves FILE as it is", "FILE is written as > would",

@@ -17,14 +17,16 @@
 #include <vector>
 
 #include "support/captured_console.h"
-#include "support/end_to_end.h"
 #include "support/folder_files.h"
 #include "support/matchers.h"
+#include "support/messages.h"
+#include "support/scratch_folder.h"
 
 namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 // Descriptor 1 is `fd` while this lives, with the C library's stdout flushed around it.
 class StandardOutputAs {
@@ -141,17 +143,15 @@ TEST_F(CommandOutputTest, ADescriptorThatCannotTakeTheResultIsRefused) {
   };
   const Case cases[] = {
       {.name = "/dev/fd/" + std::to_string(closed[1]),
-       .line =
-           "korvani: cannot write /dev/fd/" + std::to_string(closed[1]) + ": Bad file descriptor"},
+       .line = cannot_write("/dev/fd/" + std::to_string(closed[1])) + "Bad file descriptor"},
       {.name = "/dev/fd/" + std::to_string(read_only),
-       .line =
-           "korvani: cannot write /dev/fd/" + std::to_string(read_only) + ": Bad file descriptor"},
+       .line = cannot_write("/dev/fd/" + std::to_string(read_only)) + "Bad file descriptor"},
       {.name = "/dev/stderr",
        .streams = {.stderr_closed = true},
-       .line = "korvani: cannot write /dev/stderr: Bad file descriptor"},
+       .line = cannot_write("/dev/stderr") + "Bad file descriptor"},
       {.name = "-",
        .streams = {.stdout_closed = true},
-       .line = "korvani: cannot write the report: Bad file descriptor"},
+       .line = cannot_write("the report") + "Bad file descriptor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,9 +177,7 @@ TEST_F(CommandOutputTest, AFileTakesTheResultOnlyWhenTheRunEndsWhole) {
     EXPECT_EQ(output->finish(run, messages.console()), run);
   }
   EXPECT_EQ(file_contents(file), "data\n");
-  EXPECT_THAT(messages.lines(),
-              ElementsAre("korvani: kept " + file +
-                          " as it was: a part of the period could not be retrieved"));
+  EXPECT_THAT(messages.lines(), ElementsAre(kept_as_it_was(file, kPartNotRetrieved)));
 }
 
 }  // namespace

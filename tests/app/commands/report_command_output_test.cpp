@@ -9,6 +9,7 @@
 #include "report/coverage.h"
 #include "support/captured_console.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/scripted_transport.h"
 #include "support/shift_answers.h"
 #include "support/span_text.h"
@@ -17,7 +18,9 @@ namespace korvani {
 namespace {
 
 using namespace std::chrono;
+using namespace std::string_literals;
 using namespace test;
+using namespace test::message;
 
 // 2026-01-01 to 2026-03-15: chunks at 2026-03-15 and 2026-01-14, then the period call.
 const Period kPeriod = custom_period(year(2026) / 1 / 1, year(2026) / 3 / 15);
@@ -30,11 +33,6 @@ constexpr const char* kRecords = R"([
   {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.125},
   {"Date": "2025-12-31T08:00:00", "ActualShiftHours": 8}
 ])";
-
-// The messages are worded where they are made (console_reporter_test.cpp, work_days_view_test.cpp,
-// coverage_test.cpp); here each line is told by how it starts.
-constexpr const char* kNothingCame = "Could not retrieve";
-constexpr const char* kNothingCounted = "No work records";
 
 // Each of `lines` starts with its entry of `starts`, and there are as many of both.
 void expect_lines_starting(const std::vector<std::string>& lines,
@@ -75,7 +73,7 @@ TEST_F(ReportOutputTest, AFailedChunkIsAMessageAndTheCsvStaysClean) {
             "date,hours,details\n"
             "2026-03-10,7.50,\"Desk, \"\"A\"\"\"\n"
             "2026-03-02,7.12,Worked\n");
-  EXPECT_THAT(messages.text(), HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+  EXPECT_THAT(messages.text(), HasSubstr(failed_chunk("2026-01-14")));
 }
 
 TEST_F(ReportOutputTest, OneBadValueDoesNotLoseTheRecordsAroundIt) {
@@ -121,12 +119,11 @@ TEST_F(ReportOutputTest, TheTableFormatIsTheMenusTableAndStatistics) {
   transport.script("GET", "/actualshifts/past/2026-03-15", reply_ok(kRecords));
   EXPECT_EQ(run(output.console(), ReportFormat::table), ExitStatus::ok);
   const std::string out = output.text();
-  EXPECT_THAT(out, HasSubstr("Worked Days in Period"));
+  EXPECT_THAT(out, HasSubstr(kWorkedDaysTitle));
   EXPECT_LT(out.find("2026-03-10"), out.find("2026-03-02"));
-  EXPECT_THAT(out, HasSubstr("\nWork Statistics:\n"
-                             " - Period: 2026-01-01 to 2026-03-15\n"
-                             " - Days Worked: 2\n"
-                             " - Total Hours: 14.62\n"));  // 14.625, ties to even
+  EXPECT_THAT(out, HasSubstr("\n"s + kWorkStatistics + "\n" +
+                             period_line("2026-01-01", "2026-03-15") + "\n" + days_worked(2) +
+                             "\n" + total_hours("14.62") + "\n"));  // 14.625, ties to even
   EXPECT_EQ(messages.text(), "");
 }
 
@@ -137,11 +134,11 @@ TEST_F(ReportOutputTest, TheTableByWeekCountsDaysWhileTheStatisticsCountAllDays)
     {"Date": "2026-03-02T08:00:00", "ActualShiftHours": 1}])"));
   run(output.console(), ReportFormat::table, Grouping::week);
   const std::string out = output.text();
-  EXPECT_THAT(out, HasSubstr("Worked Hours by Week"));
+  EXPECT_THAT(out, HasSubstr(kWeeklyTitle));
   EXPECT_THAT(out, HasSubstr("2026-W11"));
   EXPECT_THAT(out, HasSubstr("8.50"));
   EXPECT_LT(out.find("2026-W11"), out.find("2026-W10"));
-  EXPECT_THAT(out, HasSubstr(" - Days Worked: 3\n"));
+  EXPECT_THAT(out, HasSubstr(days_worked(3) + "\n"));
 }
 
 TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyReport) {
@@ -159,14 +156,13 @@ TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyR
        .status = ExitStatus::ok,
        .csv = "date,hours,details\n",
        .json_rows = "[]",
-       .messages = {kNothingCounted}},
+       .messages = {kNoRecords}},
       {.name = "503 everywhere",
        .chunks = reply(503),
        .status = ExitStatus::nothing_retrieved,
        .csv = "",
        .json_rows = "",
-       .messages = {"Failed to fetch chunk at 2026-03-15: ",
-                    "Failed to fetch chunk at 2026-01-14: ", kNothingCame}},
+       .messages = {failed_chunk("2026-03-15"), failed_chunk("2026-01-14"), kNothingCame}},
       {.name = "objects, not lists",
        .chunks = reply_ok("{}"),
        .status = ExitStatus::nothing_retrieved,
@@ -184,7 +180,7 @@ TEST_F(ReportOutputTest, NoCallDeliveringIsNothingRetrievedAndEmptyListsAnEmptyR
       if (!c.messages.empty()) expect_lines_starting(notes.lines(), c.messages);
       ASSERT_FALSE(notes.lines().empty());
       EXPECT_THAT(notes.lines().back(),
-                  StartsWith(c.status == ExitStatus::ok ? kNothingCounted : kNothingCame));
+                  StartsWith(c.status == ExitStatus::ok ? kNoRecords : kNothingCame));
       if (format == ReportFormat::csv) {
         EXPECT_EQ(out.text(), c.csv);
       } else if (format == ReportFormat::table || c.json_rows.empty()) {
@@ -239,11 +235,11 @@ TEST_F(ReportOutputTest, AGapShowsInEveryFormatAndInTheStatus) {
     const std::string gap =
         plain_line(*incomplete_line({.calls = 3, .failed = {FailedChunk{}}})) + "\n";
     if (whole) {
-      EXPECT_THAT(table.text(), EndsWith(" - Total Hours: 14.62\n"));
+      EXPECT_THAT(table.text(), EndsWith(total_hours("14.62") + "\n"));
       EXPECT_EQ(notes.text(), "");
     } else {
-      EXPECT_THAT(table.text(), EndsWith(" - Total Hours: 14.62\n" + gap));
-      expect_lines_starting(notes.lines(), {"Failed to fetch chunk at 2026-01-14: "});
+      EXPECT_THAT(table.text(), EndsWith(total_hours("14.62") + "\n" + gap));
+      expect_lines_starting(notes.lines(), {failed_chunk("2026-01-14")});
     }
   }
 }
@@ -288,10 +284,37 @@ TEST_F(ReportOutputTest, NoWorkedDayIsAnEmptyReportWithTheNoteAsAMessage) {
             "2026-03,2026-03-01,2026-03-15,0.00,0\n"
             "2026-02,2026-02-01,2026-02-28,0.00,0\n"
             "2026-01,2026-01-01,2026-01-31,0.00,0\n");
-  expect_lines_starting(messages.lines(), {kNothingCounted});
+  expect_lines_starting(messages.lines(), {kNoRecords});
   CapturedConsole table;
   EXPECT_EQ(run(table.console(), ReportFormat::table), ExitStatus::ok);
   EXPECT_EQ(table.text(), "");
+}
+
+// With a contract, a period without work still owes its hours: the table shows the days that
+// expected them, and the absence read from the records is credited.
+TEST_F(ReportOutputTest, WithExpectAPeriodWithoutWorkShowsWhatItOwes) {
+  transport.script("GET", "/actualshifts/past/2026-03-06", reply_ok(R"([
+    {"Date": "2026-03-03T00:00:00", "IsAbsent": true, "ActivityName": "Vacation"}])"));
+  ServiceSession session(transport, {.base_url = std::string(kScriptedBase)}, messages.console(),
+                         ConsoleReporter::SignInWords::menu, {.session_token = "token-abc"});
+  const ReportCommandRequest request{.period = custom_period(2026y / 3 / 2, 2026y / 3 / 6),
+                                     .format = ReportFormat::table,
+                                     .order = RowOrder::oldest_first,
+                                     .now = kNow,
+                                     .expect = Contract{.hours = {8, ContractUnit::day}},
+                                     .today = 2026y / 3 / 5};
+  EXPECT_EQ(
+      print_report_command_output(session, request, kSecret, messages.console(), output.console()),
+      ExitStatus::ok);
+  const std::string out = output.text();
+  const std::string table = out.substr(0, out.find("Work Statistics:"));
+  EXPECT_LT(table.find("2026-03-02"), table.find("2026-03-04"));
+  EXPECT_LT(table.find("2026-03-04"), table.find("2026-03-05"));
+  EXPECT_EQ(table.find("2026-03-03"), std::string::npos);  // absent: credited
+  EXPECT_EQ(table.find("2026-03-06"), std::string::npos);  // after today
+  EXPECT_THAT(out, HasSubstr(days_worked(0) + "\n" + total_hours("0.00") + "\n" +
+                             expected_hours("24.00") + "\n" + balance("-24.00") + "\n"));
+  expect_lines_starting(messages.lines(), {kNoRecords});
 }
 
 TEST_F(ReportOutputTest, OnATerminalControlCharactersAreShownNotObeyed) {

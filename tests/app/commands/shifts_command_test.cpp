@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/captured_console.h"
+#include "support/messages.h"
 #include "support/scoped_time_zone.h"
 #include "support/scripted_transport.h"
 #include "support/shift_answers.h"
@@ -18,6 +19,7 @@ namespace {
 
 using namespace std::chrono;
 using namespace test;
+using namespace test::message;
 using ::testing::Contains;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -99,9 +101,7 @@ TEST_F(ShiftsCommandTest, ThePeriodsAheadWalkBackFromTheirEndThenAskForThePeriod
 }
 
 TEST_F(ShiftsCommandTest, APeriodPastTheCalendarsEndIsRefusedBeforeAnythingIsSent) {
-  const std::string refusal =
-      "korvani: The period from 9999-12-31 to 10000-01-30 ends after "
-      "9999-12-31, the last date korvani handles.";
+  const std::string refusal = "korvani: " + ends_past_calendar("9999-12-31 to 10000-01-30");
   EXPECT_EQ(run(PeriodChoice::next_30_days, ShiftsFormat::csv, "a@b.test",
                 [] { return make_local(9999y / 12 / 31, 10h); }),
             ExitStatus::usage);
@@ -134,7 +134,7 @@ TEST_F(ShiftsCommandTest, TheRecordsOfBothKindsOfCallAreListedOnceWithTheirStatu
             "2026-12-15,08:00,12:00,4.00,worked,Desk\n"
             "2026-12-16,08:00,16:00,8.00,planned,Dock\n"
             "2026-12-18,,,0.00,absent,Leave\n");
-  EXPECT_THAT(messages.lines(), Contains(HasSubstr("1 record without a readable date")));
+  EXPECT_THAT(messages.lines(), Contains(undated_left_out(1)));
 }
 
 TEST_F(ShiftsCommandTest, AFailedPeriodCallIsAGapThatTheStatusAndTheListSay) {
@@ -144,8 +144,7 @@ TEST_F(ShiftsCommandTest, AFailedPeriodCallIsAGapThatTheStatusAndTheListSay) {
   EXPECT_EQ(json["complete"], false);
   EXPECT_EQ(json["failed"], Json::parse(R"([{"date": "2026-12-29", "reason": "HTTP 503",
       "from": "2026-12-15", "to": "2026-12-29"}])"));
-  EXPECT_THAT(messages.lines(),
-              Contains("Failed to fetch the shifts of 2026-12-15 to 2026-12-29: HTTP 503"));
+  EXPECT_THAT(messages.lines(), Contains(failed_shifts("2026-12-15", "2026-12-29") + "HTTP 503"));
 }
 
 // The calendar's UIDs carry the account: the employee id the sign-in gave, else the e-mail in

@@ -10,6 +10,7 @@
 #include "report/coverage.h"
 #include "support/captured_console.h"
 #include "support/matchers.h"
+#include "support/messages.h"
 #include "support/scripted_transport.h"
 #include "support/shift_answers.h"
 #include "support/span_text.h"
@@ -18,7 +19,9 @@ namespace korvani {
 namespace {
 
 using namespace std::chrono;
+using namespace std::string_literals;
 using namespace test;
+using namespace test::message;
 
 // 2026-03-15 10:30, a Sunday.
 const LocalDateTime kNow = make_local(year(2026) / 3 / 15, hours(10), minutes(30));
@@ -26,9 +29,9 @@ constexpr const char* kToken = "token-abc";
 constexpr const char* kPassword = "pw-Secret-42";
 // A custom range with two chunks, at 2026-03-15 and 2026-01-14, then the period call.
 constexpr const char* kTwoChunks = "5\n2026-01-01\n2026-03-15\n";
-// The notes for a period with nothing to show, in the one test that words them.
-constexpr const char* kNothingCame = "Could not retrieve any shift data for this period.\n";
-constexpr const char* kNothingCounted = "No work records found for this period.\n";
+// The notes for a period with nothing to show, as lines.
+const std::string kNothingCameLine = kNothingCame + "\n"s;
+const std::string kNoRecordsLine = kNoRecords + "\n"s;
 
 // A note's line as the report layer words it, with its line end.
 std::string line_of(const std::optional<std::vector<Span>>& note) {
@@ -69,10 +72,9 @@ class MenuReportTest : public ::testing::Test {
 TEST_F(MenuReportTest, APresetPastTheCalendarsEndIsRefusedAndTheCustomRangeStaysWithinIt) {
   const std::string out =
       run("2\n5\n\n\n", [] { return make_local(year(10000) / 1 / 1, hours(0), minutes(0)); });
-  EXPECT_THAT(out, HasSubstr("korvani: The period from 9999-12-02 to 10000-01-01 ends after "
-                             "9999-12-31, the last date korvani handles.\n"));
-  EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD): (9999-12-01)"));
-  EXPECT_THAT(out, HasSubstr("End date (YYYY-MM-DD): (9999-12-31)"));
+  EXPECT_THAT(out, HasSubstr("korvani: " + ends_past_calendar("9999-12-02 to 10000-01-01") + "\n"));
+  EXPECT_THAT(out, HasSubstr(kStartDatePrompt + " (9999-12-01)"s));
+  EXPECT_THAT(out, HasSubstr(kEndDatePrompt + " (9999-12-31)"s));
   EXPECT_THAT(transport.targets(),
               ElementsAre("/actualshifts/past/9999-12-31", "/shifts/period/9999-12-01/9999-12-31"));
 }
@@ -88,8 +90,8 @@ TEST_F(MenuReportTest, ARangeReachingPastNowCountsOnlyTheShiftsBegun) {
   const std::string out = run("5\n2026-03-01\n2026-03-22\n");
   EXPECT_THAT(out, HasSubstr("2026-03-10"));
   EXPECT_THAT(out, Not(HasSubstr("2026-03-20")));
-  EXPECT_THAT(out, HasSubstr(" - Days Worked: 1\n - Total Hours: 8.00\n"
-                             " - Planned after now: 12.00 hours in 2 shifts, not counted\n"));
+  EXPECT_THAT(out, HasSubstr(days_worked(1) + "\n" + total_hours("8.00") + "\n" +
+                             planned_after_now("12.00 hours in 2 shifts") + "\n"));
 }
 
 TEST_F(MenuReportTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
@@ -100,7 +102,7 @@ TEST_F(MenuReportTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
     {"Date": "2026-03-04T08:00:00", "ActualShiftHours": 1.25, "DepartmentName": "Ops"}
   ])");
   const std::string out = run("2\n");  // Last 30 days
-  EXPECT_THAT(out, HasSubstr("Worked Days in Period"));
+  EXPECT_THAT(out, HasSubstr(kWorkedDaysTitle));
   const auto pos = [&](const char* text) { return out.find(text); };
   ASSERT_NE(pos("2026-03-10"), std::string::npos);
   EXPECT_LT(pos("2026-03-10"), pos("2026-03-04"));
@@ -108,22 +110,21 @@ TEST_F(MenuReportTest, PrintsTheDaysNewestFirstWithRoundedHoursAndTotals) {
   EXPECT_LT(pos("2026-03-02"), pos("2026-02-27"));
   EXPECT_THAT(out, HasSubstr("7.12"));
   EXPECT_THAT(out, HasSubstr("0.00"));
-  EXPECT_THAT(out, HasSubstr("\nWork Statistics:\n"
-                             " - Period: 2026-02-13 to 2026-03-15\n"
-                             " - Days Worked: 4\n"
-                             " - Total Hours: 15.88\n"));  // 7.125 + 0 + 7.5 + 1.25
+  EXPECT_THAT(out, HasSubstr("\n"s + kWorkStatistics + "\n" +
+                             period_line("2026-02-13", "2026-03-15") + "\n" + days_worked(4) +
+                             "\n" + total_hours("15.88") + "\n"));  // 7.125 + 0 + 7.5 + 1.25
   EXPECT_EQ(transport.targets(),
             (std::vector<std::string>{"/actualshifts/past/2026-03-15",
                                       "/shifts/period/2026-02-13/2026-03-15"}));
 }
 
 TEST_F(MenuReportTest, SaysSoWhenNothingArrivesOrNothingCounts) {
-  EXPECT_THAT(run("2\n"), HasSubstr(kNothingCame));
+  EXPECT_THAT(run("2\n"), HasSubstr(kNothingCameLine));
   serve_past("2026-03-15", R"([{"Date": "2026-01-01T08:00:00", "ActualShiftHours": 8},
                                {"Date": "2026-03-16T08:00:00", "ActualShiftHours": 8}])");
   const std::string out = run("2\n");
-  EXPECT_THAT(out, HasSubstr(kNothingCounted));
-  EXPECT_THAT(out, Not(HasSubstr("Worked Days in Period")));
+  EXPECT_THAT(out, HasSubstr(kNoRecordsLine));
+  EXPECT_THAT(out, Not(HasSubstr(kWorkedDaysTitle)));
 }
 
 TEST_F(MenuReportTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
@@ -135,32 +136,32 @@ TEST_F(MenuReportTest, CustomRangeAsksAgainUntilTheDatesMakeAPeriod) {
           "0001-01-01\n9999-12-31\n"    // past the longest period
           " 2026-03-01 \n2026-03-01\n"  // equal dates, blanks around
       );
-  EXPECT_THAT(out, HasSubstr("Invalid format. Please use YYYY-MM-DD.\n"));
-  EXPECT_THAT(out, HasSubstr("Start date must be before end date!\n"));
-  EXPECT_THAT(out, HasSubstr("\nkorvani: A period may span at most 50 years.\n"));
-  EXPECT_THAT(out, HasSubstr(" - Period: 2026-03-01 to 2026-03-01\n"));
+  EXPECT_THAT(out, HasSubstr(kNotADate + "\n"s));
+  EXPECT_THAT(out, HasSubstr(kStartAfterEnd + "\n"s));
+  EXPECT_THAT(out, HasSubstr("\nkorvani: "s + kPeriodTooLong + "\n"));
+  EXPECT_THAT(out, HasSubstr(period_line("2026-03-01", "2026-03-01") + "\n"));
   // Four passes, each asking both questions with defaults from the clock.
+  const std::string end_asked = kEndDatePrompt + " (2026-03-15)"s;
   size_t asked = 0;
-  for (auto at = out.find("End date (YYYY-MM-DD): (2026-03-15)"); at != std::string::npos;
-       at = out.find("End date (YYYY-MM-DD): (2026-03-15)", at + 1)) {
+  for (auto at = out.find(end_asked); at != std::string::npos; at = out.find(end_asked, at + 1)) {
     ++asked;
   }
   EXPECT_EQ(asked, 4u);
-  EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD): (2026-02-13)"));
+  EXPECT_THAT(out, HasSubstr(kStartDatePrompt + " (2026-02-13)"s));
 }
 
 TEST_F(MenuReportTest, EmptyAnswersTakeTheDefaults) {
   const std::string out = run("5\n\n\n");
-  EXPECT_THAT(out, HasSubstr(kNothingCame));
+  EXPECT_THAT(out, HasSubstr(kNothingCameLine));
   EXPECT_EQ(transport.targets().back(), "/shifts/period/2026-02-13/2026-03-15");
 }
 
 TEST_F(MenuReportTest, ACancelledPeriodLeadsIntoTheDialogueAndEndOfInputLeavesIt) {
   const std::string out = run("");
-  EXPECT_THAT(out, HasSubstr("Start date (YYYY-MM-DD):"));
-  EXPECT_THAT(out, Not(HasSubstr("Could not retrieve")));
+  EXPECT_THAT(out, HasSubstr(kStartDatePrompt));
+  EXPECT_THAT(out, Not(HasSubstr(kNothingCame)));
   EXPECT_TRUE(transport.requests().empty());
-  EXPECT_TRUE(run("5\n2026-03-01\n").find("Fetching") == std::string::npos);
+  EXPECT_TRUE(run("5\n2026-03-01\n").find(kFetching) == std::string::npos);
   EXPECT_TRUE(transport.requests().empty());
 }
 
@@ -174,12 +175,12 @@ TEST_F(MenuReportTest, AReportWithAGapSaysSoUnderItsStatistics) {
   serve_past("2026-03-15", R"([{"Date": "2026-03-02T08:00:00", "ActualShiftHours": 7.5}])");
   transport.script("GET", "/actualshifts/past/2026-01-14", reply(503));
   const std::string out = run(kTwoChunks);
-  EXPECT_THAT(out, HasSubstr("Failed to fetch chunk at 2026-01-14: "));
+  EXPECT_THAT(out, HasSubstr(failed_chunk("2026-01-14")));
   const ReportCoverage one_of_three{.calls = 3, .failed = {FailedChunk{}}};
-  EXPECT_THAT(out, HasSubstr(" - Total Hours: 7.50\n" + line_of(incomplete_line(one_of_three))));
+  EXPECT_THAT(out, HasSubstr(total_hours("7.50") + "\n" + line_of(incomplete_line(one_of_three))));
   // Whole, it does not.
   transport.script("GET", "/actualshifts/past/2026-01-14", reply_ok("[]"));
-  EXPECT_THAT(run(kTwoChunks), EndsWith(" - Total Hours: 7.50\n"));
+  EXPECT_THAT(run(kTwoChunks), EndsWith(total_hours("7.50") + "\n"));
 }
 
 TEST_F(MenuReportTest, RecordsLeftOutUndatedAreCountedUnderTheTableOrTheNote) {
@@ -192,13 +193,13 @@ TEST_F(MenuReportTest, RecordsLeftOutUndatedAreCountedUnderTheTableOrTheNote) {
       {.name = "under the table",
        .records = R"([{"Date": "2026-03-02", "Hours": 1}, {"Date": "/Date(-86400000)/", "Hours": 8},
                       {"Date": "2026-03-03T24:00:00", "Hours": 8}])",
-       .ending = " - Total Hours: 1.00\n" + line_of(undated_line(2))},
+       .ending = total_hours("1.00") + "\n" + line_of(undated_line(2))},
       {.name = "under the note",
        .records = R"([{"StartTime": "2026-03-02T08:00:00z"}])",
-       .ending = kNothingCounted + line_of(undated_line(1))},
+       .ending = kNoRecordsLine + line_of(undated_line(1))},
       {.name = "none",
        .records = R"([{"Date": "2026-03-02", "Hours": 1}])",
-       .ending = " - Total Hours: 1.00\n"},
+       .ending = total_hours("1.00") + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +214,7 @@ TEST_F(MenuReportTest, SecretsInTheServicesTextShowHidden) {
     {"Date": "2026-03-03", "Hours": 1, "ActivityName": "pw-Secret-42"},
     {"Date": "2026-03-04", "Hours": 1, "ActualShiftText": {"token-abc": 1, "pw-Secret-42": 2}}])"));
   const std::string out = run("2\n");
-  EXPECT_THAT(out, HasSubstr(" - Days Worked: 3\n"));
+  EXPECT_THAT(out, HasSubstr(days_worked(3) + "\n"));
   EXPECT_THAT(out, HasSubstr(R"({"[hidden]":1,"[hidden] 2":2})"));
   EXPECT_EQ(out.find(kToken), std::string::npos) << out;
   EXPECT_EQ(out.find(kPassword), std::string::npos) << out;

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "app/process/credentials.h"
+#include "support/messages.h"
 
 namespace korvani {
 namespace {
 
+using namespace test::message;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 TEST(EnvFile, ParsesTheUsualShapesAndNumbersTheRest) {
@@ -81,15 +83,11 @@ TEST(EnvFile, NamesTheLinesItCouldNotReadByNumberOnly) {
     std::string note;
   };
   const Case cases[] = {
-      {.text = "KORVANI_EMAIL=a\nKORVANI_PASSWORD=\"s3cret\" x\n",
-       .note = "korvani: line 2 of .env could not be read"},
-      {.text = "x\nKORVANI_EMAIL=a\nx\n",
-       .note = "korvani: lines 1 and 3 of .env could not be read"},
-      {.text = "x\nx\nKORVANI_EMAIL=a\nx\n",
-       .note = "korvani: lines 1, 2 and 4 of .env could not be read"},
-      {.text = "KORVANI_EMAIL=a\nno line end", .note = "korvani: line 2 of .env could not be read"},
-      {.text = "x\nx\nx\nx\nx\nx\nx\n",
-       .note = "korvani: lines 1, 2, 3, 4, 5 and 2 more of .env could not be read"},
+      {.text = "KORVANI_EMAIL=a\nKORVANI_PASSWORD=\"s3cret\" x\n", .note = unread_in_env("line 2")},
+      {.text = "x\nKORVANI_EMAIL=a\nx\n", .note = unread_in_env("lines 1 and 3")},
+      {.text = "x\nx\nKORVANI_EMAIL=a\nx\n", .note = unread_in_env("lines 1, 2 and 4")},
+      {.text = "KORVANI_EMAIL=a\nno line end", .note = unread_in_env("line 2")},
+      {.text = "x\nx\nx\nx\nx\nx\nx\n", .note = unread_in_env("lines 1, 2, 3, 4, 5 and 2 more")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -100,9 +98,7 @@ TEST(EnvFile, NamesTheLinesItCouldNotReadByNumberOnly) {
   }
   // A key the file may not set is named apart from the lines it could not read.
   EXPECT_EQ(env_file_notes(env_file_from_text("OTHER=1\nbad\n")),
-            (std::vector<std::string>{"korvani: Ignored in .env: OTHER (only KORVANI_EMAIL and "
-                                      "KORVANI_PASSWORD are read there)",
-                                      "korvani: line 2 of .env could not be read"}));
+            (std::vector<std::string>{ignored_in_env("OTHER"), unread_in_env("line 2")}));
 }
 
 TEST(EnvFile, SuppliesTheCredentialsOnlyAndNamesTheOtherKeys) {
@@ -118,10 +114,9 @@ TEST(EnvFile, SuppliesTheCredentialsOnlyAndNamesTheOtherKeys) {
   EXPECT_EQ(file.password, "p w");
   EXPECT_EQ(file.ignored,
             (std::vector<std::string>{"OPENSSL_CONF", "SSLKEYLOGFILE", "KORVANI_BASE_URL"}));
-  EXPECT_EQ(env_file_notes(file),
-            (std::vector<std::string>{
-                "korvani: Ignored in .env: OPENSSL_CONF, SSLKEYLOGFILE, KORVANI_BASE_URL "
-                "(only KORVANI_EMAIL and KORVANI_PASSWORD are read there)"}));
+  EXPECT_EQ(
+      env_file_notes(file),
+      (std::vector<std::string>{ignored_in_env("OPENSSL_CONF, SSLKEYLOGFILE, KORVANI_BASE_URL")}));
   // An empty value counts as not given.
   EXPECT_EQ(env_file_from_text("KORVANI_EMAIL=\nKORVANI_PASSWORD=''\n").email, std::nullopt);
   EXPECT_TRUE(env_file_notes(env_file_from_text("KORVANI_EMAIL=a\n")).empty());
@@ -161,10 +156,10 @@ TEST(EnvFile, OnlyASmallRegularFileIsRead) {
     bool email;
   };
   const Case cases[] = {
-      {.name = "fifo", .skipped = "korvani: Skipped .env: not a regular file", .email = false},
-      {.name = "zero", .skipped = "korvani: Skipped .env: not a regular file", .email = false},
-      {.name = "folder", .skipped = "korvani: Skipped .env: not a regular file", .email = false},
-      {.name = "big", .skipped = "korvani: Skipped .env: larger than 64 KiB", .email = false},
+      {.name = "fifo", .skipped = kSkippedEnv + std::string(kNotARegularFile), .email = false},
+      {.name = "zero", .skipped = kSkippedEnv + std::string(kNotARegularFile), .email = false},
+      {.name = "folder", .skipped = kSkippedEnv + std::string(kNotARegularFile), .email = false},
+      {.name = "big", .skipped = kSkippedEnv + std::string("larger than 64 KiB"), .email = false},
       {.name = "limit", .skipped = "", .email = true},
       {.name = "link", .skipped = "", .email = true},  // a link to a regular file is followed
       {.name = "missing", .skipped = "", .email = false},

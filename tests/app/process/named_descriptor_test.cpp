@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "support/end_to_end.h"
+#include "support/scratch_folder.h"
 
 namespace korvani {
 namespace {

@@ -21,13 +21,15 @@
 #include <thread>
 #include <vector>
 
-#include "support/end_to_end.h"
+#include "support/messages.h"
+#include "support/scratch_folder.h"
 #include "terminal/interrupt.h"
 
 namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 
 // Where the child's cleanup leaves its mark; set before the fork.
 const char* g_cleaned_mark = nullptr;
@@ -125,7 +127,7 @@ TEST_F(OutOfMemory, AnywhereEndsWithOneLineAndStatus5AfterTheCleanUp) {
     if (way.failed_new && !kNewHandlerCalled) continue;
     const Ending ending = end_by(way.run);
     EXPECT_EQ(ending.status, 5);
-    EXPECT_EQ(ending.err, "korvani: out of memory\n");
+    EXPECT_EQ(ending.err, std::string(kOutOfMemory) + "\n");
     EXPECT_TRUE(std::filesystem::exists(mark));
     EXPECT_FALSE(std::filesystem::exists(temporary));
   }

@@ -1,5 +1,5 @@
-// The password from KORVANI_PASSWORD_COMMAND: what is taken from the command's output, how
-// its failures read, and that the real program uses it only from the real environment.
+// The password from KORVANI_PASSWORD_COMMAND: what is taken from the command's output and how
+// its failures read. The real program's use of it is in tests/e2e.
 
 #include "app/process/password_command.h"
 
@@ -15,12 +15,14 @@
 #include <fstream>
 #include <thread>
 
-#include "support/end_to_end.h"
+#include "support/messages.h"
+#include "support/scratch_folder.h"
 
 namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
@@ -30,7 +32,7 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
   struct Case {
     const char* command;
     const char* password;  // nullptr: refused with `error`
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
       {"printf 'pw one\\nsecond\\n'", "pw one", ""},
@@ -39,21 +41,19 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       {"printf pw", "pw", ""},
       {"echo pw; sleep 3 &", "pw", ""},      // a helper left running holds the output open
       {"(sleep 0.2; echo pw) &", "pw", ""},  // the line comes after the command has ended
-      {"echo pw >&2; exit 3", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 3"},
+      {"echo pw >&2; exit 3", nullptr, password_command_failed("exit status 3")},
       // A failed command is not waited for while something it left holds its output.
-      {"sleep 6 & exit 4", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 4"},
-      {"echo pw; kill -9 $$", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 137"},
-      {"true", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
-      {"printf 'p\\000w\\n'", nullptr,
-       "KORVANI_PASSWORD_COMMAND failed: the password holds a NUL byte"},
+      {"sleep 6 & exit 4", nullptr, password_command_failed("exit status 4")},
+      {"echo pw; kill -9 $$", nullptr, password_command_failed("exit status 137")},
+      {"true", nullptr, password_command_failed("no password in its output")},
+      {"printf 'p\\000w\\n'", nullptr, password_command_failed(kPasswordHasNul)},
       // Whether or not a line end follows, and however much more comes.
-      {"head -c 65537 /dev/zero | tr '\\0' p", nullptr,
-       "KORVANI_PASSWORD_COMMAND failed: the password is longer than 64 KiB"},
+      {"head -c 65537 /dev/zero | tr '\\0' p", nullptr, password_command_failed(kPasswordTooLong)},
       {"head -c 300000 /dev/zero | tr '\\0' p; echo", nullptr,
-       "KORVANI_PASSWORD_COMMAND failed: the password is longer than 64 KiB"},
-      {"echo", nullptr, "KORVANI_PASSWORD_COMMAND failed: no password in its output"},
-      {"/nonexistent/manager", nullptr, "KORVANI_PASSWORD_COMMAND failed: command not found"},
-      {"exit 126", nullptr, "KORVANI_PASSWORD_COMMAND failed: exit status 126"},
+       password_command_failed(kPasswordTooLong)},
+      {"echo", nullptr, password_command_failed("no password in its output")},
+      {"/nonexistent/manager", nullptr, password_command_failed("command not found")},
+      {"exit 126", nullptr, password_command_failed("exit status 126")},
   };
   for (const auto& c : cases) {
     const Result<std::string> result =
@@ -119,7 +119,7 @@ TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithAllItStarted) {
       run_password_command(command, std::chrono::milliseconds(500), CommandTerminal::none);
   const auto took = std::chrono::steady_clock::now() - started;
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error(), "KORVANI_PASSWORD_COMMAND failed: no answer within 0.5 s");
+  EXPECT_EQ(result.error(), password_command_failed("no answer within 0.5 s"));
   EXPECT_LT(took, std::chrono::seconds(5));  // not the command's 30 s
   const std::vector<pid_t> started_pids = pids_in(pids);
   ASSERT_EQ(started_pids.size(), 3u);

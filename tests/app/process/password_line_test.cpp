@@ -7,8 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/messages.h"
+
 namespace korvani {
 namespace {
+
+using namespace test::message;
 
 using namespace std::string_literals;
 
@@ -70,10 +74,8 @@ TEST(PasswordLine, TakesSixtyFourKiBAndNoMore) {
 }
 
 TEST(PasswordLine, IsRefusedInTheSameWordsWhereverItCameFrom) {
-  EXPECT_EQ(password_fault_words(PasswordFault::too_long, "in its output"),
-            "the password is longer than 64 KiB");
-  EXPECT_EQ(password_fault_words(PasswordFault::nul_byte, "on standard input"),
-            "the password holds a NUL byte");
+  EXPECT_EQ(password_fault_words(PasswordFault::too_long, "in its output"), kPasswordTooLong);
+  EXPECT_EQ(password_fault_words(PasswordFault::nul_byte, "on standard input"), kPasswordHasNul);
   EXPECT_EQ(password_fault_words(PasswordFault::none_given, "on standard input"),
             "no password on standard input");
 }

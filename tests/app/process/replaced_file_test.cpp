@@ -23,15 +23,17 @@
 #include <vector>
 
 #include "app/process/file_place.h"
-#include "support/end_to_end.h"
 #include "support/folder_files.h"
+#include "support/messages.h"
 #include "support/other_user.h"
+#include "support/scratch_folder.h"
 #include "terminal/interrupt.h"
 
 namespace korvani {
 namespace {
 
 using namespace test;
+using namespace test::message;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
@@ -308,7 +310,7 @@ TEST_F(ReplacedFileTest, APathThatCannotBeWrittenIsRefusedBeforeAnythingIsMade) 
       {.path = folder + "link-to-folder", .error = "Is a directory"},
       {.path = folder + "missing/shifts.ics", .error = "No such file or directory"},
       {.path = folder + "plain/shifts.ics", .error = "Not a directory"},
-      {.path = "/dev/null", .error = "not a regular file"},
+      {.path = "/dev/null", .error = kNotARegularFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -402,7 +404,7 @@ TEST_F(ReplacedFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
   ReplacedFile device;
   const Result<void> opened = device.open(path);
   ASSERT_FALSE(opened.has_value());
-  EXPECT_EQ(opened.error(), "not a regular file");
+  EXPECT_EQ(opened.error(), kNotARegularFile);
   EXPECT_TRUE(fs::is_symlink(path));
 }
 
@@ -448,7 +450,8 @@ TEST_F(ReplacedFileTest, ALinkAnotherUserMadeInASharedFolderIsRefusedAndItsTarge
     fs::remove(path);
     fs::create_symlink(target, path);
     ASSERT_EQ(lchown(path.c_str(), c.link_owner, 0), 0);
-    EXPECT_EQ(replace_with(path, "new"), c.followed ? "ok" : std::string("open: ") + kForeignLink);
+    EXPECT_EQ(replace_with(path, "new"),
+              c.followed ? "ok" : std::string("open: ") + message::kForeignLink);
     EXPECT_EQ(file_contents(target), c.followed ? "new" : "victim");
     EXPECT_TRUE(fs::is_symlink(path));
   }
@@ -463,7 +466,7 @@ TEST_F(ReplacedFileTest, ALinkAnotherUserMadeInASharedFolderIsRefusedAndItsTarge
   ASSERT_EQ(lchown(path.c_str(), kStranger, 0), 0);
   const auto committed = file.commit();
   ASSERT_FALSE(committed.has_value());
-  EXPECT_EQ(committed.error().why, kForeignLink);
+  EXPECT_EQ(committed.error().why, message::kForeignLink);
   EXPECT_FALSE(committed.error().written_in_part);
   EXPECT_EQ(file_contents(target), "victim");
   EXPECT_THAT(folder_names(folder), ElementsAre("shifts.ics"));
@@ -494,11 +497,11 @@ TEST_F(ReplacedFileTest, AFileAnotherUserOwnsInASharedFolderIsRefused) {
       {.name = "a stranger's file",
        .owner = 1234,
        .through_a_link = false,
-       .answer = std::string("open: ") + kForeignFile},
+       .answer = std::string("open: ") + message::kForeignFile},
       {.name = "a stranger's file through the user's link",
        .owner = 1234,
        .through_a_link = true,
-       .answer = std::string("commit: ") + kForeignFile},
+       .answer = std::string("commit: ") + message::kForeignFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

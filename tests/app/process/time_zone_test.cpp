@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/end_to_end.h"
+#include "support/messages.h"
 #include "support/scoped_time_zone.h"
+#include "support/scratch_folder.h"
 
 namespace korvani {
 namespace {
@@ -100,9 +101,7 @@ TEST(UnknownTzNote, NamesTheTzThatNamesNoZoneAndTheZoneThenUsed) {
   std::ofstream(not_a_zone) << "root:x:0:0:root:/root:/bin/sh\n";
   for (const std::string& tz : {std::string("America/New_Yrok"), not_a_zone.string()}) {
     const test::ScopedTimeZone zone(tz.c_str());
-    EXPECT_EQ(unknown_tz_note(), "korvani: TZ=" + tz +
-                                     " names no time zone known here; days and times are read "
-                                     "in UTC");
+    EXPECT_EQ(unknown_tz_note(), test::message::unknown_tz(tz));
     // The zone JSON names is the one actually used.
     EXPECT_EQ(local_zone_name(), "UTC");
   }

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "support/captured_console.h"
+#include "support/messages.h"
+#include "support/styled_text.h"
 
 namespace korvani {
 namespace {
 
 using namespace std::chrono;
 using namespace test;
+using namespace test::message;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -20,20 +23,18 @@ using ::testing::StartsWith;
 TEST(ConsoleReporter, AFailedChunkNamesItsDateWhyAndTheDaysThatMayBeMissing) {
   struct Case {
     FailedChunk chunk;
-    const char* line;
+    std::string line;
   };
   const Case cases[] = {
       {.chunk = {.date = "2026-01-14", .reason = "HTTP 503", .first_day = "2026-01-01"},
-       .line = "Failed to fetch chunk at 2026-01-14: HTTP 503 (2026-01-01 to 2026-01-14 may be "
-               "missing)\n"},
-      {.chunk = {.date = "2026-03-15", .reason = "answer is not a list", .first_day = "2026-03-15"},
-       .line = "Failed to fetch chunk at 2026-03-15: answer is not a list (2026-03-15 may be "
-               "missing)\n"},
+       .line = failed_chunk("2026-01-14", "HTTP 503", "2026-01-01 to 2026-01-14")},
+      {.chunk = {.date = "2026-03-15", .reason = kNotAList, .first_day = "2026-03-15"},
+       .line = failed_chunk("2026-03-15", kNotAList, "2026-03-15")},
   };
   for (const Case& c : cases) {
     CapturedConsole out;
     ConsoleReporter(out.console()).chunk_failed(c.chunk);
-    EXPECT_EQ(out.text(), c.line);
+    EXPECT_EQ(out.text(), c.line + "\n");
   }
 }
 
@@ -46,44 +47,42 @@ TEST(ConsoleReporter, TheChunksNotAskedForAreOneLineAtTheEnd) {
   reporter.chunk_failed({.date = "2026-03-15", .reason = "timed out", .first_day = "2026-01-15"});
   for (const char* date : {"2026-01-14", "2025-11-15", "2025-09-16"}) {
     reporter.chunk_failed({.date = date,
-                           .reason = "not asked: two calls in a row timed out",
+                           .reason = kTwoTimeOuts,
                            .first_day = std::string(date) == "2025-09-16" ? "2025-09-01" : "x",
                            .asked = false});
   }
-  EXPECT_EQ(out.text(),
-            "Failed to fetch chunk at 2026-03-15: timed out (2026-01-15 to 2026-03-15 may be "
-            "missing)\n");
+  EXPECT_EQ(out.text(), failed_chunk("2026-03-15", "timed out", "2026-01-15 to 2026-03-15") + "\n");
   reporter.retrieval_ended();
-  EXPECT_THAT(out.text(), EndsWith("Failed to fetch 3 chunks at 2026-01-14 and before: not asked: "
-                                   "two calls in a row timed out (2025-09-01 to 2026-01-14 may be "
-                                   "missing)\n"));
+  EXPECT_THAT(out.text(), EndsWith(failed_chunks(3, "2026-01-14") + kTwoTimeOuts +
+                                   " (2025-09-01 to 2026-01-14 may be missing)\n"));
 }
 
 // The failures the client tells: refused, not reached, and addresses that answered without a
 // session (the first status that was not 404, else 404).
+constexpr const char* kAddress = "https://korvani.test";
 const SignInFailure kRefused{
-    .address = "https://korvani.test",
+    .address = kAddress,
     .last_error = "URL: https://korvani.test/login/application, Status: 401",
     .refused_with = 401};
 const SignInFailure kNotReached{
-    .address = "https://korvani.test",
+    .address = kAddress,
     .last_error = "URL: https://korvani.test/login/application, Error: Could not connect to server",
     .unreachable = "Could not connect to server"};
-const SignInFailure kNoSession{.address = "https://korvani.test",
+const SignInFailure kNoSession{.address = kAddress,
                                .last_error = "URL: https://korvani.test/login/, Status: 404",
                                .refused_with = 500};
 // Turned away (429), with the wait the service asked for and without one.
-const SignInFailure kBusy{.address = "https://korvani.test",
+const SignInFailure kBusy{.address = kAddress,
                           .last_error = "URL: https://korvani.test/login/application, Status: 429",
                           .refused_with = 429,
                           .retry_after = seconds(120)};
 const SignInFailure kBusyNoWait{
-    .address = "https://korvani.test",
+    .address = kAddress,
     .last_error = "URL: https://korvani.test/login/application, Status: 429",
     .refused_with = 429};
 // The sign-in's bound ran out.
 const SignInFailure kOutOfTime{
-    .address = "https://korvani.test",
+    .address = kAddress,
     .last_error = "URL: https://korvani.test/Login/, Error: Operation timed out after 2000 ms",
     .unreachable = "Operation timed out after 2000 ms",
     .out_of_time = seconds(30)};
@@ -93,39 +92,30 @@ const SignInFailure kOutOfTime{
 TEST(ConsoleReporter, AFailedSignInInTheMenusWordsEndsWithWhy) {
   struct Case {
     SignInFailure failure;
-    const char* why;
+    std::string why;
   };
   const auto with_status = [](SignInFailure failure, long status) {
     failure.refused_with = status;
     return failure;
   };
   const Case cases[] = {
-      {kRefused, "korvani: the service refused the e-mail or password (401)"},
-      {with_status(kRefused, 403), "korvani: the service refused the e-mail or password (403)"},
-      {kNotReached, "korvani: could not reach https://korvani.test: Could not connect to server"},
-      {kNoSession,
-       "korvani: the service at https://korvani.test answered with status 500 and gave no "
-       "session"},
-      {with_status(kNoSession, 404),
-       "korvani: the service at https://korvani.test answered with status 404 and gave no "
-       "session"},
+      {kRefused, refused_credentials(401)},
+      {with_status(kRefused, 403), refused_credentials(403)},
+      {kNotReached, could_not_reach(kAddress) + "Could not connect to server"},
+      {kNoSession, answered_without_session(kAddress, 500)},
+      {with_status(kNoSession, 404), answered_without_session(kAddress, 404)},
       // A 200 whose body held no token.
-      {with_status(kNoSession, 200),
-       "korvani: the service at https://korvani.test answered with status 200 and gave no "
-       "session"},
-      {kBusy,
-       "korvani: the service turned the sign-in away (429: too many requests); the service "
-       "asks to wait 120 s"},
-      {kBusyNoWait,
-       "korvani: the service turned the sign-in away (429: too many requests); try again later"},
-      {kOutOfTime, "korvani: no session from https://korvani.test within 30 s"},
+      {with_status(kNoSession, 200), answered_without_session(kAddress, 200)},
+      {kBusy, kTurnedAway + asks_to_wait(120)},
+      {kBusyNoWait, kTurnedAway + std::string(kTryAgainLater)},
+      {kOutOfTime, no_session_within(kAddress, 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     CapturedConsole out;
     ConsoleReporter(out.console()).sign_in_failed(c.failure);
-    EXPECT_EQ(out.text(), "Login failed.\nDebug: " + c.failure.last_error +
-                              "\nLogin failed. Please check your credentials.\n" + c.why + "\n");
+    EXPECT_EQ(out.text(), std::string(kLoginFailed) + "\n" + kDebug + c.failure.last_error + "\n" +
+                              kCheckCredentials + "\n" + c.why + "\n");
   }
 }
 
@@ -136,33 +126,27 @@ TEST(ConsoleReporter, AFailedSignInInTheReportsWordsSaysRefusedOrNotReached) {
   };
   struct Case {
     SignInFailure failure;
-    const char* line;
+    std::string line;
   };
   const Case cases[] = {
-      {.failure = kRefused, .line = "korvani: sign-in refused (401)\n"},
-      {.failure = kNoSession, .line = "korvani: sign-in refused (500)\n"},
-      {.failure = kNotReached,
-       .line = "korvani: could not reach https://korvani.test: Could not connect to server\n"},
-      {.failure = kBusy,
-       .line = "korvani: sign-in refused (429); the service asks to wait 120 s\n"},
-      {.failure = kBusyNoWait, .line = "korvani: sign-in refused (429)\n"},
+      {.failure = kRefused, .line = sign_in_refused(401)},
+      {.failure = kNoSession, .line = sign_in_refused(500)},
+      {.failure = kNotReached, .line = could_not_reach(kAddress) + "Could not connect to server"},
+      {.failure = kBusy, .line = sign_in_refused(429) + asks_to_wait(120)},
+      {.failure = kBusyNoWait, .line = sign_in_refused(429)},
       // A wait of nothing is no advice.
-      {.failure = with_wait(kBusy, 0), .line = "korvani: sign-in refused (429)\n"},
-      {.failure = kOutOfTime,
-       .line = "korvani: no session from https://korvani.test within 30 s\n"},
+      {.failure = with_wait(kBusy, 0), .line = sign_in_refused(429)},
+      {.failure = kOutOfTime, .line = no_session_within(kAddress, 30)},
   };
   for (const Case& c : cases) {
     CapturedConsole out;
     ConsoleReporter(out.console(), ConsoleReporter::SignInWords::report).sign_in_failed(c.failure);
-    EXPECT_EQ(out.text(), c.line);
+    EXPECT_EQ(out.text(), c.line + "\n");
   }
 }
 
 // Failures of the sign-in are red, diagnostic detail dim.
 TEST(ConsoleReporter, ShowsFailuresInRedAndTheirDetailDim) {
-  const auto starts_in = [](const std::string& line, Style style) {
-    return line.starts_with(style_code(style));
-  };
   CapturedConsole menu(/*color=*/true);
   ConsoleReporter reporter(menu.console());
   reporter.sign_in_failed(kNotReached);
@@ -183,7 +167,7 @@ TEST(ConsoleReporter, ShowsFailuresInRedAndTheirDetailDim) {
 const Period kPeriod = custom_period(2026y / 1 / 1, 2026y / 3 / 15);
 const FailedChunk kChunk{.date = "2026-01-14", .reason = "HTTP 503", .first_day = "2026-01-01"};
 const std::string kFailure =
-    "Failed to fetch chunk at 2026-01-14: HTTP 503 (2026-01-01 to 2026-01-14 may be missing)\n";
+    failed_chunk("2026-01-14", "HTTP 503", "2026-01-01 to 2026-01-14") + "\n";
 
 // As the client tells it: started, a chunk failed, each call done, ended.
 void tell_a_retrieval(ConsoleReporter& reporter) {
@@ -201,7 +185,7 @@ TEST(ConsoleReporter, AStatusLineNamesThePeriodUntilTheRetrievalEnds) {
   const std::string text = out.text();
   // Drawn at the start (cursor hidden), the failure line whole above it, cleared at the end.
   EXPECT_THAT(text, StartsWith("\x1b[?25l"));
-  EXPECT_THAT(text, HasSubstr(" Fetching work history from 2026-01-01 to 2026-03-15...\r"));
+  EXPECT_THAT(text, HasSubstr(" " + fetching("2026-01-01", "2026-03-15") + "\r"));
   EXPECT_THAT(text, HasSubstr("\r\x1b[J" + kFailure));
   EXPECT_THAT(text, EndsWith("\r\x1b[J\x1b[?25h"));
   // Nothing is drawn once the retrieval has ended.
