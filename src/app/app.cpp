@@ -21,7 +21,7 @@ ExitStatus dispatch(const ParsedCommandLine& parsed, Command hint, const Standar
   if (!parsed) return usage_error(parsed.error(), hint);
   switch (parsed->ask) {
     case Ask::help:
-      return print_text(help_page(parsed->command));
+      return print_paged_text(help_page(parsed->command), parsed->no_pager);
     case Ask::version:
       return print_text("korvani " + std::string(version()) + "\n");
     case Ask::run:

@@ -11,6 +11,24 @@
 #include "terminal/terminal_caps.h"
 
 namespace korvani {
+namespace {
+
+// The spans after the first (the mark, which may be written again alone) with those of the
+// same style as the one before joined: the text reads as one in what is written.
+std::vector<Span> joined_after_mark(std::vector<Span> spans) {
+  std::vector<Span> out;
+  for (Span& span : spans) {
+    if (out.size() >= 2 && out.back().style == span.style) {
+      out.back().text += span.text;
+    } else {
+      out.push_back(std::move(span));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 Console::Console(std::FILE* out, ConsoleOptions options) : out_(out), options_(options) {}
 
 std::string Console::render(const std::vector<Span>& spans) const {
@@ -52,12 +70,14 @@ void Console::write_raw(std::string_view bytes) {
 
 int Console::width() const {
   if (!options_.terminal) return 0;
+  if (options_.columns > 0) return options_.columns;
   return terminal_columns(fileno(out_));
 }
 
-void Console::set_status_line(std::vector<Span> status) {
+void Console::set_status_line(std::vector<Span> status, StatusFit fit) {
   std::lock_guard lock(mutex_);
   status_ = std::move(status);
+  status_fit_ = fit;
   if (!options_.cursor_control) return;
   std::string bytes;
   if (status_shown_ && update_status_mark_locked(bytes)) {
@@ -102,15 +122,46 @@ std::vector<Span> Console::fit_status_locked() {
   if (columns > 0 && (narrowest_ == 0 || columns < narrowest_)) narrowest_ = columns;
   int room = narrowest_ > 1 ? narrowest_ - 1 : -1;
   std::vector<Span> fitted;
-  for (const Span& span : status_) {
-    std::string text = printable(span.text);
+  for (const Span& span : status_) fitted.push_back({printable(span.text), span.style});
+  if (room >= 0 && status_fit_ == StatusFit::keep_last && fitted.size() >= 3) {
+    const int kept = display_width(fitted.front().text) + display_width(fitted.back().text);
+    if (kept <= room) {
+      shorten_middle(fitted, room - kept);
+      return joined_after_mark(std::move(fitted));
+    }
+    // Not even the counter fits whole: what fits of it, before any of the text.
+    for (std::size_t i = 1; i + 1 < fitted.size(); ++i) fitted[i].text.clear();
+  }
+  for (Span& span : fitted) {
+    std::string& text = span.text;
     if (room >= 0) {
       text = std::string(fit_prefix(text, room));
       room -= display_width(text);
     }
-    fitted.push_back({std::move(text), span.style});
   }
-  return fitted;
+  return joined_after_mark(std::move(fitted));
+}
+
+void Console::shorten_middle(std::vector<Span>& spans, int room) const {
+  int middle = 0;
+  for (std::size_t i = 1; i + 1 < spans.size(); ++i) middle += display_width(spans[i].text);
+  if (middle <= room) return;
+  const std::string_view ellipsis = options_.unicode ? "…" : "...";
+  int left = std::max(0, room - display_width(ellipsis));
+  bool ended = room < display_width(ellipsis);  // no room even for the ellipsis
+  for (std::size_t i = 1; i + 1 < spans.size(); ++i) {
+    std::string& text = spans[i].text;
+    if (ended) {
+      text.clear();
+      continue;
+    }
+    if (display_width(text) <= left) {
+      left -= display_width(text);
+      continue;
+    }
+    text = std::string(fit_prefix(text, left)) + std::string(ellipsis);
+    ended = true;
+  }
 }
 
 void Console::draw_status_locked(std::string& out) {

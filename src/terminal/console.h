@@ -21,6 +21,9 @@ struct ConsoleOptions {
   bool cursor_control = false;  // the cursor may move: the status line animates in place
   bool unicode = true;          // the program's own marks may go beyond ASCII
   int input_fd = -1;            // the terminal typed on, whose echo a status line turns off
+  // The width of the terminal the output is meant for, when the console writes it elsewhere
+  // first (into memory, for a pager); 0: asked of the terminal written to.
+  int columns = 0;
 };
 
 class Console {
@@ -62,7 +65,12 @@ class Console {
   // that it can be erased whole however a terminal that narrows rewraps it; when only its
   // first span (the spinner) changes, only that is written again, unless the program was
   // stopped and continued since it was drawn (the stop erased it).
-  void set_status_line(std::vector<Span> status);
+  // With StatusFit::keep_last (a mark, a text and a counter such as " 3/12"), a terminal too
+  // narrow for the whole line shortens the text, ended by an ellipsis, and keeps the mark and
+  // the counter whole while they fit (narrower still, the text goes first); otherwise the line
+  // is cut at its end.
+  enum class StatusFit { cut_end, keep_last };
+  void set_status_line(std::vector<Span> status, StatusFit fit = StatusFit::cut_end);
   void clear_status_line();
   void redraw_status_line();
 
@@ -71,6 +79,8 @@ class Console {
   void draw_status_locked(std::string& out);
   // The status as it is to be drawn: printable, and cut so that it never wraps.
   std::vector<Span> fit_status_locked();
+  // The text between the mark and the counter shortened into `room` cells, when it must be.
+  void shorten_middle(std::vector<Span>& spans, int room) const;
   // Writes only the first span again when nothing else of what is shown would change.
   bool update_status_mark_locked(std::string& out);
   void emit_locked(const std::string& out);
@@ -79,6 +89,7 @@ class Console {
   ConsoleOptions options_;
   std::mutex mutex_;
   std::vector<Span> status_;
+  StatusFit status_fit_ = StatusFit::cut_end;
   bool status_shown_ = false;
   std::vector<Span> drawn_status_;  // as shown
   unsigned drawn_continues_ = 0;    // continue_count() when it was drawn

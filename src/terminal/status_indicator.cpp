@@ -49,20 +49,26 @@ StatusIndicator::~StatusIndicator() {
   console_.clear_status_line();
 }
 
-void StatusIndicator::set_message(std::string message) {
+void StatusIndicator::set_message(std::string message, std::string counter) {
   std::lock_guard lock(mutex_);
   message_ = std::move(message);
+  counter_ = std::move(counter);
 }
 
 void StatusIndicator::draw(std::size_t frame) {
   std::string message;
+  std::string counter;
   {
     std::lock_guard lock(mutex_);
     message = message_;
+    counter = counter_;
   }
   const std::string_view glyph = console_.unicode() ? kFrames[frame % kFrames.size()]
                                                     : kAsciiFrames[frame % kAsciiFrames.size()];
-  console_.set_status_line({{std::string(glyph), style_}, {" " + message, style_}});
+  std::vector<Span> line = {{std::string(glyph), style_}, {" " + message, style_}};
+  if (counter.empty()) return console_.set_status_line(std::move(line));
+  line.push_back({" " + counter, style_});
+  console_.set_status_line(std::move(line), Console::StatusFit::keep_last);
 }
 
 void StatusIndicator::animate() {

@@ -22,8 +22,9 @@ class StatusIndicator {
   StatusIndicator(const StatusIndicator&) = delete;
   StatusIndicator& operator=(const StatusIndicator&) = delete;
 
-  // Shows `message` from the next frame on (only where the line animates).
-  void set_message(std::string message);
+  // Shows `message`, and after it `counter` ("3/12") when not empty, from the next frame on
+  // (only where the line animates). A narrow terminal shortens the message, not the counter.
+  void set_message(std::string message, std::string counter = {});
 
  private:
   void animate();
@@ -35,6 +36,7 @@ class StatusIndicator {
   std::mutex mutex_;
   std::condition_variable stop_;
   std::string message_;   // guarded by mutex_
+  std::string counter_;   // guarded by mutex_
   bool running_ = false;  // guarded by mutex_
   std::thread thread_;
 };

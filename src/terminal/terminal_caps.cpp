@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "terminal/cell_width.h"
 #include "util/text.h"
 
 namespace korvani {
@@ -44,7 +45,46 @@ TerminalCaps detect_terminal(const TerminalEnvironment& env) {
   caps.stderr_color = color_allowed(caps.stderr_tty, no_color, term);
   caps.cursor_control = env.term && !env.term->empty() && *env.term != "dumb";
   caps.unicode = utf8_locale(env);
+  winsize size{};
+  if (caps.stdout_tty && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+    caps.stdout_rows = size.ws_row;
+    caps.stdout_columns = size.ws_col;
+  }
   return caps;
+}
+
+namespace {
+
+// `line` without its escape sequences (CSI ones such as colours, ESC and one byte otherwise).
+std::string without_escapes(std::string_view line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\x1b') {
+      out += line[i];
+      continue;
+    }
+    if (i + 1 < line.size() && line[i + 1] == '[') {
+      i += 2;
+      while (i < line.size() && (line[i] < 0x40 || line[i] > 0x7e)) ++i;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool taller_than_terminal(const TerminalCaps& caps, std::string_view text) {
+  if (!caps.stdout_tty || caps.stdout_rows <= 0 || caps.stdout_columns <= 0) return false;
+  long rows = 0;
+  while (!text.empty() && rows < caps.stdout_rows) {
+    const auto end = text.find('\n');
+    const int cells = display_width(without_escapes(text.substr(0, end)));
+    rows += cells == 0 ? 1 : (cells + caps.stdout_columns - 1) / caps.stdout_columns;
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  return rows >= caps.stdout_rows;
 }
 
 }  // namespace korvani

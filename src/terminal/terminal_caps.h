@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvani {
 
@@ -14,6 +15,8 @@ struct TerminalCaps {
   bool stderr_color = false;    // ... and on standard error
   bool cursor_control = false;  // TERM names a terminal that is not "dumb": the cursor may move
   bool unicode = false;         // the locale's character set is UTF-8
+  int stdout_rows = 0;          // the size of the terminal on standard output; 0 when unknown
+  int stdout_columns = 0;
 };
 
 // Colour only on a terminal, with NO_COLOR unset (or empty) and TERM not "dumb".
@@ -41,7 +44,14 @@ int drawing_width(int columns);
 // The columns of the terminal open on `fd`, 0 when it is none or does not say.
 int terminal_columns(int fd);
 
-// Reads isatty() of the three standard streams; the environment comes from the caller.
+// Reads isatty() of the three standard streams and the size of standard output's terminal;
+// the environment comes from the caller.
 TerminalCaps detect_terminal(const TerminalEnvironment& env);
+
+// Whether `text`, written to standard output's terminal as `caps` saw it, leaves no room on
+// its screen for the prompt below it: its lines, each taking the rows its printable cells
+// wrap into (escape sequences take none), number at least the terminal's rows. False when
+// standard output is no terminal or its size is unknown.
+bool taller_than_terminal(const TerminalCaps& caps, std::string_view text);
 
 }  // namespace korvani

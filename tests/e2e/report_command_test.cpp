@@ -113,23 +113,28 @@ TEST_F(ReportModeTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_THAT(help.out, HasSubstr("--format table|csv|json"));
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(run({"-h"}, env()).out, help.out);
-  // The sections a user looks for, every variable a user may set, lines for 80 columns.
-  for (const char* text : {"\nENVIRONMENT:\n", "\nEXIT STATUS:\n", "\nEXAMPLES:\n", "KORVANI_EMAIL",
-                           "KORVANI_PASSWORD\n", "KORVANI_PASSWORD_COMMAND", "KORVANI_BASE_URL",
-                           "SSL_CERT_FILE", "https_proxy", "NO_COLOR", "TERM", "LC_ALL", "LANG"}) {
-    EXPECT_THAT(help.out, HasSubstr(text));
-  }
-  // TZ and the status of a report with a gap each have an entry: the name, then what it means.
-  EXPECT_THAT(lines_of(help.out), Contains(MatchesRegex(" +TZ +[^ ].*")));
-  EXPECT_THAT(lines_of(help.out), Contains(MatchesRegex(" +4 +[^ ].*")));
-  std::istringstream lines(help.out);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_LE(lines_of(help.out).size(), 40u);
+  EXPECT_THAT(help.out, HasSubstr("Run 'korvani help COMMAND' for more."));
 
   const ProgramResult report_help = run({"report", "--help"}, env());
   EXPECT_EQ(report_help.status, 0);
   EXPECT_THAT(report_help.out, StartsWith("Usage: korvani report [PERIOD] [OPTIONS]\n"));
   EXPECT_THAT(report_help.out, HasSubstr("--month YYYY-MM"));
   EXPECT_EQ(run({"report", "-h"}, env()).out, report_help.out);
+  // The sections a user looks for, every variable a user may set, lines for 80 columns.
+  for (const char* text :
+       {"\nENVIRONMENT:\n", "\nEXIT STATUS:\n", "\nEXAMPLES:\n", "KORVANI_EMAIL",
+        "KORVANI_PASSWORD\n", "KORVANI_PASSWORD_COMMAND", "KORVANI_BASE_URL", "KORVANI_PAGER",
+        "SSL_CERT_FILE", "https_proxy", "NO_COLOR", "TERM", "LC_ALL", "LANG"}) {
+    EXPECT_THAT(report_help.out, HasSubstr(text));
+  }
+  // TZ and the status of a report with a gap each have an entry: the name, then what it means.
+  EXPECT_THAT(lines_of(report_help.out), Contains(MatchesRegex(" +TZ +[^ ].*")));
+  EXPECT_THAT(lines_of(report_help.out), Contains(MatchesRegex(" +4 +[^ ].*")));
+  for (const std::string& text : {help.out, report_help.out}) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
 
   for (const auto& [args, text] : {std::pair{std::vector<std::string>{"help"}, help.out},
                                    {{"help", "report"}, report_help.out}}) {

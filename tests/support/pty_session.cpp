@@ -13,10 +13,12 @@
 namespace korvani::test {
 
 PtySession::PtySession(const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env, unsigned short cols) {
+                       const std::map<std::string, std::string>& env, unsigned short cols,
+                       unsigned short rows)
+    : rows_(rows) {
   winsize size{};
   size.ws_col = cols;
-  size.ws_row = 40;
+  size.ws_row = rows;
   // Built before the fork: the child of a process with threads (a fake service) must not
   // allocate, as another thread may have held the allocator's lock at the fork.
   std::vector<std::string> env_text;
@@ -95,7 +97,7 @@ void PtySession::signal(int sig) { kill(pid_, sig); }
 void PtySession::resize(unsigned short cols) {
   winsize size{};
   size.ws_col = cols;
-  size.ws_row = 40;
+  size.ws_row = rows_;
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
 }
 

@@ -14,9 +14,9 @@ namespace korvani::test {
 class PtySession {
  public:
   // Starts `args` (args[0] the executable) with exactly `env`, on a new terminal of
-  // `cols` columns whose both ends are this process's to read and write.
+  // `cols` columns and `rows` rows whose both ends are this process's to read and write.
   PtySession(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-             unsigned short cols = 100);
+             unsigned short cols = 100, unsigned short rows = 40);
   ~PtySession();  // kills the program if it still runs
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -43,6 +43,7 @@ class PtySession {
   std::string output_;
   size_t matched_ = 0;
   int status_ = -1;
+  unsigned short rows_ = 40;
 };
 
 }  // namespace korvani::test

@@ -93,6 +93,48 @@ TEST(Console, AStatusLineIsDrawnAgainForANarrowerWidth) {
             "\r\x1b[J\x1b[?25h");
 }
 
+// A status line with a counter: a narrow terminal shortens its text, ended by an ellipsis, and
+// keeps the mark and the counter whole.
+TEST(Console, ANarrowTerminalShortensTheStatusTextNeverItsCounter) {
+  struct Case {
+    unsigned short columns;
+    const char* drawn;  // between the cursor hidden and the line's end
+  };
+  const Case cases[] = {
+      {20, "| Fetching wo… 1/12"},
+      {40, "| Fetching work history from 2025… 1/12"},
+      {60, "| Fetching work history from 2025-12-19 to 2026-12-18… 1/12"},
+      {100, "| Fetching work history from 2025-12-19 to 2026-12-18... 1/12"},
+      {10, "| F… 1/12"},
+      {7, "| 1/12"},  // no room for the text at all
+      {5, "| 1/"},    // nor for the counter, which goes last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    int master = -1, slave = -1;
+    winsize size{.ws_row = 24, .ws_col = c.columns, .ws_xpixel = 0, .ws_ypixel = 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    std::FILE* terminal = fdopen(slave, "w");
+    ASSERT_NE(terminal, nullptr);
+    {
+      Console console(terminal, false, true);
+      console.set_status_line(
+          {{"|"}, {" Fetching work history from 2025-12-19 to 2026-12-18..."}, {" 1/12"}},
+          Console::StatusFit::keep_last);
+      console.clear_status_line();
+    }
+    std::fclose(terminal);
+    std::string written;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+      written.append(buffer, static_cast<std::size_t>(n));
+      if (written.find("\x1b[?25h") != std::string::npos) break;
+    }
+    close(master);
+    EXPECT_EQ(written, std::string("\x1b[?25l") + c.drawn + "\r\r\x1b[J\x1b[?25h");
+  }
+}
+
 // The console decides nothing about a write that failed: it keeps the reason for its owner,
 // and goes on.
 TEST(Console, AFailedWriteIsKeptWithItsReasonForItsOwner) {

@@ -9,7 +9,16 @@
 namespace korvani {
 namespace {
 
-CommandLine asking(Command command, Ask ask) { return {.command = command, .ask = ask, .run = {}}; }
+constexpr std::string_view kNoPager = "--no-pager";
+
+bool is_no_pager(std::string_view arg) { return arg == kNoPager; }
+
+CommandLine asking(Command command, Ask ask, std::span<const std::string_view> args = {}) {
+  return {.command = command,
+          .ask = ask,
+          .run = {},
+          .no_pager = std::any_of(args.begin(), args.end(), is_no_pager)};
+}
 
 // The words `korvani` takes first, for "did you mean": the commands, the help last.
 std::vector<std::string_view> command_words(bool with_help) {
@@ -24,7 +33,9 @@ std::vector<std::string_view> command_words(bool with_help) {
 // A command's own line: its help or the version when asked anywhere in it, else its options.
 ParsedCommandLine parse_command(const CommandSpec& command,
                                 std::span<const std::string_view> args) {
-  if (std::any_of(args.begin(), args.end(), is_help)) return asking(command.id, Ask::help);
+  if (std::any_of(args.begin(), args.end(), is_help)) {
+    return asking(command.id, Ask::help, args);
+  }
   if (std::any_of(args.begin(), args.end(), is_version)) {
     return asking(command.id, Ask::version);
   }
@@ -61,26 +72,43 @@ ParsedCommandLine misplaced(std::string_view first) {
 ParsedCommandLine parse_help(std::span<const std::string_view> args) {
   std::vector<std::string_view> topics;
   std::copy_if(args.begin(), args.end(), std::back_inserter(topics),
-               [](auto a) { return !is_help(a); });
-  if (topics.empty()) return asking(Command::menu, Ask::help);
+               [](auto a) { return !is_help(a) && !is_no_pager(a); });
+  const auto help = [&](Command command) { return asking(command, Ask::help, args); };
+  if (topics.empty()) return help(Command::menu);
   if (topics.size() > 1) return failure("Unexpected argument: " + std::string(topics[1]));
   const CommandSpec* command = command_named(topics[0]);
-  if (command != nullptr && command->id != Command::help) return asking(command->id, Ask::help);
+  if (command != nullptr && command->id != Command::help) return help(command->id);
   if (topics[0].starts_with('-')) return failure("Unexpected argument: " + std::string(topics[0]));
   return failure("Unknown command: " + std::string(topics[0]) +
                  did_you_mean(topics[0], command_words(false), "'korvani help ", "'"));
+}
+
+// "korvani --no-pager [command ...]": the command's own --no-pager.
+ParsedCommandLine parse_after_no_pager(const std::vector<std::string_view>& args) {
+  std::vector<std::string_view> rest(args.begin() + 1, args.end());
+  if (rest.empty()) return parse_command(command_spec(Command::menu), args);
+  const CommandSpec* command = command_named(rest[0]);
+  if (command != nullptr && takes(option_named(kNoPager)->takers, command->id)) {
+    rest.insert(rest.begin() + 1, kNoPager);
+  }
+  auto parsed = parse_command_line(rest);
+  if (parsed) parsed->no_pager = true;
+  return parsed;
 }
 
 }  // namespace
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args) {
   if (args.empty()) return parse_command(command_spec(Command::menu), {});
+  if (is_no_pager(args[0])) return parse_after_no_pager(args);
   const std::span rest = std::span(args).subspan(1);
   if (const CommandSpec* command = command_named(args[0])) {
     if (command->id == Command::help) return parse_help(rest);
     return parse_command(*command, rest);
   }
-  if (std::any_of(args.begin(), args.end(), is_help)) return asking(Command::menu, Ask::help);
+  if (std::any_of(args.begin(), args.end(), is_help)) {
+    return asking(Command::menu, Ask::help, args);
+  }
   if (is_version(args[0])) {
     if (args.size() > 1) return failure("Unexpected argument: " + std::string(args[1]));
     return asking(Command::menu, Ask::version);

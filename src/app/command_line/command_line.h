@@ -19,7 +19,8 @@ enum class Ask { run, help, version };
 struct CommandLine {
   Command command = Command::menu;  // the command named, or the help's; the menu for none
   Ask ask = Ask::run;
-  CommandRun run;  // for Ask::run
+  CommandRun run;         // for Ask::run
+  bool no_pager = false;  // for Ask::help: --no-pager given
 };
 
 // The command line, or a one-line message saying what is wrong with it.
@@ -31,6 +32,8 @@ using ParsedCommandLine = Result<CommandLine>;
 // "--opt=value", short ones "-p value" or "-pvalue"; words in any case. An option outside a
 // command points at the first command that takes it; a mistyped command or option close to a
 // known one is answered with the one meant. Each command reads its own options' values.
+// "--no-pager" before the command, as git takes it, is the command's own (dropped for one
+// that never pages); with the help, it is no_pager.
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args);
 
 // The command whose help a usage error points at: the one `args` start with (not the help),

@@ -16,42 +16,50 @@ constexpr Commands kReportOnly = just(Command::report);
 constexpr Commands kShiftsOnly = just(Command::shifts);
 constexpr Commands kListing = kReportOnly | kShiftsOnly;
 constexpr Commands kSignedIn = kListing | just(Command::profile);
+constexpr Commands kPaged = kListing | just(Command::menu) | just(Command::help);
 
-// The report's periods first, in the order its messages list them, then the ones ahead.
+// The report's periods first, in the order its messages list them, then the ones ahead. A
+// period that means another span for the shifts has a line for each command.
 constexpr Word kPeriods[] = {
     {"last-30", "the last 30 days, ending now"},
     {"last-365", "the last 365 days, ending now"},
-    {"this-month", "this calendar month"},
-    {"this-year", "this calendar year"},
+    {"this-month", "this calendar month up to today", kReportOnly},
+    {"this-month", "this calendar month, all of it", kShiftsOnly},
+    {"this-year", "this calendar year up to today", kReportOnly},
+    {"this-year", "this calendar year, all of it", kShiftsOnly},
     {"last-month", "the previous calendar month"},
     {"last-week", "the previous week, Monday to Sunday"},
-    {"this-week", "this week from Monday"},
-    {"today", "today"},
-    {"yesterday", "yesterday"},
+    {"this-week", "this week from Monday to today", kReportOnly},
+    {"this-week", "this week, Monday to Sunday", kShiftsOnly},
+    {"today", "the day of today, from midnight"},
+    {"yesterday", "the whole day before today"},
     {"last-year", "the previous calendar year"},
-    {"this-quarter", "this calendar quarter"},
+    {"this-quarter", "this calendar quarter up to today", kReportOnly},
+    {"this-quarter", "this calendar quarter, all of it", kShiftsOnly},
     {"last-quarter", "the previous calendar quarter"},
     {"next-7", "from now to 7 days later", kShiftsOnly},
-    {"next-14", "from now to 14 days later", kShiftsOnly},
+    {"next-14", "from now to 14 days later (the default)", kShiftsOnly},
     {"next-30", "from now to 30 days later", kShiftsOnly},
     {"next-week", "the next week, Monday to Sunday", kShiftsOnly},
     {"next-month", "the next calendar month", kShiftsOnly},
 };
 constexpr Word kFormats[] = {
-    {"table", "a table for reading"},
-    {"chart", "a bar chart for reading", kReportOnly},
+    {"table", "a table to read, with statistics (the default)"},
+    {"chart", "a bar chart to look at, with the same statistics", kReportOnly},
     {"csv", "comma-separated values"},
     {"json", "one JSON object"},
     {"ics", "an iCalendar file for calendar programs", kShiftsOnly},
 };
 constexpr Word kGroupings[] = {
-    {"day", "one row per day worked"},
+    {"day", "one row per day worked (the default)"},
     {"week", "one row per ISO week"},
     {"month", "one row per month"},
 };
 constexpr Word kOrders[] = {
-    {"oldest", "oldest rows first"},
-    {"newest", "newest rows first"},
+    {"oldest", "oldest rows first", kReportOnly},
+    {"oldest", "oldest rows first (the default)", kShiftsOnly},
+    {"newest", "newest rows first (the default)", kReportOnly},
+    {"newest", "newest rows first", kShiftsOnly},
 };
 constexpr Word kHoursFormats[] = {
     {"decimal", "hours with two decimals, 7.75"},
@@ -156,6 +164,9 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--password-stdin",
      .summary = "read the password from standard input",
      .takers = kSignedIn},
+    {.name = "--no-pager",
+     .summary = "never show a long table or help through the pager",
+     .takers = kPaged},
 };
 
 // The help, in sections.
@@ -336,6 +347,7 @@ constexpr std::string_view kScriptOptions =
                         output, /dev/fd/N that descriptor, as it is
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
+  --no-pager            never through the pager (see PAGER below)
   -h, --help            this help;  -V, --version  the version
 )";
 
@@ -367,6 +379,10 @@ ENVIRONMENT:
                         control either with TERM=dumb or no TERM
   LC_ALL, LC_CTYPE, LANG
                         a character set other than UTF-8 gets ASCII stand-ins
+  KORVANI_PAGER, PAGER  on a terminal, a table or help taller than it is shown
+                        through KORVANI_PAGER, else PAGER, else less -FRX
+                        (with LESS=FRX unless LESS is set), run with /bin/sh
+                        -c; none when it is empty or cat, or with --no-pager
   TZ                    the time zone days and times are read in, by default
                         the machine's: a shift just after midnight UTC falls
                         on the day before in New York, so night shifts and a
@@ -406,6 +422,31 @@ EXAMPLES:
   KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
 )";
 
+// The short help's own sections, after its commands.
+constexpr std::string_view kCommonOptions = R"(
+COMMON OPTIONS:
+  -p, --period PERIOD   this-month (the report's default), last-30, last-month,
+                        this-year, ...; for shifts also next-14 (its default),
+                        next-month, ...
+  --month YYYY-MM, --year YYYY, --from YYYY-MM-DD --to YYYY-MM-DD
+                        a calendar month or year, or the days between
+  -f, --format table|csv|json|ics
+                        a table to read (default) or data for programs
+  -b, --by day|week|month
+                        the report's rows: one a day (default), week or month
+  --expect HOURS        the report weighs the hours against the contract's
+  -o, --output FILE     write to FILE, replaced only once the run ended whole
+  --password-stdin      the password from standard input
+  --no-pager            never through the pager (KORVANI_PAGER, PAGER, less)
+  -h, --help            this help;  -V, --version  the version
+)";
+
+constexpr std::string_view kCommonExamples = R"(
+EXAMPLES:
+  korvani report --period last-month --format csv > payroll.csv
+  korvani shifts --period next-month
+)";
+
 constexpr std::string_view kCompletion = R"(
 korvani completion prints the shell completion script for bash, zsh or fish,
 made from the commands and options this program takes: the commands, their
@@ -425,6 +466,7 @@ constexpr std::string_view kProfileSections[] = {kProfile};
 constexpr std::string_view kCompletionSections[] = {kCompletion};
 constexpr std::string_view kWholePageEnd[] = {kEnvironment, kExitStatus, kExamples};
 constexpr std::string_view kSignInPageEnd[] = {kEnvironment, kExitStatus};
+constexpr std::string_view kShortPageEnd[] = {kCommonOptions, kCommonExamples};
 
 constexpr CommandSpec kCommands[] = {
     {.id = Command::menu,
@@ -479,7 +521,7 @@ std::span<const CommandSpec> command_table() { return kCommands; }
 
 std::span<const OptionSpec> option_table() { return kOptions; }
 
-std::span<const std::string_view> program_page_end() { return kWholePageEnd; }
+std::span<const std::string_view> program_page_end() { return kShortPageEnd; }
 
 const CommandSpec& command_spec(Command id) {
   return *std::find_if(std::begin(kCommands), std::end(kCommands),

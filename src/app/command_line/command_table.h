@@ -68,7 +68,7 @@ std::span<const CommandSpec> command_table();
 // The options in the order messages and the help list them.
 std::span<const OptionSpec> option_table();
 
-// The sections every page of the whole program's help ends with.
+// The sections the program's short help ends with: the options most used and two examples.
 std::span<const std::string_view> program_page_end();
 
 // The command `id`, and the one named `name` ("report"), if any; the menu has no name.

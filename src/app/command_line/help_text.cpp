@@ -1,5 +1,6 @@
 #include "app/command_line/help_text.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace korvani {
@@ -15,25 +16,28 @@ std::string usage_of(const CommandSpec& command) {
   return command.usage.empty() ? "korvani" : "korvani " + std::string(command.usage);
 }
 
-// Each command's usage with its summary beside it, or under it when the usage is too long.
-std::string usage_block() {
-  std::string out;
+// The program's usage: the menu, a command, the help and the version.
+std::string program_usage() {
+  std::string out = std::string(kFirst) + usage_of(command_spec(Command::menu));
+  out.resize(kSummaryColumn, ' ');
+  out += std::string(command_spec(Command::menu).summary) + "\n";
+  return out + std::string(kIndent) + "korvani COMMAND [OPTIONS]\n" + std::string(kIndent) +
+         "korvani --help | --version\n";
+}
+
+// Each command by name with its summary on one line.
+std::string command_list() {
+  std::size_t width = 0;
+  for (const CommandSpec& command : command_table()) width = std::max(width, command.name.size());
+  std::string out = "\nCOMMANDS:\n";
   for (const CommandSpec& command : command_table()) {
-    std::string line = std::string(out.empty() ? kFirst : kIndent) + usage_of(command);
-    std::string_view summary = command.summary;
-    if (line.size() + 2 > kSummaryColumn) {
-      out += line + "\n";
-      line.clear();
-    }
-    for (bool first = true; first || !summary.empty(); first = false) {
-      const auto end = summary.find('\n');
-      line.resize(kSummaryColumn, ' ');
-      out += line + std::string(summary.substr(0, end)) + "\n";
-      line.clear();
-      summary = end == std::string_view::npos ? "" : summary.substr(end + 1);
-    }
+    if (command.name.empty()) continue;
+    std::string line = "  " + std::string(command.name);
+    line.resize(width + 4, ' ');
+    for (const char c : command.summary) line += c == '\n' ? ' ' : c;
+    out += line + "\n";
   }
-  return out + std::string(kIndent) + "korvani --help | --version\n";
+  return out;
 }
 
 void append(std::string& out, std::span<const std::string_view> sections) {
@@ -44,10 +48,9 @@ void append(std::string& out, std::span<const std::string_view> sections) {
 
 std::string help_page(Command id) {
   if (id == Command::menu || id == Command::help) {
-    std::string out = usage_block();
-    for (const CommandSpec& command : command_table()) append(out, command.sections);
+    std::string out = program_usage() + command_list();
     append(out, program_page_end());
-    return out;
+    return out + "\nRun 'korvani help COMMAND' for more.\n";
   }
   const CommandSpec& command = command_spec(id);
   std::string out = std::string(kFirst) + usage_of(command) + "\n";

@@ -7,9 +7,9 @@
 
 namespace korvani {
 
-// `korvani --help` for the menu: the usage of every command, then each command's sections,
-// the environment, the exit statuses and examples. `korvani {command} --help` otherwise: its
-// usage, its sections and the shared sections its page ends with.
+// `korvani --help` for the menu, short: the program's usage, each command with its summary,
+// the options most used, two examples and where the rest is. `korvani {command} --help`
+// otherwise: its usage, its sections and the shared sections its page ends with.
 std::string help_page(Command command);
 
 }  // namespace korvani

@@ -49,9 +49,13 @@ Result<std::optional<std::string_view>> read_word(const RawOptions& raw, std::st
   if (value == nullptr) return std::nullopt;
   const OptionSpec& declared = *option_named(option);
   const std::string lower = ascii_lower(*value);
-  const auto word = std::find_if(declared.words.begin(), declared.words.end(),
-                                 [&](const Word& w) { return w.name == lower; });
-  if (word != declared.words.end() && takes(word->takers, command)) return word->name;
+  // A word may have a line for each command that takes it: the command's own first.
+  auto word = std::find_if(declared.words.begin(), declared.words.end(), [&](const Word& w) {
+    return w.name == lower && takes(w.takers, command);
+  });
+  if (word != declared.words.end()) return word->name;
+  word = std::find_if(declared.words.begin(), declared.words.end(),
+                      [&](const Word& w) { return w.name == lower; });
   if (word != declared.words.end() && refuse != nullptr) return failure(refuse(word->name));
   return failure(unknown_value(declared.value_name, *value, word_names(declared.words, command)));
 }

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "app/process/named_descriptor.h"
+#include "app/process/pager.h"
 
 namespace korvani {
 namespace {
@@ -59,11 +61,30 @@ Result<std::FILE*> stream_on(int fd) {
 
 }  // namespace
 
-std::expected<CommandOutput, ExitStatus> CommandOutput::open(const std::optional<std::string>& file,
-                                                             std::string_view what,
-                                                             const StandardStreams& streams,
-                                                             const ConsoleOptions& options,
-                                                             Console& messages) {
+// Text written into memory; its stream and buffer live here, where open_memstream may update
+// them, however the output is moved.
+struct CommandOutput::HeldText {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&data, &size);
+
+  HeldText() = default;
+  HeldText(const HeldText&) = delete;
+  HeldText& operator=(const HeldText&) = delete;
+  ~HeldText() {
+    if (stream != nullptr) std::fclose(stream);
+    std::free(data);
+  }
+};
+
+CommandOutput::CommandOutput(std::string_view what) : what_(what) {}
+CommandOutput::~CommandOutput() = default;
+CommandOutput::CommandOutput(CommandOutput&&) noexcept = default;
+CommandOutput& CommandOutput::operator=(CommandOutput&&) noexcept = default;
+
+std::expected<CommandOutput, ExitStatus> CommandOutput::open(
+    const std::optional<std::string>& file, std::string_view what, const StandardStreams& streams,
+    const ConsoleOptions& options, Console& messages, const TerminalCaps* paging) {
   CommandOutput output(what);
   const std::optional<int> fd = file ? named_descriptor(*file) : 1;
   const auto refuse = [&](std::string_view name, std::string_view why) {
@@ -73,7 +94,16 @@ std::expected<CommandOutput, ExitStatus> CommandOutput::open(const std::optional
   if (fd == 1) {
     // Nowhere to write the output: say so before anything is sent.
     if (streams.stdout_closed) return refuse(what, std::strerror(EBADF));
-    output.console_ = std::make_unique<Console>(stdout, options);
+    if (paging != nullptr) output.held_ = std::make_unique<HeldText>();
+    if (output.held_ && output.held_->stream != nullptr) {
+      output.paging_ = *paging;
+      ConsoleOptions held_options = options;
+      held_options.columns = paging->stdout_columns;
+      output.console_ = std::make_unique<Console>(output.held_->stream, held_options);
+    } else {
+      output.held_.reset();
+      output.console_ = std::make_unique<Console>(stdout, options);
+    }
   } else if (fd) {
     if (streams.closed(*fd)) return refuse(*file, std::strerror(EBADF));
     auto stream = stream_on(*fd);
@@ -90,7 +120,17 @@ std::expected<CommandOutput, ExitStatus> CommandOutput::open(const std::optional
   return output;
 }
 
+void CommandOutput::write_held() {
+  std::fclose(held_->stream);  // the buffer and its size are final only now
+  held_->stream = nullptr;
+  const std::string_view text(held_->data, held_->size);
+  console_ = std::make_unique<Console>(stdout, ConsoleOptions{});
+  if (!page_if_taller(text, paging_)) console_->write_raw(text);
+  held_.reset();
+}
+
 ExitStatus CommandOutput::finish(ExitStatus run, Console& messages, std::string_view stamp) {
+  if (held_) write_held();
   if (!file_) return output_status(run, *console_, what_);
   const std::string& path = file_->path();
   std::string why;

@@ -14,22 +14,28 @@
 #include "app/process/process_setup.h"
 #include "app/process/replaced_file.h"
 #include "terminal/console.h"
+#include "terminal/terminal_caps.h"
 
 namespace korvani {
 
 class CommandOutput {
  public:
+  ~CommandOutput();
+  CommandOutput(CommandOutput&&) noexcept;
+  CommandOutput& operator=(CommandOutput&&) noexcept;
+
   // Where `file` leads (none: standard output), for a result that messages call `what` ("the
   // report"). Standard output (also as -, /dev/stdout, /dev/fd/1) takes a console made with
   // `options`; another descriptor or a file takes data, without styles, in Unicode as
   // `options` says. Checked before anything is sent, and nothing made: a descriptor that was
   // closed or is not open for writing, or a file that cannot be written (ReplacedFile::open),
   // is said in one line on `messages`, and the status to end with given (write_failed).
-  static std::expected<CommandOutput, ExitStatus> open(const std::optional<std::string>& file,
-                                                       std::string_view what,
-                                                       const StandardStreams& streams,
-                                                       const ConsoleOptions& options,
-                                                       Console& messages);
+  // With `paging`, the terminal on standard output, a result for standard output is held in
+  // memory, made for that terminal's width, and written at finish(): through the pager when
+  // it is taller than the terminal (page_if_taller), else as it is.
+  static std::expected<CommandOutput, ExitStatus> open(
+      const std::optional<std::string>& file, std::string_view what, const StandardStreams& streams,
+      const ConsoleOptions& options, Console& messages, const TerminalCaps* paging = nullptr);
 
   // Where the result is written. A file's is held in memory until finish().
   Console& console() { return *console_; }
@@ -44,12 +50,18 @@ class CommandOutput {
   ExitStatus finish(ExitStatus run, Console& messages, std::string_view stamp = {});
 
  private:
-  explicit CommandOutput(std::string_view what) : what_(what) {}
+  explicit CommandOutput(std::string_view what);
+  // The result held for the pager, written to standard output through it or as it is.
+  void write_held();
 
   std::string what_;
   std::unique_ptr<ReplacedFile> file_;  // the file replaced, if that is where the result goes
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream_{nullptr, std::fclose};  // our own
   std::unique_ptr<Console> console_;
+  struct HeldText;
+  // A result for the pager, held in memory until finish(), and the terminal it is for.
+  std::unique_ptr<HeldText> held_;
+  TerminalCaps paging_;
 };
 
 // The program's status once a run that ended with `run` wrote to `output`, standard output or

@@ -10,6 +10,7 @@
 #include "app/commands/command_output.h"
 #include "app/process/env_file.h"
 #include "app/process/environment.h"
+#include "app/process/pager.h"
 #include "app/process/time_zone.h"
 #include "app/session/service_settings.h"
 #include "client/curl_transport.h"
@@ -60,7 +61,8 @@ ExitStatus run_script_command(const StandardStreams& streams, const ScriptComman
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console messages(stderr, console_options(caps, Stream::messages));
   auto output = CommandOutput::open(command.output_file, command.what, streams,
-                                    console_options(caps, Stream::output), messages);
+                                    console_options(caps, Stream::output), messages,
+                                    command.pageable && caps.stdout_tty ? &caps : nullptr);
   if (!output) return output.error();
   const ExitStatus status = run_with_settings(command, run, caps, messages, output->console());
   return output->finish(status, messages, command.stamp);
@@ -70,6 +72,13 @@ ExitStatus print_text(const std::string& text) {
   Console output(stdout, ConsoleOptions{});
   output.write_raw(text);
   return output_status(ExitStatus::ok, output, "the report");
+}
+
+ExitStatus print_paged_text(const std::string& text, bool no_pager) {
+  if (!no_pager && page_if_taller(text, detect_terminal(terminal_environment()))) {
+    return ExitStatus::ok;
+  }
+  return print_text(text);
 }
 
 ExitStatus usage_error(const std::string& message, Command command) {

@@ -38,6 +38,7 @@ struct ScriptCommand {
   bool shows_dates;                        // a TZ that cannot be read is noted before it runs
   std::optional<std::string> output_file;  // --output, none for standard output
   std::string_view stamp = {};             // lines that alone are no reason to replace the file
+  bool pageable = false;  // a result for reading (a table): through the pager when it is tall
 };
 
 // How a command for scripts runs, once the credentials at hand and the service's settings
@@ -54,6 +55,10 @@ ExitStatus run_script_command(const StandardStreams& streams, const ScriptComman
 
 // `text` as it is on standard output: ok, or as output_status says.
 ExitStatus print_text(const std::string& text);
+
+// The same for a text to read (the help): through the pager when standard output is a terminal
+// it is taller than, unless `no_pager`.
+ExitStatus print_paged_text(const std::string& text, bool no_pager);
 
 // The usage error `message` on standard error with the hint to `command`'s help: usage.
 ExitStatus usage_error(const std::string& message, Command command);

@@ -56,6 +56,7 @@ Result<std::optional<Contract>> read_contract(const RawOptions& raw) {
 Result<ReportCommandOptions> report_options(const RawOptions& raw) {
   ReportCommandOptions report;
   report.password_stdin = raw.flag("--password-stdin");
+  report.no_pager = raw.flag("--no-pager");
   const auto period = read_period(raw, Command::report, ahead);
   if (!period) return failure(period.error());
   report.period = period->value_or(report.period);
@@ -93,7 +94,13 @@ Result<CommandRun> report_run(const RawOptions& raw) {
       return usage_error(now.error(), Command::report);
     }
     return run_script_command(
-        streams, {.what = "the report", .shows_dates = true, .output_file = options.output},
+        streams,
+        {.what = "the report",
+         .shows_dates = true,
+         .output_file = options.output,
+         .pageable =
+             (options.format == ReportFormat::table || options.format == ReportFormat::chart) &&
+             !options.no_pager},
         [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
             const CommandStreams& io) {
           return run_report_command(options, given, transport, std::move(settings), io, local_now);

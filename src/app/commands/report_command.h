@@ -30,6 +30,7 @@ struct ReportCommandOptions {
   HoursFormat hours = HoursFormat::decimal;
   std::optional<std::string> output;  // the file to replace, when not standard output
   bool password_stdin = false;
+  bool no_pager = false;
   std::optional<Contract> expect;  // --expect with --workdays: the hours to weigh the work against
 };
 

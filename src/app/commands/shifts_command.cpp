@@ -31,6 +31,7 @@ std::string no_such_form(const std::string& file) { return "No format for " + fi
 Result<ShiftsCommandOptions> shifts_options(const RawOptions& raw) {
   ShiftsCommandOptions shifts;
   shifts.password_stdin = raw.flag("--password-stdin");
+  shifts.no_pager = raw.flag("--no-pager");
   const auto period = read_period(raw, Command::shifts);
   if (!period) return failure(period.error());
   shifts.period = period->value_or(shifts.period);
@@ -65,16 +66,17 @@ Result<CommandRun> shifts_run(const RawOptions& raw) {
     // A calendar's DTSTAMP lines change on every run: alone, they are no reason to replace
     // the file, which a synced folder would then upload every hour.
     const std::string_view stamp = options.format == ShiftsFormat::ics ? "DTSTAMP" : "";
-    return run_script_command(streams,
-                              {.what = "the shift list",
-                               .shows_dates = true,
-                               .output_file = options.output,
-                               .stamp = stamp},
-                              [&](const GivenCredentials& given, Transport& transport,
-                                  ClientSettings settings, const CommandStreams& io) {
-                                return run_shifts_command(options, given, transport,
-                                                          std::move(settings), io, local_now);
-                              });
+    return run_script_command(
+        streams,
+        {.what = "the shift list",
+         .shows_dates = true,
+         .output_file = options.output,
+         .stamp = stamp,
+         .pageable = options.format == ShiftsFormat::table && !options.no_pager},
+        [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
+            const CommandStreams& io) {
+          return run_shifts_command(options, given, transport, std::move(settings), io, local_now);
+        });
   };
 }
 

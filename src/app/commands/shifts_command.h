@@ -26,6 +26,7 @@ struct ShiftsCommandOptions {
   RowOrder order = RowOrder::oldest_first;
   std::optional<std::string> output;  // the file to replace, when not standard output
   bool password_stdin = false;
+  bool no_pager = false;
 };
 
 // The shifts command's options from `raw`, or what is wrong with them: at most one period

@@ -9,6 +9,7 @@
 #include "app/commands/command_run.h"
 #include "app/menu/menu_program.h"
 #include "app/process/environment.h"
+#include "app/process/pager.h"
 #include "app/session/service_session.h"
 #include "app/session/service_settings.h"
 #include "client/curl_transport.h"
@@ -18,7 +19,7 @@
 namespace korvani {
 namespace {
 
-ExitStatus run_interactive() {
+ExitStatus run_interactive(bool no_pager) {
   const TerminalCaps caps = detect_terminal(terminal_environment());
   Console errors(stderr, console_options(caps, Stream::messages));
   note_unknown_tz(errors);
@@ -36,13 +37,18 @@ ExitStatus run_interactive() {
   Prompter prompter(STDIN_FILENO, console,
                     caps.stdin_tty && caps.stdout_tty && caps.cursor_control);
   Ui ui{console, prompter};
+  if (!no_pager && caps.stdout_tty) {
+    ui.page = [&caps](std::string_view text) { return page_if_taller(text, caps); };
+  }
   return output_status(run_menu_program(service, ui, given, local_now), console, "the report");
 }
 
 }  // namespace
 
-Result<CommandRun> menu_run(const RawOptions&) {
-  return [](const StandardStreams&) { return run_interactive(); };
+Result<CommandRun> menu_run(const RawOptions& raw) {
+  return [no_pager = raw.flag("--no-pager")](const StandardStreams&) {
+    return run_interactive(no_pager);
+  };
 }
 
 }  // namespace korvani

@@ -1,5 +1,7 @@
 #include "app/menu/work_days_view.h"
 
+#include <string>
+
 #include "app/menu/period_prompt.h"
 #include "app/session/work_days_retrieval.h"
 #include "report/report_table.h"
@@ -14,9 +16,12 @@ void calculate_checkins(ServiceSession& service, Ui& ui, const Clock& now,
       fetch_work_days(service, ui.console, *period, password, EmptyAnswers::nothing_retrieved,
                       local_instant(now()));
   if (outcome.kind == WorkDaysOutcome::Kind::counted) {
-    ui.console.print_lines(
+    const auto lines =
         table_report(outcome.days, Grouping::day, *period, outcome.coverage, outcome.planned,
-                     {.max_width = ui.console.width(), .unicode = ui.console.unicode()}));
+                     {.max_width = ui.console.width(), .unicode = ui.console.unicode()});
+    std::string text;
+    for (const auto& line : lines) text.append(ui.console.render(line)).push_back('\n');
+    if (!ui.page || !ui.page(text)) ui.console.print_lines(lines);
   }
   print_reading_notes(ui.console, outcome.coverage);
 }

@@ -96,7 +96,7 @@ void ConsoleReporter::retrieval_started(std::size_t /*planned_calls*/) {
 }
 
 void ConsoleReporter::calls_done(std::size_t done, std::size_t planned) {
-  if (status_) status_->set_message(fmt::format("{} {}/{}", retrieval_message_, done, planned));
+  if (status_) status_->set_message(retrieval_message_, fmt::format("{}/{}", done, planned));
 }
 
 void ConsoleReporter::retrieval_ended() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -36,7 +37,9 @@ const std::map<std::string_view, std::string> kTexts = {
     {"--month", "2024-02"}, {"--year", "2024"}, {"--expect", "40"}};
 
 std::vector<std::string_view> line_of(const CommandSpec& command, const OptionSpec* option) {
-  std::vector<std::string_view> args = {command.name};
+  // The menu has no name: its options come first.
+  std::vector<std::string_view> args;
+  if (!command.name.empty()) args.push_back(command.name);
   const auto required = kRequired.find(command.id);
   if (required != kRequired.end() && (option == nullptr || option->group.empty())) {
     args.insert(args.end(), required->second.begin(), required->second.end());
@@ -62,7 +65,11 @@ TEST(CommandTable, EachCommandParsesAndHasItsOwnHelp) {
     }
     EXPECT_THAT(help_page(command.id),
                 StartsWith("Usage: korvani " + std::string(command.usage) + "\n"));
-    EXPECT_THAT(help_page(Command::menu), HasSubstr("korvani " + std::string(command.usage)));
+    // The short help names it, with its summary on the same line.
+    std::string summary(command.summary);
+    std::replace(summary.begin(), summary.end(), '\n', ' ');
+    EXPECT_THAT(help_page(Command::menu), MatchesRegex("(.|\n)*\n  " + std::string(command.name) +
+                                                       " +" + summary + "\n(.|\n)*"));
     const std::string hint = test::plain(usage_error_lines("x", command.id)).back();
     EXPECT_EQ(hint, "Try 'korvani " + std::string(command.name) + " --help'.");
   }
@@ -95,6 +102,27 @@ TEST(CommandTable, EachOptionAndEachWordIsReadByTheCommandsThatTakeIt) {
           const auto parsed = parse_command_line(args);
           EXPECT_TRUE(parsed.has_value()) << parsed.error();
         }
+      }
+    }
+  }
+}
+
+// Each word a command takes has a line of its own for that command: none repeats the option's
+// line, its own name or another word's line, and no word has two lines for one command.
+TEST(CommandTable, EachWordHasItsOwnLineForEachCommand) {
+  for (const CommandSpec& command : command_table()) {
+    for (const OptionSpec& option : option_table()) {
+      if (!takes(option.takers, command.id)) continue;
+      std::set<std::string_view> names;
+      std::set<std::string_view> lines;
+      for (const Word& word : option.words) {
+        if (!takes(word.takers, command.id)) continue;
+        SCOPED_TRACE(std::string(command.name) + " " + std::string(option.name) + " " +
+                     std::string(word.name));
+        EXPECT_TRUE(names.insert(word.name).second);
+        EXPECT_TRUE(lines.insert(word.summary).second);
+        EXPECT_NE(word.summary, option.summary);
+        EXPECT_NE(word.summary, word.name);
       }
     }
   }

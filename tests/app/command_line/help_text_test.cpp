@@ -46,16 +46,16 @@ TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
       {"program",
        help_page(Command::menu),
        "Usage: korvani ",
-       {"korvani report [PERIOD]", "korvani shifts [PERIOD]",
-        "korvani help [report|shifts|profile|completion", "--format table|chart|csv|json\n",
-        "--format table|csv|json|ics\n", "-o, --output FILE", "korvani shifts -o ~/shifts.ics"}},
+       {"\nCOMMANDS:\n", "\n  report ", "\n  shifts ", "\n  help ", "-p, --period PERIOD",
+        "--format table|csv|json|ics\n", "-o, --output FILE", "--no-pager", "\nEXAMPLES:\n",
+        "Run 'korvani help COMMAND' for more.\n"}},
       {"report",
        help_page(Command::report),
        "Usage: korvani report [PERIOD] [OPTIONS]\n",
        {"--format table|chart|csv|json\n", "-b, --by", "--order", "--hours decimal|hm",
-        "-o, --output FILE", "--password-stdin", "korvani shifts", "*.csv or *.json (any case)",
-        "korvani shifts -o FILE.ics", "leaves FILE as it is", "FILE is written as > would",
-        "/dev/fd/N that descriptor"}},
+        "-o, --output FILE", "--password-stdin", "--no-pager", "KORVANI_PAGER, PAGER",
+        "korvani shifts", "*.csv or *.json (any case)", "korvani shifts -o FILE.ics",
+        "leaves FILE as it is", "FILE is written as > would", "/dev/fd/N that descriptor"}},
       {"shifts",
        help_page(Command::shifts),
        "Usage: korvani shifts [PERIOD] [OPTIONS]\n",
@@ -64,7 +64,7 @@ TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
         "*.csv, *.json or *.ics (any case)", "but for its DTSTAMP lines", "--password-stdin",
         "--month YYYY-MM", "--year YYYY", "--from YYYY-MM-DD --to YYYY-MM-DD", "\n  worked ",
         "\n  planned ", "\n  absent ", "\n  not worked ", "\nENVIRONMENT:\n", "\nEXIT STATUS:\n",
-        "\nEXAMPLES:\n"}},
+        "\nEXAMPLES:\n", "korvani shifts -o ~/shifts.ics", "--no-pager"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,6 +74,20 @@ TEST(HelpText, EachHelpStartsWithItsUsageNamesItsOptionsAndFitsEightyColumns) {
       EXPECT_LE(line.size(), 80u) << line;
       EXPECT_EQ(line.find('\t'), std::string::npos) << line;
     }
+  }
+}
+
+// The program's help opens short, on one screen: each command on one line and two examples,
+// the rest left to each command's own page.
+TEST(HelpText, TheProgramsHelpFitsFortyLinesAndLeavesTheRestToEachCommand) {
+  const std::string help = help_page(Command::menu);
+  EXPECT_LE(lines_of(help).size(), 40u) << help;
+  std::size_t examples = 0;
+  for (const auto& line : lines_of(help)) examples += line.starts_with("  korvani ") ? 1 : 0;
+  EXPECT_EQ(examples, 2u);
+  for (const Command command : {Command::report, Command::shifts}) {
+    EXPECT_GT(lines_of(help_page(command)).size(), 40u);
+    EXPECT_THAT(help, Not(HasSubstr("\nENVIRONMENT:\n")));
   }
 }
 
