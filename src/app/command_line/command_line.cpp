@@ -10,8 +10,16 @@ namespace korvani {
 namespace {
 
 constexpr std::string_view kNoPager = "--no-pager";
+constexpr std::string_view kAccount = "--account";
 
 bool is_no_pager(std::string_view arg) { return arg == kNoPager; }
+
+// "--account NAME" or "--account=NAME" at the start of `args`: how many arguments it takes.
+std::size_t account_at_start(const std::vector<std::string_view>& args) {
+  if (args.empty()) return 0;
+  if (args[0].starts_with(std::string(kAccount) + "=")) return 1;
+  return args[0] == kAccount ? std::min<std::size_t>(2, args.size()) : 0;
+}
 
 CommandLine asking(Command command, Ask ask, std::span<const std::string_view> args = {}) {
   return {.command = command,
@@ -96,11 +104,25 @@ ParsedCommandLine parse_after_no_pager(const std::vector<std::string_view>& args
   return parsed;
 }
 
+// "korvani --account NAME [command ...]": the command's own --account.
+ParsedCommandLine parse_after_account(const std::vector<std::string_view>& args,
+                                      std::size_t taken) {
+  std::vector<std::string_view> rest(args.begin() + static_cast<std::ptrdiff_t>(taken), args.end());
+  const std::vector<std::string_view> account(args.begin(),
+                                              args.begin() + static_cast<std::ptrdiff_t>(taken));
+  if (rest.empty() || rest[0].starts_with('-')) {
+    return parse_command(command_spec(Command::menu), args);
+  }
+  rest.insert(rest.begin() + 1, account.begin(), account.end());
+  return parse_command_line(rest);
+}
+
 }  // namespace
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args) {
   if (args.empty()) return parse_command(command_spec(Command::menu), {});
   if (is_no_pager(args[0])) return parse_after_no_pager(args);
+  if (const std::size_t taken = account_at_start(args)) return parse_after_account(args, taken);
   const std::span rest = std::span(args).subspan(1);
   if (const CommandSpec* command = command_named(args[0])) {
     if (command->id == Command::help) return parse_help(rest);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/commands/completion_command.h"
+#include "app/commands/config_command.h"
 #include "app/commands/profile_command.h"
 #include "app/commands/report_command.h"
 #include "app/commands/shifts_command.h"
@@ -17,6 +18,8 @@ constexpr Commands kShiftsOnly = just(Command::shifts);
 constexpr Commands kListing = kReportOnly | kShiftsOnly;
 constexpr Commands kSignedIn = kListing | just(Command::profile);
 constexpr Commands kPaged = kListing | just(Command::menu) | just(Command::help);
+constexpr Commands kConfigOnly = just(Command::config);
+constexpr Commands kConfigured = kSignedIn | just(Command::menu) | kConfigOnly;
 
 // The report's periods first, in the order its messages list them, then the ones ahead. A
 // period that means another span for the shifts has a line for each command.
@@ -167,6 +170,20 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--no-pager",
      .summary = "never show a long table or help through the pager",
      .takers = kPaged},
+    {.name = "--account",
+     .kind = ValueKind::listed,
+     .summary = "the account of the settings file to use",
+     .value_name = "NAME",
+     .takers = kConfigured,
+     .listed_by = "config --accounts"},
+    {.name = "--path",
+     .summary = "print the settings file's path",
+     .takers = kConfigOnly,
+     .group = "config"},
+    {.name = "--accounts",
+     .summary = "print the names of the settings file's accounts",
+     .takers = kConfigOnly,
+     .group = "config"},
 };
 
 // The help, in sections.
@@ -348,6 +365,7 @@ constexpr std::string_view kScriptOptions =
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
   --no-pager            never through the pager (see PAGER below)
+  --account NAME        the settings of that account of the settings file
   -h, --help            this help;  -V, --version  the version
 )";
 
@@ -357,10 +375,43 @@ shows it: JSON on standard output (coloured on a terminal), without the session
 token; every message on standard error.
   --password-stdin      the password is the first line of standard input, at
                         most 64 KiB
+  --account NAME        the settings of that account of the settings file
+)";
+
+constexpr std::string_view kConfig = R"(
+korvani config prints the settings a run would use, of the account chosen, and
+where each comes from: an option, the environment, .env, the settings file (its
+path and line) or the default. The password is never shown, only where it would
+come from.
+  --path                the settings file's path, whether it exists or not
+  --accounts            the names of the file's accounts, one a line
+  --account NAME        the settings of that account
+)";
+
+constexpr std::string_view kSettingsFile = R"(
+SETTINGS FILE:
+  $XDG_CONFIG_HOME/korvani/config.toml (by default in ~/.config), in TOML, read
+  when it exists. It and its folder must be your own and writable by no one
+  else (chmod go-w), or nothing runs. Its keys, at the top or in an
+  [accounts.NAME] table:
+    base_url            the service, as KORVANI_BASE_URL
+    email               the sign-in e-mail, as KORVANI_EMAIL
+    password_command    as KORVANI_PASSWORD_COMMAND; the file holds no password
+    time_zone           as TZ ("Europe/Berlin"); TZ wins when it is set
+    format, period      the defaults of report and shifts, for the command that
+                        has the word ("ics" is for shifts, "chart" the report's)
+    expect, workdays    the report's --expect (40, "37.5/week", "8/day") and
+                        --workdays ("mon-fri")
+  default_account = "NAME" chooses an account that neither --account nor
+  KORVANI_ACCOUNT names. Each setting comes from the first that has it: the
+  command line, the environment, .env (the e-mail and password only), the
+  account, the file's top level, the default.
 )";
 
 constexpr std::string_view kEnvironment = R"(
 ENVIRONMENT:
+  KORVANI_ACCOUNT       the account of the settings file, unless --account names
+                        one
   KORVANI_EMAIL, KORVANI_PASSWORD
                         the sign-in; also read from a .env file in the current
                         folder (nothing else is read from it). The menu asks
@@ -417,6 +468,8 @@ EXAMPLES:
   korvani report --from 2026-01-01 --to 2026-03-31 --format json
   korvani shifts --period next-month --format csv -o schedule.csv
   korvani shifts -o ~/shifts.ics   # from cron, for a calendar (ics by its name)
+  korvani shifts --account work -o ~/work.ics
+  korvani config --account work
   korvani profile | jq -r .EmployeeId
   printf '%s\n' "$PASSWORD" | korvani report --period this-week --password-stdin
   KORVANI_PASSWORD_COMMAND='gpg -dq ~/.korvani.gpg' korvani
@@ -438,6 +491,7 @@ COMMON OPTIONS:
   -o, --output FILE     write to FILE, replaced only once the run ended whole
   --password-stdin      the password from standard input
   --no-pager            never through the pager (KORVANI_PAGER, PAGER, less)
+  --account NAME        an account of the settings file (korvani help config)
   -h, --help            this help;  -V, --version  the version
 )";
 
@@ -464,8 +518,9 @@ constexpr std::string_view kShiftsSections[] = {kShifts, kShiftsOutput, kScriptO
                                                 kShiftsNotes};
 constexpr std::string_view kProfileSections[] = {kProfile};
 constexpr std::string_view kCompletionSections[] = {kCompletion};
-constexpr std::string_view kWholePageEnd[] = {kEnvironment, kExitStatus, kExamples};
-constexpr std::string_view kSignInPageEnd[] = {kEnvironment, kExitStatus};
+constexpr std::string_view kConfigSections[] = {kConfig};
+constexpr std::string_view kWholePageEnd[] = {kSettingsFile, kEnvironment, kExitStatus, kExamples};
+constexpr std::string_view kSignInPageEnd[] = {kSettingsFile, kEnvironment, kExitStatus};
 constexpr std::string_view kShortPageEnd[] = {kCommonOptions, kCommonExamples};
 
 constexpr CommandSpec kCommands[] = {
@@ -499,6 +554,14 @@ constexpr CommandSpec kCommands[] = {
      .sections = kProfileSections,
      .page_end = kSignInPageEnd,
      .parse = profile_run},
+    {.id = Command::config,
+     .name = "config",
+     .usage = "config [--path|--accounts] [--account NAME]",
+     .summary = "show the settings in effect and where\neach comes from",
+     .noun = "the config command",
+     .sections = kConfigSections,
+     .page_end = kSignInPageEnd,
+     .parse = config_run},
     {.id = Command::completion,
      .name = "completion",
      .usage = "completion bash|zsh|fish",
@@ -510,7 +573,7 @@ constexpr CommandSpec kCommands[] = {
      .parse = completion_run},
     {.id = Command::help,
      .name = "help",
-     .usage = "help [report|shifts|profile|completion]",
+     .usage = "help [report|shifts|profile|config|completion]",
      .summary = "the help, or a command's help",
      .noun = "the help"},
 };

@@ -1,6 +1,7 @@
 #include "app/process/env_file.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
@@ -133,14 +134,21 @@ EnvFile env_file_from_text(std::string_view text) {
 }
 
 EnvFile read_env_file(const char* path) {
-  Result<std::optional<std::string>> read = read_regular_file(path, kMaxEnvFileBytes);
+  Result<std::optional<OwnedText>> read = read_owned_file(path, kMaxEnvFileBytes);
   if (!read) {
     EnvFile skipped;
     skipped.readable = failure(std::move(read.error()));
     return skipped;
   }
   if (!*read) return {};  // no .env: nothing to say
-  return env_file_from_text(**read);
+  EnvFile file = env_file_from_text((*read)->text);
+  file.others_may_read = ((*read)->mode & (S_IRGRP | S_IROTH)) != 0;
+  return file;
+}
+
+std::optional<std::string> env_file_exposure(const EnvFile& file, const std::string& path) {
+  if (!file.password || !file.others_may_read) return std::nullopt;
+  return "korvani: " + path + " holds the password and others may read it; run: chmod 600 " + path;
 }
 
 std::vector<std::string> env_file_notes(const EnvFile& file) {

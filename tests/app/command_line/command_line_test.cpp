@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/commands/report_command.h"
 #include "app/commands/shifts_command.h"
 #include "support/captured_console.h"
@@ -17,7 +19,7 @@ using namespace std::chrono;
 // The options `command` reads from a line that parse_command_line takes.
 template <typename Options>
 Options options_of(const std::vector<std::string_view>& args,
-                   Result<Options> (*read)(const RawOptions&)) {
+                   const std::function<Result<Options>(const RawOptions&)>& read) {
   const auto raw = read_options(std::span(args).subspan(1), command_named(args[0])->id);
   EXPECT_TRUE(raw.has_value());
   const auto options = read(*raw);
@@ -25,10 +27,11 @@ Options options_of(const std::vector<std::string_view>& args,
   return options.value_or(Options{});
 }
 ReportCommandOptions report_of(const std::vector<std::string_view>& args) {
-  return options_of(args, report_options);
+  return options_of<ReportCommandOptions>(
+      args, [](const RawOptions& raw) { return report_options(raw); });
 }
 ShiftsCommandOptions shifts_of(const std::vector<std::string_view>& args) {
-  return options_of(args, shifts_options);
+  return options_of<ShiftsCommandOptions>(args, shifts_options);
 }
 
 struct Line {
