@@ -233,6 +233,17 @@ TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
       {.args = {"shifts", "--period", "x", "--help"}, .command = Command::shifts, .ask = Ask::help},
       {.args = {"shifts", "-V"}, .command = Command::shifts, .ask = Ask::version},
       {.args = {"help", "shifts"}, .command = Command::shifts, .ask = Ask::help},
+      // --account before the command is the command's own, as --no-pager is.
+      {.args = {"--account", "work"}, .command = Command::menu, .ask = Ask::run},
+      {.args = {"--account=work", "--no-pager"}, .command = Command::menu, .ask = Ask::run},
+      {.args = {"--account", "work", "report"}, .command = Command::report, .ask = Ask::run},
+      {.args = {"--account=work", "shifts", "-p", "next-7"},
+       .command = Command::shifts,
+       .ask = Ask::run},
+      {.args = {"profile", "--account", "work"}, .command = Command::profile, .ask = Ask::run},
+      {.args = {"config", "--account", "work"}, .command = Command::config, .ask = Ask::run},
+      {.args = {"config", "--path"}, .command = Command::config, .ask = Ask::run},
+      {.args = {"help", "config"}, .command = Command::config, .ask = Ask::help},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse_command_line(c.args);
@@ -561,6 +572,24 @@ TEST(CommandLine, APresetIsFixedAgainstTheClockLikeTheMenu) {
   const Period period = resolve_period(report_of({"report", "--period", "last-30"}).period, now);
   EXPECT_EQ(period.end, now);
   EXPECT_EQ(period.start, make_local(year(2026) / 2 / 13, hours(10), minutes(30)));
+}
+
+TEST(CommandLine, AnAccountNeedsItsNameAndConfigShowsOneThingAtATime) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  for (const Case& c : {
+           Case{{"--account"}, "--account needs a value."},
+           Case{{"completion", "bash", "--account", "w"}, "Unknown option: --account"},
+           Case{{"config", "--path", "--accounts"}, "Give one of --path and --accounts."},
+           Case{{"report", "--path"}, "Unknown option: --path"},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const ParsedCommandLine parsed = parse_command_line(c.args);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_THAT(parsed.error(), ::testing::StartsWith(c.error));
+  }
 }
 
 TEST(CommandLine, ProfileTakesOnlyThePasswordFromStandardInput) {
