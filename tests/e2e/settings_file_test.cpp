@@ -91,12 +91,12 @@ TEST_F(SettingsFileTest, EachAccountSignsInToItsOwnServiceWithItsOwnSettings) {
     before.insert(before.end(), after.begin(), after.end());
     return before;
   };
-  for (const Case& c : {Case{with({}), {}, false},
-                        Case{with({}, {"--account", "work"}), {}, true},
-                        Case{with({"--account=work"}), {}, true},
-                        Case{with({}), {{"KORVANI_ACCOUNT", "work"}}, true},
-                        // The command line wins over the environment.
-                        Case{with({}, {"--account", "home"}), {{"KORVANI_ACCOUNT", "work"}}, false}}) {
+  for (const Case& c :
+       {Case{with({}), {}, false}, Case{with({}, {"--account", "work"}), {}, true},
+        Case{with({"--account=work"}), {}, true},
+        Case{with({}), {{"KORVANI_ACCOUNT", "work"}}, true},
+        // The command line wins over the environment.
+        Case{with({}, {"--account", "home"}), {{"KORVANI_ACCOUNT", "work"}}, false}}) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     home.clear_requests();
     work.clear_requests();
@@ -134,8 +134,13 @@ TEST_F(SettingsFileTest, AnUntrustedFileOrAnUnknownAccountStopsTheRunBeforeAnyth
   };
   for (const Case& c :
        {Case{0620, 0700, {"profile"}, "korvani: " + file + " can be changed by other users"},
-        Case{0600, 0777, {"profile"}, "korvani: " + config_folder + " can be changed by other users"},
-        Case{0600, 0700, {"profile", "--account", "wrok"},
+        Case{0600,
+             0777,
+             {"profile"},
+             "korvani: " + config_folder + " can be changed by other users"},
+        Case{0600,
+             0700,
+             {"profile", "--account", "wrok"},
              "korvani: Unknown account: wrok. Did you mean 'work'? (accounts: home, work)"}}) {
     SCOPED_TRACE(c.message);
     chmod(file.c_str(), c.file_mode);
@@ -151,15 +156,15 @@ TEST_F(SettingsFileTest, AnUntrustedFileOrAnUnknownAccountStopsTheRunBeforeAnyth
 }
 
 TEST_F(SettingsFileTest, ConfigNamesWhereEachSettingComesFromAndNeverThePassword) {
-  const ProgramResult result = run({"config", "--account", "work"},
-                                   {{"KORVANI_EMAIL", "env@example.test"}});
+  const ProgramResult result =
+      run({"config", "--account", "work"}, {{"KORVANI_EMAIL", "env@example.test"}});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.out, AllOf(HasSubstr("account           work  (--account)\n"),
-                                HasSubstr("email             env@example.test  (KORVANI_EMAIL)\n"),
-                                HasSubstr("password          from the environment\n"),
-                                HasSubstr("format            csv  (" + file + ":9)\n"),
-                                HasSubstr("base_url          " + work.base_url() + "  (" + file +
-                                          ":7)\n")));
+  EXPECT_THAT(result.out,
+              AllOf(HasSubstr("account           work  (--account)\n"),
+                    HasSubstr("email             env@example.test  (KORVANI_EMAIL)\n"),
+                    HasSubstr("password          from the environment\n"),
+                    HasSubstr("format            csv  (" + file + ":9)\n"),
+                    HasSubstr("base_url          " + work.base_url() + "  (" + file + ":7)\n")));
   EXPECT_EQ(run({"config", "--path"}).out, file + "\n");
   EXPECT_EQ(run({"config", "--accounts"}).out, "home\nwork\n");
 }

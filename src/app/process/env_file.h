@@ -33,6 +33,7 @@ struct EnvFile {
   std::vector<std::size_t> unread_lines;  // lines that are no assignment, numbered from 1
   Result<void> readable{};                // whether it was read (or is absent), else why not
   bool others_may_read = false;           // group or others may read the file
+  std::string path;                       // as it was read
 };
 
 // What the assignments of `text` give (the last of a repeated key wins).
@@ -43,8 +44,8 @@ EnvFile env_file_from_text(std::string_view text);
 EnvFile read_env_file(const char* path);
 
 // The line to show, in yellow, when `file` holds the password and others may read it: it
-// names the file's `path` and what to run. None otherwise.
-std::optional<std::string> env_file_exposure(const EnvFile& file, const std::string& path);
+// names the file by its absolute path and what to run. None otherwise.
+std::optional<std::string> env_file_exposure(const EnvFile& file);
 
 // The dim notes to show about `file` on standard error: the keys it ignored (never their
 // values), the lines it could not read (by number, never their text), or why it was skipped.

@@ -1,6 +1,5 @@
 #include "app/settings/config_place.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "app/process/environment.h"
 #include "app/process/regular_file.h"
@@ -17,17 +15,6 @@
 
 namespace korvani {
 namespace {
-
-std::optional<std::string> home_of_user() {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-      found == nullptr || found->pw_dir == nullptr) {
-    return std::nullopt;
-  }
-  return std::string(found->pw_dir);
-}
 
 // The folder that holds the file `path` names, after every link.
 Result<std::string> real_folder(const std::filesystem::path& path) {
@@ -56,9 +43,7 @@ std::optional<std::filesystem::path> config_path(const std::optional<std::string
 }
 
 std::optional<std::filesystem::path> this_config_path() {
-  auto home = filled_env("HOME");
-  if (!home) home = home_of_user();
-  return config_path(filled_env("XDG_CONFIG_HOME"), home);
+  return config_path(filled_env("XDG_CONFIG_HOME"), filled_env("HOME"));
 }
 
 std::optional<std::string> trust_fault(const std::string& path, uid_t owner, mode_t mode,

@@ -17,7 +17,8 @@ namespace korvani {
 std::optional<std::filesystem::path> config_path(const std::optional<std::string>& xdg_config_home,
                                                  const std::optional<std::string>& home);
 
-// The path for this process, from its environment and, without HOME, the user database.
+// The path for this process, from its environment: none without HOME or XDG_CONFIG_HOME, as
+// for a job started with an emptied environment.
 std::optional<std::filesystem::path> this_config_path();
 
 // Nothing when a file or folder at `path` owned by `owner` with `mode` may be trusted by `user`:

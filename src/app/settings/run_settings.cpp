@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <system_error>
 
 #include "app/process/env_file.h"
 #include "app/process/environment.h"
@@ -18,12 +17,6 @@ void take_time_zone(const Settings& settings) {
   if (zone.origin != Origin::file) return;
   setenv("TZ", zone.value->c_str(), 1);
   tzset();
-}
-
-std::string env_file_path() {
-  std::error_code error;
-  const auto path = std::filesystem::absolute(".env", error);
-  return error ? ".env" : path.string();
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ Result<Settings> load_settings(const std::optional<std::string>& account_option,
   }
   const EnvFile env_file = read_env_file(".env");
   for (const std::string& note : env_file_notes(env_file)) messages.print({{note, Style::dim}});
-  if (const auto exposed = env_file_exposure(env_file, env_file_path())) {
+  if (const auto exposed = env_file_exposure(env_file)) {
     messages.print({{*exposed, Style::yellow}});
   }
   auto settings = resolve_settings({.file = file ? &*file : nullptr,

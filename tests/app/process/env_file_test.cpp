@@ -149,7 +149,7 @@ TEST(EnvFile, APasswordOthersMayReadIsNamed) {
                         Case{"KORVANI_EMAIL=a@example.test\n", 0644, false}}) {
     std::ofstream(path, std::ios::trunc) << c.text;
     ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
-    const auto line = env_file_exposure(read_env_file(path.c_str()), path);
+    const auto line = env_file_exposure(read_env_file(path.c_str()));
     EXPECT_EQ(line.has_value(), c.named) << c.text << std::oct << c.mode;
     if (line) {
       EXPECT_EQ(*line, "korvani: " + path + " holds the password and others may read it; run: " +

@@ -57,13 +57,16 @@ TEST(ConfigPlace, ReadsATrustedFileAndRefusesOthersByWhatIsWrong) {
   chmod(file.c_str(), 0660);
   EXPECT_EQ(read_trusted_config(link).error(), "korvani: " + link +
                                                    " can be changed by other users, so it is not "
-                                                   "read; run: chmod go-w " + link);
+                                                   "read; run: chmod go-w " +
+                                                   link);
   chmod(file.c_str(), 0600);
   chmod(folder.c_str(), 0777);
   const std::string real = std::filesystem::canonical(folder).string();
   EXPECT_EQ(read_trusted_config(link).error(),
-            "korvani: " + real + " can be changed by other users, so it is not read; run: chmod "
-            "go-w " + real);
+            "korvani: " + real +
+                " can be changed by other users, so it is not read; run: chmod "
+                "go-w " +
+                real);
   chmod(folder.c_str(), 0700);
   // A folder in its place, or a FIFO, is no settings file, and is not waited on.
   const std::string fifo = root + "fifo.toml";
@@ -80,8 +83,9 @@ TEST(ConfigPlace, AFileOfAnotherUserIsNotRead) {
   chmod(root.c_str(), 0700);
   chmod(file.c_str(), 0600);
   ASSERT_EQ(chown(file.c_str(), test::kOtherUser, test::kOtherGroup), 0);
-  EXPECT_EQ(read_trusted_config(file).error(),
-            "korvani: " + file + " belongs to another user, so it is not read; it must be your own");
+  EXPECT_EQ(
+      read_trusted_config(file).error(),
+      "korvani: " + file + " belongs to another user, so it is not read; it must be your own");
 }
 
 }  // namespace
