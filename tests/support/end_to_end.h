@@ -56,11 +56,6 @@ inline ProgramResult run_korvani(ProgramRun run) {
   if (run.args.empty()) run.args = {KORVANI_BINARY};
   static int runs = 0;
   if (run.cwd.empty()) run.cwd = fresh_folder("run" + std::to_string(++runs));
-  // Without a home of its own, the program would read the settings file of whoever runs the
-  // tests.
-  if (!run.env.contains("HOME") && !run.env.contains("XDG_CONFIG_HOME")) {
-    run.env["XDG_CONFIG_HOME"] = run.cwd + "no-settings";
-  }
   ProgramResult result = run_program(run);
   EXPECT_FALSE(result.timed_out);
   expect_no_secrets(result.out + result.err, {kPassword, kToken});
