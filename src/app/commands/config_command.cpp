@@ -104,7 +104,8 @@ std::vector<std::vector<Span>> settings_lines(const Settings& settings,
                       : line("account", "none"));
   for (const SettingKey key : kKeys) {
     const Sourced& setting = settings[key];
-    if (key == SettingKey::password_command) lines.push_back(line("password", password_source(settings)));
+    if (key == SettingKey::password_command)
+      lines.push_back(line("password", password_source(settings)));
     if (setting.value) {
       lines.push_back(line(key_name(key), *setting.value, origin(setting)));
     } else if (const std::string fallback = default_value(key, defaults); !fallback.empty()) {

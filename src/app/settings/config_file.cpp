@@ -6,9 +6,9 @@
 #define TOML_EXCEPTIONS 0
 #define TOML_ENABLE_FORMATTERS 0
 #include <fmt/format.h>
+#include <toml++/toml.h>
 
 #include <algorithm>
-#include <toml++/toml.h>
 
 #include "app/command_line/command_options.h"
 #include "app/process/time_zone.h"
@@ -55,13 +55,14 @@ Result<std::string> checked_word(std::string_view option, std::string_view what,
 // of strings for workdays.
 Result<std::string> value_text(SettingKey key, const toml::node& node) {
   if (const auto* text = node.as_string()) return text->get();
-  if (key == SettingKey::expect && node.is_integer()) return fmt::format("{}", node.as_integer()->get());
+  if (key == SettingKey::expect && node.is_integer())
+    return fmt::format("{}", node.as_integer()->get());
   if (key == SettingKey::expect && node.is_floating_point()) {
     return fmt::format("{}", node.as_floating_point()->get());
   }
-  if (const auto* list = node.as_array();
-      key == SettingKey::workdays && list != nullptr && !list->empty() &&
-      list->is_homogeneous(toml::node_type::string)) {
+  if (const auto* list = node.as_array(); key == SettingKey::workdays && list != nullptr &&
+                                          !list->empty() &&
+                                          list->is_homogeneous(toml::node_type::string)) {
     std::string joined;
     for (const toml::node& item : *list) {
       joined += (joined.empty() ? "" : ",") + item.as_string()->get();
@@ -79,7 +80,8 @@ Result<std::string> value_text(SettingKey key, const toml::node& node) {
 }
 
 // The value as its option or variable would take it.
-Result<std::string> checked_value(SettingKey key, std::string text, const std::filesystem::path& zoneinfo) {
+Result<std::string> checked_value(SettingKey key, std::string text,
+                                  const std::filesystem::path& zoneinfo) {
   switch (key) {
     case SettingKey::base_url:
       return check_base_url(text);
@@ -164,9 +166,9 @@ Check read_accounts(const toml::node& node, ConfigFile& file,
   for (const auto& [key, each] : *accounts) {
     const toml::table* table = each.as_table();
     if (table == nullptr) {
-      fault = first(fault, key_fault(line_of(each), "accounts." + std::string(key.str()),
-                                     "a table is wanted, such as [accounts." +
-                                         std::string(key.str()) + "]"));
+      fault = first(
+          fault, key_fault(line_of(each), "accounts." + std::string(key.str()),
+                           "a table is wanted, such as [accounts." + std::string(key.str()) + "]"));
       continue;
     }
     FileAccount account{std::string(key.str()), {}};
@@ -180,7 +182,8 @@ Check read_accounts(const toml::node& node, ConfigFile& file,
 }
 
 Check read_default_account(const toml::node& node, ConfigFile& file) {
-  if (!node.is_string()) return key_fault(line_of(node), "default_account", "a text in quotes is wanted");
+  if (!node.is_string())
+    return key_fault(line_of(node), "default_account", "a text in quotes is wanted");
   const std::string& name = node.as_string()->get();
   if (file.account(name) == nullptr) {
     const auto known = file.account_names();

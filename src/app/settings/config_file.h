@@ -16,11 +16,20 @@
 namespace korvani {
 
 // The keys a level of the file may hold, in the order `korvani config` lists them.
-enum class SettingKey { base_url, email, password_command, time_zone, format, period, expect, workdays };
+enum class SettingKey {
+  base_url,
+  email,
+  password_command,
+  time_zone,
+  format,
+  period,
+  expect,
+  workdays
+};
 inline constexpr std::size_t kKeyCount = 8;
-inline constexpr SettingKey kKeys[kKeyCount] = {SettingKey::base_url, SettingKey::email,  SettingKey::password_command,
-                                         SettingKey::time_zone, SettingKey::format, SettingKey::period,
-                                         SettingKey::expect,    SettingKey::workdays};
+inline constexpr SettingKey kKeys[kKeyCount] = {
+    SettingKey::base_url, SettingKey::email,  SettingKey::password_command, SettingKey::time_zone,
+    SettingKey::format,   SettingKey::period, SettingKey::expect,           SettingKey::workdays};
 
 // "base_url" for SettingKey::base_url.
 std::string_view key_name(SettingKey key);

@@ -22,8 +22,8 @@ std::optional<std::string> home_of_user() {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
-      found->pw_dir == nullptr) {
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr || found->pw_dir == nullptr) {
     return std::nullopt;
   }
   return std::string(found->pw_dir);
@@ -67,8 +67,8 @@ std::optional<std::string> trust_fault(const std::string& path, uid_t owner, mod
     return "korvani: " + path + " belongs to another user, so it is not read; it must be your own";
   }
   if ((mode & (S_IWGRP | S_IWOTH)) != 0) {
-    return "korvani: " + path + " can be changed by other users, so it is not read; run: chmod go-w " +
-           path;
+    return "korvani: " + path +
+           " can be changed by other users, so it is not read; run: chmod go-w " + path;
   }
   return std::nullopt;
 }

@@ -23,7 +23,8 @@ std::optional<std::filesystem::path> this_config_path();
 // Nothing when a file or folder at `path` owned by `owner` with `mode` may be trusted by `user`:
 // it is theirs (or root's) and no one else may write to it. Otherwise the line to show, which
 // says what to run.
-std::optional<std::string> trust_fault(const std::string& path, uid_t owner, mode_t mode, uid_t user);
+std::optional<std::string> trust_fault(const std::string& path, uid_t owner, mode_t mode,
+                                       uid_t user);
 
 // The file's text when it exists, once it and its folder (after links) pass trust_fault for
 // this user; otherwise the line that says why it is not read.

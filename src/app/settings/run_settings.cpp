@@ -37,7 +37,8 @@ Result<std::optional<ConfigFile>> read_config_file(const std::filesystem::path& 
   return std::move(*file);
 }
 
-Result<Settings> load_settings(const std::optional<std::string>& account_option, Console& messages) {
+Result<Settings> load_settings(const std::optional<std::string>& account_option,
+                               Console& messages) {
   const std::optional<std::filesystem::path> path = this_config_path();
   std::optional<ConfigFile> file;
   if (path) {

@@ -5,9 +5,14 @@
 namespace korvani {
 namespace {
 
-constexpr const char* kVariables[kKeyCount] = {
-    "KORVANI_BASE_URL", "KORVANI_EMAIL", "KORVANI_PASSWORD_COMMAND", "TZ", nullptr,
-    nullptr,            nullptr,         nullptr};
+constexpr const char* kVariables[kKeyCount] = {"KORVANI_BASE_URL",
+                                               "KORVANI_EMAIL",
+                                               "KORVANI_PASSWORD_COMMAND",
+                                               "TZ",
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr};
 
 std::string file_place(const SettingsSources& sources, std::size_t line) {
   return (sources.file_path ? sources.file_path->string() : std::string("config.toml")) + ":" +
@@ -47,7 +52,8 @@ std::string unknown_account(const SettingsSources& sources, const Sourced& accou
            " has no [accounts.NAME] tables)";
   }
   std::string names;
-  for (const std::string_view name : known) names += (names.empty() ? "" : ", ") + std::string(name);
+  for (const std::string_view name : known)
+    names += (names.empty() ? "" : ", ") + std::string(name);
   return prefix + "Unknown account: " + *account.value +
          did_you_mean(*account.value, known, "'", "'") + " (accounts: " + names + ")";
 }
