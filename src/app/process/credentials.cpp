@@ -5,8 +5,11 @@
 namespace korvani {
 
 GivenCredentials given_credentials(const Settings& settings) {
-  return {settings[SettingKey::email].value, settings.password.value,
-          settings[SettingKey::password_command].value};
+  const Sourced& command = settings[SettingKey::password_command];
+  GivenCredentials given{settings[SettingKey::email].value, settings.password.value, command.value};
+  if (command.origin == Origin::file)
+    given.password_command_name = "password_command (" + command.where + ")";
+  return given;
 }
 
 }  // namespace korvani

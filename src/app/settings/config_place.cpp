@@ -66,12 +66,16 @@ Result<std::optional<std::string>> read_trusted_config(const std::filesystem::pa
   if (auto fault = trust_fault(path.string(), (*read)->owner, (*read)->mode, user)) {
     return failure(std::move(*fault));
   }
-  const Result<std::string> folder = real_folder(path);
-  if (!folder) return failure(cannot_read(path, folder.error()));
-  struct stat info {};
-  if (stat(folder->c_str(), &info) != 0) return failure(cannot_read(*folder, std::strerror(errno)));
-  if (auto fault = trust_fault(*folder, info.st_uid, info.st_mode, user)) {
-    return failure(std::move(*fault));
+  // Its folder as named and the folder the file really is in: whoever may write to either
+  // could put another file in its place.
+  const Result<std::string> real = real_folder(path);
+  if (!real) return failure(cannot_read(path, real.error()));
+  for (const std::string& folder : {path.parent_path().string(), *real}) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) return failure(cannot_read(folder, std::strerror(errno)));
+    if (auto fault = trust_fault(folder, info.st_uid, info.st_mode, user)) {
+      return failure(std::move(*fault));
+    }
   }
   return std::move((*read)->text);
 }

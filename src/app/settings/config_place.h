@@ -27,8 +27,8 @@ std::optional<std::filesystem::path> this_config_path();
 std::optional<std::string> trust_fault(const std::string& path, uid_t owner, mode_t mode,
                                        uid_t user);
 
-// The file's text when it exists, once it and its folder (after links) pass trust_fault for
-// this user; otherwise the line that says why it is not read.
+// The file's text when it exists, once it, its folder and the folder it really is in (after
+// links) pass trust_fault for this user; otherwise the line that says why it is not read.
 Result<std::optional<std::string>> read_trusted_config(const std::filesystem::path& path);
 
 }  // namespace korvani

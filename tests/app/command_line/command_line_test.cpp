@@ -244,6 +244,16 @@ TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
       {.args = {"config", "--account", "work"}, .command = Command::config, .ask = Ask::run},
       {.args = {"config", "--path"}, .command = Command::config, .ask = Ask::run},
       {.args = {"help", "config"}, .command = Command::config, .ask = Ask::help},
+      {.args = {"--account", "w", "--no-pager", "config"},
+       .command = Command::config,
+       .ask = Ask::run},
+      {.args = {"--no-pager", "--account", "w", "report"},
+       .command = Command::report,
+       .ask = Ask::run},
+      {.args = {"--account", "w", "help"}, .command = Command::menu, .ask = Ask::help},
+      {.args = {"--account", "w", "completion", "bash"},
+       .command = Command::completion,
+       .ask = Ask::run},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse_command_line(c.args);

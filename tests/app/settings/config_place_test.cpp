@@ -68,6 +68,15 @@ TEST(ConfigPlace, ReadsATrustedFileAndRefusesOthersByWhatIsWrong) {
                 "go-w " +
                 real);
   chmod(folder.c_str(), 0700);
+  // The link's own folder: whoever may write there may put another link in its place.
+  chmod(root.c_str(), 0777);
+  const std::string named = root.substr(0, root.size() - 1);
+  EXPECT_EQ(read_trusted_config(link).error(),
+            "korvani: " + named +
+                " can be changed by other users, so it is not read; run: chmod "
+                "go-w " +
+                named);
+  chmod(root.c_str(), 0700);
   // A folder in its place, or a FIFO, is no settings file, and is not waited on.
   const std::string fifo = root + "fifo.toml";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

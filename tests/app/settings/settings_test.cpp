@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "app/process/credentials.h"
+
 namespace korvani {
 namespace {
 
@@ -148,6 +150,15 @@ TEST(Settings, ThePasswordComesFromTheEnvironmentThenDotEnvOnly) {
       Origin::environment);
   EXPECT_EQ(resolve({.env_file_password = "b"})->password.value, "b");
   EXPECT_EQ(resolve({.option = "work"})->password.origin, Origin::unset);
+}
+
+// A failing password command is named where it was set.
+TEST(Settings, ThePasswordCommandIsNamedWhereItWasSet) {
+  EXPECT_EQ(given_credentials(*resolve({.option = "work"})).password_command_name,
+            "password_command (/home/u/.config/korvani/config.toml:10)");
+  EXPECT_EQ(given_credentials(*resolve({.env = {{"KORVANI_PASSWORD_COMMAND", "x"}}}))
+                .password_command_name,
+            "KORVANI_PASSWORD_COMMAND");
 }
 
 TEST(Settings, TheAccountChosenAndAnUnknownOne) {
