@@ -6,9 +6,20 @@
 #define TOML_EXCEPTIONS 0
 #define TOML_ENABLE_FORMATTERS 0
 #include <fmt/format.h>
-#include <toml++/toml.h>
+#include <toml++/impl/preprocessor.h>
 
 #include <algorithm>
+
+// Debian 12's toml++ (3.3) marks as unreachable the branch its blank test takes for many
+// characters beyond ASCII (U+00A1 to U+0499 among them, "[accounts.müller]" reaches it): as
+// built, that is undefined behaviour. None of them is blank, so there it answers no.
+#undef TOML_UNREACHABLE
+#define TOML_UNREACHABLE return false
+#include <toml++/impl/forward_declarations.h>
+#include <toml++/impl/unicode.h>
+#undef TOML_UNREACHABLE
+#define TOML_UNREACHABLE __builtin_unreachable()
+#include <toml++/toml.h>
 
 #include "app/command_line/command_options.h"
 #include "app/process/time_zone.h"
@@ -162,7 +173,7 @@ Check read_accounts(const toml::node& node, ConfigFile& file,
     return key_fault(line_of(node), "accounts", "a table is wanted, such as [accounts.work]");
   }
   Check fault;
-  std::vector<std::pair<std::size_t, FileAccount>> read;
+  std::vector<std::pair<toml::source_position, FileAccount>> read;
   for (const auto& [key, each] : *accounts) {
     const toml::table* table = each.as_table();
     if (table == nullptr) {
@@ -173,10 +184,12 @@ Check read_accounts(const toml::node& node, ConfigFile& file,
     }
     FileAccount account{std::string(key.str()), {}};
     fault = first(fault, read_level(*table, false, account.level, zoneinfo));
-    read.emplace_back(key.source().begin.line, std::move(account));
+    read.emplace_back(key.source().begin, std::move(account));
   }
-  std::stable_sort(read.begin(), read.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The file's order: the library keeps a table's keys by name.
+  std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) {
+    return std::pair(a.first.line, a.first.column) < std::pair(b.first.line, b.first.column);
+  });
   for (auto& [line, account] : read) file.accounts.push_back(std::move(account));
   return fault;
 }

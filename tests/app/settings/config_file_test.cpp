@@ -75,6 +75,11 @@ TEST(ConfigFile, RefusesWhatItCannotUseByLineAndKey) {
                 "1: default_account: Unknown account: wrk. Did you mean work?"},
            Case{"email = \"a\"\nemail = \"b\"\n", "2: "},
            Case{"a = [\n", "1: "},
+           // TOML takes no such character outside quotes (a sanitized build checks the library
+           // gets there soundly).
+           Case{"\n[accounts.m\xc3\xbcller]\n", "2: Error while parsing table header"},
+           Case{"email = \"a\" \xd2\x85\n", "1: "},
+           Case{"\xef\xbb\xa9\n", "1: "},
        }) {
     SCOPED_TRACE(c.text);
     const auto file = parse_config(c.text, kZoneinfo);
