@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t colon = error.find(": ");
     fuzz::require(colon != std::string::npos && colon > 0, "a refusal starts with its line");
     const std::string number = error.substr(0, colon);
-    fuzz::require(std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }),
-                  "a refusal's line is a number");
+    fuzz::require(
+        std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }),
+        "a refusal's line is a number");
     const unsigned long line = number.size() <= 9 ? std::stoul(number) : 0;
     fuzz::require(line >= 1 && line <= lines + 1, "a refusal names a line of the file");
     return 0;
