@@ -109,8 +109,8 @@ ParsedCommandLine parse_after_options(const std::vector<std::string_view>& args)
   if (rest.empty()) return parse_command(command_spec(Command::menu), args);
   const CommandSpec* command = command_named(rest[0]);
   for (auto option = options.rbegin(); command != nullptr && option != options.rend(); ++option) {
-    const OptionSpec* spec = option_named(option_name(option->front()));
-    if (takes(spec->takers, command->id))
+    const OptionSpec* declared = option_named(option_name(option->front()));
+    if (takes(declared->takers, command->id))
       rest.insert(rest.begin() + 1, option->begin(), option->end());
   }
   auto parsed = parse_command_line(rest);

@@ -330,10 +330,8 @@ three in place; to load one yourself:
 
 }  // namespace
 
-const std::string_view kReportSections[] = {kReport, kReportOutput, kScriptOptions,
-                                                kReportNotes};
-const std::string_view kShiftsSections[] = {kShifts, kShiftsOutput, kScriptOptions,
-                                                kShiftsNotes};
+const std::string_view kReportSections[] = {kReport, kReportOutput, kScriptOptions, kReportNotes};
+const std::string_view kShiftsSections[] = {kShifts, kShiftsOutput, kScriptOptions, kShiftsNotes};
 const std::string_view kProfileSections[] = {kProfile};
 const std::string_view kCompletionSections[] = {kCompletion};
 const std::string_view kConfigSections[] = {kConfig};
