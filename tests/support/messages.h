@@ -188,7 +188,9 @@ inline constexpr const char* kNotARegularFile = "not a regular file";
 inline constexpr const char* kSkippedEnv = "korvani: Skipped .env: ";
 inline constexpr const char* kIgnoredInEnv = "korvani: Ignored in .env: ";
 inline std::string ignored_in_env(const std::string& keys) {
-  return kIgnoredInEnv + keys + " (only KORVANI_EMAIL and KORVANI_PASSWORD are read there)";
+  return kIgnoredInEnv + keys +
+         " (only KORVANI_EMAIL and KORVANI_PASSWORD are read there; other settings belong in the "
+         "settings file: korvani help config)";
 }
 inline std::string unread_in_env(const std::string& lines) {
   return "korvani: " + lines + " of .env could not be read";

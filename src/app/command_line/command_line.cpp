@@ -10,6 +10,7 @@ namespace korvani {
 namespace {
 
 constexpr std::string_view kNoPager = "--no-pager";
+constexpr std::string_view kAccount = "--account";
 
 bool is_no_pager(std::string_view arg) { return arg == kNoPager; }
 
@@ -83,16 +84,40 @@ ParsedCommandLine parse_help(std::span<const std::string_view> args) {
                  did_you_mean(topics[0], command_words(false), "'korvani help ", "'"));
 }
 
-// "korvani --no-pager [command ...]": the command's own --no-pager.
-ParsedCommandLine parse_after_no_pager(const std::vector<std::string_view>& args) {
-  std::vector<std::string_view> rest(args.begin() + 1, args.end());
+// How many arguments an option before the command at args[at] takes: --no-pager and
+// --account=NAME one, --account NAME two; none for any other argument.
+std::size_t before_command(const std::vector<std::string_view>& args, std::size_t at) {
+  const std::string_view arg = args[at];
+  if (is_no_pager(arg) || arg.starts_with(std::string(kAccount) + "=")) return 1;
+  if (arg == kAccount) return at + 1 < args.size() ? 2 : 1;
+  return 0;
+}
+
+// "korvani [--no-pager] [--account NAME] [command ...]", in any order: the command's own
+// options, dropped for a command that does not take them; the help's --no-pager is no_pager.
+ParsedCommandLine parse_after_options(const std::vector<std::string_view>& args) {
+  std::vector<std::vector<std::string_view>> options;
+  std::size_t at = 0;
+  while (at < args.size()) {
+    const std::size_t taken = before_command(args, at);
+    if (taken == 0) break;
+    options.emplace_back(args.begin() + static_cast<std::ptrdiff_t>(at),
+                         args.begin() + static_cast<std::ptrdiff_t>(at + taken));
+    at += taken;
+  }
+  std::vector<std::string_view> rest(args.begin() + static_cast<std::ptrdiff_t>(at), args.end());
   if (rest.empty()) return parse_command(command_spec(Command::menu), args);
   const CommandSpec* command = command_named(rest[0]);
-  if (command != nullptr && takes(option_named(kNoPager)->takers, command->id)) {
-    rest.insert(rest.begin() + 1, kNoPager);
+  for (auto option = options.rbegin(); command != nullptr && option != options.rend(); ++option) {
+    const OptionSpec* declared = option_named(option_name(option->front()));
+    if (takes(declared->takers, command->id))
+      rest.insert(rest.begin() + 1, option->begin(), option->end());
   }
   auto parsed = parse_command_line(rest);
-  if (parsed) parsed->no_pager = true;
+  if (parsed &&
+      std::any_of(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(at), is_no_pager)) {
+    parsed->no_pager = true;
+  }
   return parsed;
 }
 
@@ -100,7 +125,7 @@ ParsedCommandLine parse_after_no_pager(const std::vector<std::string_view>& args
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args) {
   if (args.empty()) return parse_command(command_spec(Command::menu), {});
-  if (is_no_pager(args[0])) return parse_after_no_pager(args);
+  if (before_command(args, 0) != 0) return parse_after_options(args);
   const std::span rest = std::span(args).subspan(1);
   if (const CommandSpec* command = command_named(args[0])) {
     if (command->id == Command::help) return parse_help(rest);

@@ -33,7 +33,7 @@ using ParsedCommandLine = Result<CommandLine>;
 // command points at the first command that takes it; a mistyped command or option close to a
 // known one is answered with the one meant. Each command reads its own options' values.
 // "--no-pager" before the command, as git takes it, is the command's own (dropped for one
-// that never pages); with the help, it is no_pager.
+// that never pages); with the help, it is no_pager. So is "--account NAME" before it.
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args);
 
 // The command whose help a usage error points at: the one `args` start with (not the help),

@@ -14,16 +14,17 @@ namespace korvani {
 
 struct RawOptions;
 
-enum class Command { menu, report, shifts, profile, help, completion };
+enum class Command { menu, report, shifts, profile, help, completion, config };
 
 // A set of commands, one bit each.
 using Commands = unsigned;
 constexpr Commands just(Command command) { return 1u << static_cast<unsigned>(command); }
 constexpr Commands kEveryCommand = ~0u;
 
-// What an option's value is: none (a flag), one of its words, a file's name, or a text such as
-// a date, whose form `OptionSpec::value_name` gives.
-enum class ValueKind { none, word, file, text };
+// What an option's value is: none (a flag), one of its words, a file's name, a text such as
+// a date, whose form `OptionSpec::value_name` gives, or one of the names a command of this
+// program lists (`OptionSpec::listed_by`), such as the accounts.
+enum class ValueKind { none, word, file, text, listed };
 
 // One word an option or an operand takes, and a line on what it means.
 struct Word {
@@ -43,6 +44,7 @@ struct OptionSpec {
   // Options of one group exclude each other, but for a partner ("--from" goes with "--to").
   std::string_view group = {};
   std::string_view partner = {};
+  std::string_view listed_by = {};  // for ValueKind::listed: "config --accounts"
 };
 
 // A run of a command, its options read and ready.

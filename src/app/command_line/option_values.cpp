@@ -115,6 +115,11 @@ Result<HoursFormat> read_hours_format(const RawOptions& raw, Command command) {
   return hours->value_or(HoursFormat::decimal);
 }
 
+std::optional<std::string> account_option(const RawOptions& raw) {
+  const std::string* name = raw.value("--account");
+  return name == nullptr ? std::nullopt : std::optional<std::string>(*name);
+}
+
 Result<std::optional<std::string>> read_output_file(const RawOptions& raw) {
   const std::string* file = raw.value("--output");
   if (file == nullptr) return std::nullopt;

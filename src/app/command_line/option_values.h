@@ -81,6 +81,9 @@ Result<std::optional<AskedPeriod>> read_period(
 // --hours: decimal (the default) or hm.
 Result<HoursFormat> read_hours_format(const RawOptions& raw, Command command);
 
+// --account: the account named; none when the option is not given.
+std::optional<std::string> account_option(const RawOptions& raw);
+
 // --output: the file named, never an empty name; none for standard output.
 Result<std::optional<std::string>> read_output_file(const RawOptions& raw);
 

@@ -8,30 +8,28 @@
 
 #include "app/command_line/command_line.h"
 #include "app/commands/command_output.h"
-#include "app/process/env_file.h"
 #include "app/process/environment.h"
 #include "app/process/pager.h"
 #include "app/process/time_zone.h"
 #include "app/session/service_settings.h"
+#include "app/settings/run_settings.h"
 #include "client/curl_transport.h"
 
 namespace korvani {
 namespace {
 
-// `run` with the credentials at hand and the service's settings, read first, and the one
-// transport of the run.
-ExitStatus run_with_settings(const ScriptCommand& command, const ScriptRun& run,
-                             const TerminalCaps& caps, Console& messages, Console& output) {
-  if (command.shows_dates) note_unknown_tz(messages);
-  const GivenCredentials given = read_credentials(messages);
-  auto settings = service_settings();
-  if (!settings) {
-    messages.print({{settings.error(), Style::red}});
+// `run` with the service's settings, read first, and the one transport of the run.
+ExitStatus run_with_settings(const RunBase& base, const ScriptCommand& command,
+                             const ScriptRun& run, Console& output) {
+  if (command.shows_dates) note_unknown_tz(base.messages);
+  auto service = service_settings(base.settings);
+  if (!service) {
+    base.messages.print({{service.error(), Style::red}});
     return ExitStatus::usage;
   }
-  CurlTransport transport(std::move(settings->http));
-  return run(given, transport, std::move(settings->client),
-             CommandStreams{messages, output, std::cin, caps.stdin_tty});
+  CurlTransport transport(std::move(service->http));
+  return run(given_credentials(base.settings), transport, std::move(service->client),
+             CommandStreams{base.messages, output, std::cin, base.caps.stdin_tty});
 }
 
 }  // namespace
@@ -46,26 +44,30 @@ ConsoleOptions console_options(const TerminalCaps& caps, Stream stream) {
           .input_fd = caps.stdin_tty ? STDIN_FILENO : -1};
 }
 
-GivenCredentials read_credentials(Console& messages) {
-  const EnvFile file = read_env_file(".env");
-  for (const std::string& note : env_file_notes(file)) messages.print({{note, Style::dim}});
-  return given_credentials(file);
+ExitStatus run_configured(const std::optional<std::string>& account,
+                          const std::function<ExitStatus(const RunBase&)>& run) {
+  const TerminalCaps caps = detect_terminal(terminal_environment());
+  Console messages(stderr, console_options(caps, Stream::messages));
+  const auto settings = load_settings(account, messages);
+  if (!settings) {
+    messages.print({{settings.error(), Style::red}});
+    return ExitStatus::usage;
+  }
+  return run({caps, messages, *settings});
 }
 
 void note_unknown_tz(Console& messages) {
   if (const auto note = unknown_tz_note()) messages.print({{*note, Style::yellow}});
 }
 
-ExitStatus run_script_command(const StandardStreams& streams, const ScriptCommand& command,
-                              const ScriptRun& run) {
-  const TerminalCaps caps = detect_terminal(terminal_environment());
-  Console messages(stderr, console_options(caps, Stream::messages));
-  auto output = CommandOutput::open(command.output_file, command.what, streams,
-                                    console_options(caps, Stream::output), messages,
-                                    command.pageable && caps.stdout_tty ? &caps : nullptr);
+ExitStatus run_script_command(const RunBase& base, const StandardStreams& streams,
+                              const ScriptCommand& command, const ScriptRun& run) {
+  auto output = CommandOutput::open(
+      command.output_file, command.what, streams, console_options(base.caps, Stream::output),
+      base.messages, command.pageable && base.caps.stdout_tty ? &base.caps : nullptr);
   if (!output) return output.error();
-  const ExitStatus status = run_with_settings(command, run, caps, messages, output->console());
-  return output->finish(status, messages, command.stamp);
+  const ExitStatus status = run_with_settings(base, command, run, output->console());
+  return output->finish(status, base.messages, command.stamp);
 }
 
 ExitStatus print_text(const std::string& text) {

@@ -12,6 +12,7 @@
 #include "app/process/credentials.h"
 #include "app/process/process_setup.h"
 #include "app/session/command_sign_in.h"
+#include "app/settings/settings.h"
 #include "client/korvani_client.h"
 #include "terminal/console.h"
 #include "terminal/terminal_caps.h"
@@ -26,8 +27,19 @@ enum class Stream { output, messages };
 // What a console on `stream` may do, from the terminal's abilities.
 ConsoleOptions console_options(const TerminalCaps& caps, Stream stream);
 
-// The credentials of the environment and of .env, with the notes about .env on `messages`.
-GivenCredentials read_credentials(Console& messages);
+// What a run reads once, before anything else: the terminal's abilities, the console for
+// messages on standard error, and the settings.
+struct RunBase {
+  const TerminalCaps& caps;
+  Console& messages;
+  const Settings& settings;
+};
+
+// `run` with the settings of the account `account` names (--account; none for the one the
+// environment or the settings file chooses); a settings file or account that cannot be used
+// is said in one red line on standard error: usage, nothing sent.
+ExitStatus run_configured(const std::optional<std::string>& account,
+                          const std::function<ExitStatus(const RunBase&)>& run);
 
 // A TZ the C library cannot read silently counts every day in UTC: said before any date.
 void note_unknown_tz(Console& messages);
@@ -41,17 +53,17 @@ struct ScriptCommand {
   bool pageable = false;  // a result for reading (a table): through the pager when it is tall
 };
 
-// How a command for scripts runs, once the credentials at hand and the service's settings
-// are read and the transport is made: its result alone on io.output, every message on
+// How a command for scripts runs, once the service's settings are read and the transport is
+// made: its result alone on io.output, every message on
 // io.messages.
 using ScriptRun = std::function<ExitStatus(const GivenCredentials&, Transport&, ClientSettings,
                                            const CommandStreams&)>;
 
 // A command for scripts with its result where `command` says (CommandOutput, checked before
-// anything is sent), which with the run's status decides the program's; the credentials at
-// hand and the service's settings are read first, and the one transport of the run made.
-ExitStatus run_script_command(const StandardStreams& streams, const ScriptCommand& command,
-                              const ScriptRun& run);
+// anything is sent), which with the run's status decides the program's; the service's
+// settings are read first, and the one transport of the run made.
+ExitStatus run_script_command(const RunBase& base, const StandardStreams& streams,
+                              const ScriptCommand& command, const ScriptRun& run);
 
 // `text` as it is on standard output: ok, or as output_status says.
 ExitStatus print_text(const std::string& text);

@@ -135,6 +135,10 @@ std::string bash_command_case(const CommandSpec& command) {
              "                compopt -o filenames 2>/dev/null\n"
              "                mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
              "                return ;;\n";
+    } else if (option->kind == ValueKind::listed) {
+      out += label + "                mapfile -t COMPREPLY < <(compgen -W \"$(korvani " +
+             std::string(option->listed_by) + " 2>/dev/null)\" -- \"$cur\")\n" +
+             "                return ;;\n";
     } else if (option->kind == ValueKind::text) {
       for (const auto& form : forms(*option)) texts.push_back(form);
     }
@@ -222,6 +226,9 @@ std::string zsh_option(const OptionSpec& option, const CommandSpec& command) {
     argument += ":" + std::string(option.value_name) + ":" + zsh_words(words_of(option, command));
   } else if (option.kind == ValueKind::file) {
     argument += ":" + std::string(option.value_name) + ":_files";
+  } else if (option.kind == ValueKind::listed) {
+    argument += ":" + std::string(option.value_name) + ":{compadd -- ${(f)\"$(korvani " +
+                std::string(option.listed_by) + " 2>/dev/null)\"}}";
   } else if (option.kind == ValueKind::text) {
     argument += ":" + std::string(option.value_name) + ":";
   }
@@ -313,6 +320,8 @@ std::string fish_option(const CommandSpec& command, const OptionSpec& option,
     out += " -x -a " + fish_quoted("(" + name + ")");
   } else if (option.kind == ValueKind::file) {
     out += " -r -F";
+  } else if (option.kind == ValueKind::listed) {
+    out += " -x -a " + fish_quoted("(korvani " + std::string(option.listed_by) + " 2>/dev/null)");
   } else if (option.kind == ValueKind::text) {
     out += " -x";
     summary += " (" + std::string(option.value_name) + ")";

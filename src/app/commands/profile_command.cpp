@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/command_line/option_values.h"
 #include "app/commands/command_run.h"
 #include "app/commands/shown_profile.h"
 #include "terminal/json_printer.h"
@@ -34,13 +35,16 @@ ExitStatus run_profile_command(bool password_stdin, const GivenCredentials& give
 }
 
 Result<CommandRun> profile_run(const RawOptions& raw) {
-  return [password_stdin = raw.flag("--password-stdin")](const StandardStreams& streams) {
-    return run_script_command(
-        streams, {.what = "the profile", .shows_dates = false, .output_file = std::nullopt},
-        [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
-            const CommandStreams& io) {
-          return run_profile_command(password_stdin, given, transport, std::move(settings), io);
-        });
+  return [password_stdin = raw.flag("--password-stdin"),
+          account = account_option(raw)](const StandardStreams& streams) {
+    return run_configured(account, [&](const RunBase& base) {
+      return run_script_command(
+          base, streams, {.what = "the profile", .shows_dates = false, .output_file = std::nullopt},
+          [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
+              const CommandStreams& io) {
+            return run_profile_command(password_stdin, given, transport, std::move(settings), io);
+          });
+    });
   };
 }
 

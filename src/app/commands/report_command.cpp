@@ -8,6 +8,7 @@
 #include "app/commands/report_command_output.h"
 #include "app/process/named_descriptor.h"
 #include "app/process/time_zone.h"
+#include "app/settings/file_defaults.h"
 
 namespace korvani {
 namespace {
@@ -32,12 +33,18 @@ std::string no_calendar(const std::string& file) {
 }
 
 // --expect and --workdays, none without --expect.
-Result<std::optional<Contract>> read_contract(const RawOptions& raw) {
+Result<std::optional<Contract>> read_contract(const RawOptions& raw, bool expect_may_follow) {
   const std::string* hours = raw.value("--expect");
   const std::string* workdays = raw.value("--workdays");
   if (hours == nullptr) {
     if (workdays == nullptr) return std::nullopt;
-    return failure("--workdays goes with --expect: it says which days the hours are expected on.");
+    if (!expect_may_follow) {
+      return failure(
+          "--workdays goes with --expect (or the settings file's expect): it says which days "
+          "the hours are expected on.");
+    }
+    if (const auto days = parse_workdays(*workdays); !days) return failure(days.error());
+    return std::nullopt;
   }
   Contract contract;
   const auto expected = parse_expect(*hours);
@@ -51,9 +58,32 @@ Result<std::optional<Contract>> read_contract(const RawOptions& raw) {
   return contract;
 }
 
+// The report as `asked`, with the settings of `base`.
+ExitStatus run_report(const Result<ReportCommandOptions>& asked, const RunBase& base,
+                      const StandardStreams& streams) {
+  if (!asked) return usage_error(asked.error(), Command::report);
+  const ReportCommandOptions& options = *asked;
+  // A month or year still to come is refused before anything is asked or sent.
+  if (auto now = check_not_future(options.period, local_now()); !now) {
+    return usage_error(now.error(), Command::report);
+  }
+  return run_script_command(
+      base, streams,
+      {.what = "the report",
+       .shows_dates = true,
+       .output_file = options.output,
+       .pageable =
+           (options.format == ReportFormat::table || options.format == ReportFormat::chart) &&
+           !options.no_pager},
+      [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
+          const CommandStreams& io) {
+        return run_report_command(options, given, transport, std::move(settings), io, local_now);
+      });
+}
+
 }  // namespace
 
-Result<ReportCommandOptions> report_options(const RawOptions& raw) {
+Result<ReportCommandOptions> report_options(const RawOptions& raw, bool expect_may_follow) {
   ReportCommandOptions report;
   report.password_stdin = raw.flag("--password-stdin");
   report.no_pager = raw.flag("--no-pager");
@@ -71,7 +101,7 @@ Result<ReportCommandOptions> report_options(const RawOptions& raw) {
   auto output = read_output_file(raw);
   if (!output) return failure(output.error());
   report.hours = *hours;
-  auto contract = read_contract(raw);
+  auto contract = read_contract(raw, expect_may_follow);
   if (!contract) return failure(contract.error());
   report.expect = *contract;
   report.format = format->value_or(report.format);
@@ -86,25 +116,13 @@ Result<ReportCommandOptions> report_options(const RawOptions& raw) {
 }
 
 Result<CommandRun> report_run(const RawOptions& raw) {
-  auto options = report_options(raw);
-  if (!options) return failure(options.error());
-  return [options = std::move(*options)](const StandardStreams& streams) {
-    // A month or year still to come is refused before anything is asked or sent.
-    if (auto now = check_not_future(options.period, local_now()); !now) {
-      return usage_error(now.error(), Command::report);
-    }
-    return run_script_command(
-        streams,
-        {.what = "the report",
-         .shows_dates = true,
-         .output_file = options.output,
-         .pageable =
-             (options.format == ReportFormat::table || options.format == ReportFormat::chart) &&
-             !options.no_pager},
-        [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
-            const CommandStreams& io) {
-          return run_report_command(options, given, transport, std::move(settings), io, local_now);
-        });
+  // What the command line asks is checked before the settings are read.
+  if (auto options = report_options(raw, true); !options) return failure(options.error());
+  return [raw](const StandardStreams& streams) {
+    return run_configured(account_option(raw), [&](const RunBase& base) {
+      return run_report(report_options(with_file_defaults(raw, Command::report, base.settings)),
+                        base, streams);
+    });
   };
 }
 

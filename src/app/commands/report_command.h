@@ -39,11 +39,13 @@ struct ReportCommandOptions {
 // .csv or .json (any case) chooses that format, and an explicit --format that differs from it, or
 // .ics, is refused. A chart written anywhere but standard output is drawn in '#'
 // (report_command_output.h). --expect is read by parse_expect and --workdays by parse_workdays;
-// --workdays alone is refused, as it would change nothing.
-Result<ReportCommandOptions> report_options(const RawOptions& raw);
+// --workdays alone is refused, as it would change nothing, unless `expect_may_follow` (the
+// settings file is still to be read).
+Result<ReportCommandOptions> report_options(const RawOptions& raw, bool expect_may_follow = false);
 
-// The report as its command line asks (report_options), run with its result where --output
-// says; a month or year still to come is refused before anything is asked or sent.
+// The report as its command line asks (report_options) and, for what it leaves out, the
+// settings file (with_file_defaults), run with its result where --output says; a month or
+// year still to come is refused before anything is asked or sent.
 Result<CommandRun> report_run(const RawOptions& raw);
 
 using ReportStreams = CommandStreams;

@@ -8,6 +8,7 @@
 #include "app/commands/command_run.h"
 #include "app/commands/shifts_command_output.h"
 #include "app/process/time_zone.h"
+#include "app/settings/file_defaults.h"
 
 namespace korvani {
 namespace {
@@ -25,6 +26,27 @@ constexpr Named<RowOrder> kOrders[] = {{"oldest", RowOrder::oldest_first},
 
 // Every data extension is a format of the list: never called.
 std::string no_such_form(const std::string& file) { return "No format for " + file; }
+
+// The shift list as `asked`, with the settings of `base`.
+ExitStatus run_shifts(const Result<ShiftsCommandOptions>& asked, const RunBase& base,
+                      const StandardStreams& streams) {
+  if (!asked) return usage_error(asked.error(), Command::shifts);
+  const ShiftsCommandOptions& options = *asked;
+  // A calendar's DTSTAMP lines change on every run: alone, they are no reason to replace
+  // the file, which a synced folder would then upload every hour.
+  const std::string_view stamp = options.format == ShiftsFormat::ics ? "DTSTAMP" : "";
+  return run_script_command(
+      base, streams,
+      {.what = "the shift list",
+       .shows_dates = true,
+       .output_file = options.output,
+       .stamp = stamp,
+       .pageable = options.format == ShiftsFormat::table && !options.no_pager},
+      [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
+          const CommandStreams& io) {
+        return run_shifts_command(options, given, transport, std::move(settings), io, local_now);
+      });
+}
 
 }  // namespace
 
@@ -60,23 +82,13 @@ Result<ShiftsCommandOptions> shifts_options(const RawOptions& raw) {
 }
 
 Result<CommandRun> shifts_run(const RawOptions& raw) {
-  auto options = shifts_options(raw);
-  if (!options) return failure(options.error());
-  return [options = std::move(*options)](const StandardStreams& streams) {
-    // A calendar's DTSTAMP lines change on every run: alone, they are no reason to replace
-    // the file, which a synced folder would then upload every hour.
-    const std::string_view stamp = options.format == ShiftsFormat::ics ? "DTSTAMP" : "";
-    return run_script_command(
-        streams,
-        {.what = "the shift list",
-         .shows_dates = true,
-         .output_file = options.output,
-         .stamp = stamp,
-         .pageable = options.format == ShiftsFormat::table && !options.no_pager},
-        [&](const GivenCredentials& given, Transport& transport, ClientSettings settings,
-            const CommandStreams& io) {
-          return run_shifts_command(options, given, transport, std::move(settings), io, local_now);
-        });
+  // What the command line asks is checked before the settings are read.
+  if (auto options = shifts_options(raw); !options) return failure(options.error());
+  return [raw](const StandardStreams& streams) {
+    return run_configured(account_option(raw), [&](const RunBase& base) {
+      return run_shifts(shifts_options(with_file_defaults(raw, Command::shifts, base.settings)),
+                        base, streams);
+    });
   };
 }
 

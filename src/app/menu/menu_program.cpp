@@ -19,8 +19,9 @@ std::optional<std::string> credential(const std::optional<std::string>& given, A
 // The password at hand, else the password command's, if it gives one.
 std::optional<std::string> password_at_hand(const GivenCredentials& given, Console& console) {
   if (given.password || !given.password_command) return given.password;
-  Result<std::string> result = run_password_command(
-      *given.password_command, password_command_limit(), CommandTerminal::lent_in_foreground);
+  Result<std::string> result =
+      run_password_command(*given.password_command, given.password_command_name,
+                           password_command_limit(), CommandTerminal::lent_in_foreground);
   if (!result) {
     console.print({{"korvani: " + result.error(), Style::red}});
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/command_line/option_values.h"
 #include "app/commands/command_output.h"
 #include "app/commands/command_run.h"
 #include "app/menu/menu_program.h"
@@ -19,17 +20,16 @@
 namespace korvani {
 namespace {
 
-ExitStatus run_interactive(bool no_pager) {
-  const TerminalCaps caps = detect_terminal(terminal_environment());
-  Console errors(stderr, console_options(caps, Stream::messages));
-  note_unknown_tz(errors);
-  const GivenCredentials given = read_credentials(errors);
+ExitStatus run_interactive(const RunBase& base, bool no_pager) {
+  const TerminalCaps& caps = base.caps;
+  note_unknown_tz(base.messages);
   Console console(stdout, console_options(caps, Stream::output));
-  auto settings = service_settings();
+  auto settings = service_settings(base.settings);
   if (!settings) {
     console.print({{settings.error(), Style::red}});
     return ExitStatus::usage;
   }
+  const GivenCredentials given = given_credentials(base.settings);
   // The one transport of the run, handed down to every request the menu makes.
   CurlTransport transport(std::move(settings->http));
   ServiceSession service(transport, std::move(settings->client), console);
@@ -46,9 +46,11 @@ ExitStatus run_interactive(bool no_pager) {
 }  // namespace
 
 Result<CommandRun> menu_run(const RawOptions& raw) {
-  return [no_pager = raw.flag("--no-pager")](const StandardStreams&) {
-    return run_interactive(no_pager);
-  };
+  return
+      [no_pager = raw.flag("--no-pager"), account = account_option(raw)](const StandardStreams&) {
+        return run_configured(account,
+                              [&](const RunBase& base) { return run_interactive(base, no_pager); });
+      };
 }
 
 }  // namespace korvani

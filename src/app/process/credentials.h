@@ -4,20 +4,21 @@
 #include <optional>
 #include <string>
 
-#include "app/process/env_file.h"
-
 namespace korvani {
+
+struct Settings;
 
 struct GivenCredentials {
   std::optional<std::string> email;
   std::optional<std::string> password;
-  // Runs to give the password when none is set; from the real environment only, since a
-  // command from a downloaded folder's .env would run code the user never chose.
+  // Runs to give the password when none is set; from the environment or the settings file
+  // only, since a command from a downloaded folder's .env would run code the user never chose.
   std::optional<std::string> password_command;
+  // Where it was set, for its failures: the variable, or the key and its place in the file.
+  std::string password_command_name = "KORVANI_PASSWORD_COMMAND";
 };
 
-// KORVANI_EMAIL and KORVANI_PASSWORD, each from the environment when filled there, else from
-// `file`; KORVANI_PASSWORD_COMMAND from the environment.
-GivenCredentials given_credentials(const EnvFile& file);
+// The e-mail, the password and the password command of `settings`.
+GivenCredentials given_credentials(const Settings& settings);
 
 }  // namespace korvani

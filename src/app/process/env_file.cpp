@@ -1,9 +1,12 @@
 #include "app/process/env_file.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/process/regular_file.h"
 #include "util/text.h"
@@ -133,14 +136,26 @@ EnvFile env_file_from_text(std::string_view text) {
 }
 
 EnvFile read_env_file(const char* path) {
-  Result<std::optional<std::string>> read = read_regular_file(path, kMaxEnvFileBytes);
+  Result<std::optional<OwnedText>> read = read_owned_file(path, kMaxEnvFileBytes);
   if (!read) {
     EnvFile skipped;
     skipped.readable = failure(std::move(read.error()));
     return skipped;
   }
   if (!*read) return {};  // no .env: nothing to say
-  return env_file_from_text(**read);
+  EnvFile file = env_file_from_text((*read)->text);
+  file.others_may_read = ((*read)->mode & (S_IRGRP | S_IROTH)) != 0;
+  file.path = path;
+  return file;
+}
+
+std::optional<std::string> env_file_exposure(const EnvFile& file) {
+  if (!file.password || !file.others_may_read) return std::nullopt;
+  // Named whole: a line in a mail from cron does not say which folder the job ran in.
+  std::error_code error;
+  const auto absolute = std::filesystem::absolute(file.path, error);
+  const std::string path = error ? file.path : absolute.string();
+  return "korvani: " + path + " holds the password and others may read it; run: chmod 600 " + path;
 }
 
 std::vector<std::string> env_file_notes(const EnvFile& file) {
@@ -150,7 +165,8 @@ std::vector<std::string> env_file_notes(const EnvFile& file) {
     std::string keys;
     for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : ", ") + key;
     notes.push_back("korvani: Ignored in .env: " + keys +
-                    " (only KORVANI_EMAIL and KORVANI_PASSWORD are read there)");
+                    " (only KORVANI_EMAIL and KORVANI_PASSWORD are read there; other settings "
+                    "belong in the settings file: korvani help config)");
   }
   if (!file.unread_lines.empty()) {
     notes.push_back("korvani: " + line_numbers(file.unread_lines) + " of .env could not be read");

@@ -32,6 +32,8 @@ struct EnvFile {
   std::vector<std::string> ignored;       // every other key, once each, in the file's order
   std::vector<std::size_t> unread_lines;  // lines that are no assignment, numbered from 1
   Result<void> readable{};                // whether it was read (or is absent), else why not
+  bool others_may_read = false;           // group or others may read the file
+  std::string path;                       // as it was read
 };
 
 // What the assignments of `text` give (the last of a repeated key wins).
@@ -40,6 +42,10 @@ EnvFile env_file_from_text(std::string_view text);
 // Reads `path` only when it is a regular file (after links) of at most kMaxEnvFileBytes;
 // a FIFO or a device is neither waited on nor read. A missing file gives an empty EnvFile.
 EnvFile read_env_file(const char* path);
+
+// The line to show, in yellow, when `file` holds the password and others may read it: it
+// names the file by its absolute path and what to run. None otherwise.
+std::optional<std::string> env_file_exposure(const EnvFile& file);
 
 // The dim notes to show about `file` on standard error: the keys it ignored (never their
 // values), the lines it could not read (by number, never their text), or why it was skipped.

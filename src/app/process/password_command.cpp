@@ -32,8 +32,8 @@ using SteadyClock = std::chrono::steady_clock;
 // this long: something the command left running may hold the output open and never write.
 constexpr std::chrono::milliseconds kQuietAfterEnd{500};
 
-std::unexpected<std::string> failed(const std::string& why) {
-  return failure("KORVANI_PASSWORD_COMMAND failed: " + why);
+std::unexpected<std::string> failed(std::string_view name, const std::string& why) {
+  return failure(std::string(name) + " failed: " + why);
 }
 
 int ms_until(SteadyClock::time_point deadline) {
@@ -174,10 +174,10 @@ void pass_on_keyboard_signal(int status) {
 
 }  // namespace
 
-Result<std::string> run_password_command(const std::string& command,
+Result<std::string> run_password_command(const std::string& command, std::string_view name,
                                          std::chrono::milliseconds limit, CommandTerminal use) {
   int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return failed("cannot start it");
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return failed(name, "cannot start it");
   std::optional<LentTerminal> terminal;
   if (use == CommandTerminal::lent_in_foreground) terminal.emplace();
   const int tty = terminal ? terminal->fd() : -1;
@@ -186,7 +186,7 @@ Result<std::string> run_password_command(const std::string& command,
   close(pipe_fds[1]);
   if (pid < 0) {
     close(pipe_fds[0]);
-    return failed("cannot start it");
+    return failed(name, "cannot start it");
   }
   running.started(pid);
   const auto deadline = SteadyClock::now() + limit;
@@ -196,7 +196,7 @@ Result<std::string> run_password_command(const std::string& command,
   if (!status) {
     end_child_tree(pid);
     return failed(
-        fmt::format("no answer within {:g} s", static_cast<double>(limit.count()) / 1000));
+        name, fmt::format("no answer within {:g} s", static_cast<double>(limit.count()) / 1000));
   }
   running.ended();
   waitpid(pid, nullptr, 0);
@@ -204,9 +204,9 @@ Result<std::string> run_password_command(const std::string& command,
     terminal->give_back();
     pass_on_keyboard_signal(*status);
   }
-  if (*status != 0) return failed(status_words(*status));
+  if (*status != 0) return failed(name, status_words(*status));
   PasswordLine password = line.result();
-  if (!password) return failed(password_fault_words(password.error(), "in its output"));
+  if (!password) return failed(name, password_fault_words(password.error(), "in its output"));
   return std::move(*password);
 }
 

@@ -23,10 +23,10 @@ enum class CommandTerminal {
 // input (PasswordLineReader): the first line, read up to its LF, or once the command has ended,
 // to the output's end or a pause of half a second. Refused when it exits with another status
 // than 0 (127 reads "command not found"), runs past `limit`, or gives no password, with
-// "KORVANI_PASSWORD_COMMAND failed: {why}" (password_fault_words). Past its limit, or when a
-// signal ends the program meanwhile, it is killed with whatever it started, also what left its
-// group. What it prints is shown nowhere.
-Result<std::string> run_password_command(const std::string& command,
+// "{name} failed: {why}", `name` saying where the command was set (password_fault_words). Past its
+// limit, or when a signal ends the program meanwhile, it is killed with whatever it started, also
+// what left its group. What it prints is shown nowhere.
+Result<std::string> run_password_command(const std::string& command, std::string_view name,
                                          std::chrono::milliseconds limit, CommandTerminal use);
 
 // The time a password command is given: 60 s, scaled like the other time-outs.

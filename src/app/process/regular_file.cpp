@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace korvani {
 namespace {
@@ -27,26 +28,33 @@ class OpenFile {
   int fd_;
 };
 
-// The size of `fd` when it is a regular file.
-Result<off_t> regular_size(int fd) {
+// What `fd` is when it is a regular file.
+Result<struct stat> regular_status(int fd) {
   struct stat info {};
   if (fstat(fd, &info) != 0) return failure(std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return failure("not a regular file");
-  return info.st_size;
+  return info;
 }
 
 }  // namespace
 
 Result<std::optional<std::string>> read_regular_file(const char* path, std::size_t max_bytes) {
+  auto read = read_owned_file(path, max_bytes);
+  if (!read) return failure(std::move(read.error()));
+  if (!*read) return std::nullopt;
+  return std::move((*read)->text);
+}
+
+Result<std::optional<OwnedText>> read_owned_file(const char* path, std::size_t max_bytes) {
   OpenFile file(path);
   if (file.fd() < 0) {
     if (errno == ENOENT) return std::nullopt;
     return failure(std::strerror(errno));
   }
-  const Result<off_t> size = regular_size(file.fd());
-  if (!size) return failure(size.error());
+  const Result<struct stat> status = regular_status(file.fd());
+  if (!status) return failure(status.error());
   const std::string too_large = "larger than " + std::to_string(max_bytes / 1024) + " KiB";
-  if (static_cast<std::size_t>(*size) > max_bytes) return failure(too_large);
+  if (static_cast<std::size_t>(status->st_size) > max_bytes) return failure(too_large);
   // Read one byte past the limit, so that a file that grew since fstat is caught too.
   std::string text(max_bytes + 1, '\0');
   std::size_t used = 0;
@@ -59,14 +67,14 @@ Result<std::optional<std::string>> read_regular_file(const char* path, std::size
   }
   if (used > max_bytes) return failure(too_large);
   text.resize(used);
-  return text;
+  return OwnedText{std::move(text), status->st_uid, status->st_mode};
 }
 
 Result<void> check_regular_file(const char* path) {
   OpenFile file(path);
   if (file.fd() < 0) return failure(std::strerror(errno));
-  const Result<off_t> size = regular_size(file.fd());
-  if (!size) return failure(size.error());
+  const Result<struct stat> status = regular_status(file.fd());
+  if (!status) return failure(status.error());
   return {};
 }
 

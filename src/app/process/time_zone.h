@@ -27,6 +27,9 @@ bool tz_is_known(const std::string& tz, const std::filesystem::path& zoneinfo);
 // every date in UTC; none otherwise.
 std::optional<std::string> unknown_tz_note();
 
+// TZDIR when set and not empty, else /usr/share/zoneinfo: where the C library reads zones.
+std::filesystem::path zoneinfo_folder();
+
 // zone_name for this process: TZ, /etc/localtime, /etc/timezone and TZDIR.
 std::string local_zone_name();
 

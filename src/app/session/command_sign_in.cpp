@@ -55,20 +55,21 @@ CredentialsResult with_password_from_input(std::string email, const CommandStrea
   return Credentials{std::move(email), std::move(*password)};
 }
 
-// From the environment or .env, the password from standard input when asked, else from the
-// password command when there is none.
+// From the environment, .env or the settings file, the password from standard input when asked,
+// else from the password command when there is none.
 CredentialsResult command_credentials(const GivenCredentials& given, bool password_stdin,
                                       const CommandStreams& io, std::string_view command) {
   const bool password_found = password_stdin || given.password || given.password_command;
   const std::string missing = missing_variables(!given.email, !password_found);
   if (!missing.empty()) {
-    return usage_error(missing + " not set (environment or .env); " + std::string(command) +
-                       " does not ask.");
+    return usage_error(missing + " not set (environment, .env or the settings file); " +
+                       std::string(command) + " does not ask.");
   }
   if (password_stdin) return with_password_from_input(*given.email, io);
   if (given.password) return Credentials{*given.email, *given.password};
-  Result<std::string> password = run_password_command(
-      *given.password_command, password_command_limit(), CommandTerminal::lent_in_foreground);
+  Result<std::string> password =
+      run_password_command(*given.password_command, given.password_command_name,
+                           password_command_limit(), CommandTerminal::lent_in_foreground);
   if (!password) return source_failed(std::move(password.error()));
   return Credentials{*given.email, std::move(*password)};
 }

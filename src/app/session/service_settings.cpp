@@ -8,11 +8,12 @@
 
 namespace korvani {
 
-Result<ServiceSettings> service_settings() {
+Result<ServiceSettings> service_settings(const Settings& given) {
   ServiceSettings settings;
-  if (auto url = filled_env("KORVANI_BASE_URL")) {
-    Result<std::string> checked = check_base_url(*url);
-    if (!checked) return failure("korvani: KORVANI_BASE_URL: " + checked.error());
+  if (const Sourced& url = given[SettingKey::base_url]; url.value) {
+    // The file's value was checked as it was read; the variable's is checked here.
+    Result<std::string> checked = check_base_url(*url.value);
+    if (!checked) return failure("korvani: " + url.where + ": " + checked.error());
     settings.client.base_url = std::move(*checked);
   }
   if (auto ca = filled_env("SSL_CERT_FILE")) {

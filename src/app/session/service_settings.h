@@ -1,6 +1,7 @@
 #pragma once
-// Where the service is and whom to trust, from the environment.
+// Where the service is and whom to trust, from the settings and the environment.
 
+#include "app/settings/settings.h"
 #include "client/curl_transport.h"
 #include "client/korvani_client.h"
 #include "util/result.h"
@@ -14,8 +15,8 @@ struct ServiceSettings {
   HttpSettings http;
 };
 
-// KORVANI_BASE_URL, SSL_CERT_FILE and the test knobs; when one of them cannot be used, a
-// line that names the variable and what is wrong.
-Result<ServiceSettings> service_settings();
+// The base URL of `settings`, SSL_CERT_FILE and the test knobs; when one of them cannot be
+// used, a line that names the variable and what is wrong.
+Result<ServiceSettings> service_settings(const Settings& settings);
 
 }  // namespace korvani

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/commands/report_command.h"
 #include "app/commands/shifts_command.h"
 #include "support/captured_console.h"
@@ -17,7 +19,7 @@ using namespace std::chrono;
 // The options `command` reads from a line that parse_command_line takes.
 template <typename Options>
 Options options_of(const std::vector<std::string_view>& args,
-                   Result<Options> (*read)(const RawOptions&)) {
+                   const std::function<Result<Options>(const RawOptions&)>& read) {
   const auto raw = read_options(std::span(args).subspan(1), command_named(args[0])->id);
   EXPECT_TRUE(raw.has_value());
   const auto options = read(*raw);
@@ -25,10 +27,11 @@ Options options_of(const std::vector<std::string_view>& args,
   return options.value_or(Options{});
 }
 ReportCommandOptions report_of(const std::vector<std::string_view>& args) {
-  return options_of(args, report_options);
+  return options_of<ReportCommandOptions>(
+      args, [](const RawOptions& raw) { return report_options(raw); });
 }
 ShiftsCommandOptions shifts_of(const std::vector<std::string_view>& args) {
-  return options_of(args, shifts_options);
+  return options_of<ShiftsCommandOptions>(args, shifts_options);
 }
 
 struct Line {
@@ -230,6 +233,27 @@ TEST(CommandLine, NoArgumentsIsTheInteractiveProgramAndHelpWinsAnywhere) {
       {.args = {"shifts", "--period", "x", "--help"}, .command = Command::shifts, .ask = Ask::help},
       {.args = {"shifts", "-V"}, .command = Command::shifts, .ask = Ask::version},
       {.args = {"help", "shifts"}, .command = Command::shifts, .ask = Ask::help},
+      // --account before the command is the command's own, as --no-pager is.
+      {.args = {"--account", "work"}, .command = Command::menu, .ask = Ask::run},
+      {.args = {"--account=work", "--no-pager"}, .command = Command::menu, .ask = Ask::run},
+      {.args = {"--account", "work", "report"}, .command = Command::report, .ask = Ask::run},
+      {.args = {"--account=work", "shifts", "-p", "next-7"},
+       .command = Command::shifts,
+       .ask = Ask::run},
+      {.args = {"profile", "--account", "work"}, .command = Command::profile, .ask = Ask::run},
+      {.args = {"config", "--account", "work"}, .command = Command::config, .ask = Ask::run},
+      {.args = {"config", "--path"}, .command = Command::config, .ask = Ask::run},
+      {.args = {"help", "config"}, .command = Command::config, .ask = Ask::help},
+      {.args = {"--account", "w", "--no-pager", "config"},
+       .command = Command::config,
+       .ask = Ask::run},
+      {.args = {"--no-pager", "--account", "w", "report"},
+       .command = Command::report,
+       .ask = Ask::run},
+      {.args = {"--account", "w", "help"}, .command = Command::menu, .ask = Ask::help},
+      {.args = {"--account", "w", "completion", "bash"},
+       .command = Command::completion,
+       .ask = Ask::run},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse_command_line(c.args);
@@ -558,6 +582,24 @@ TEST(CommandLine, APresetIsFixedAgainstTheClockLikeTheMenu) {
   const Period period = resolve_period(report_of({"report", "--period", "last-30"}).period, now);
   EXPECT_EQ(period.end, now);
   EXPECT_EQ(period.start, make_local(year(2026) / 2 / 13, hours(10), minutes(30)));
+}
+
+TEST(CommandLine, AnAccountNeedsItsNameAndConfigShowsOneThingAtATime) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  for (const Case& c : {
+           Case{{"--account"}, "--account needs a value."},
+           Case{{"completion", "bash", "--account", "w"}, "Unknown option: --account"},
+           Case{{"config", "--path", "--accounts"}, "Give one of --path and --accounts."},
+           Case{{"report", "--path"}, "Unknown option: --path"},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const ParsedCommandLine parsed = parse_command_line(c.args);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_THAT(parsed.error(), ::testing::StartsWith(c.error));
+  }
 }
 
 TEST(CommandLine, ProfileTakesOnlyThePasswordFromStandardInput) {

@@ -1,5 +1,6 @@
 #include "app/process/env_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,13 +9,14 @@
 #include <fstream>
 #include <string>
 
-#include "app/process/credentials.h"
 #include "support/messages.h"
 
 namespace korvani {
 namespace {
 
 using namespace test::message;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 TEST(EnvFile, ParsesTheUsualShapesAndNumbersTheRest) {
@@ -131,12 +133,30 @@ TEST(EnvFile, NothingOfItEntersTheEnvironment) {
   EXPECT_EQ(file.email, "file@example.test");
   EXPECT_EQ(std::getenv("KORVANI_T_NEW"), nullptr);
   EXPECT_EQ(std::getenv("KORVANI_EMAIL"), nullptr);
-  // Variables already set win over the file.
-  setenv("KORVANI_EMAIL", "env@example.test", 1);
-  EXPECT_EQ(given_credentials(file).email, "env@example.test");
-  setenv("KORVANI_EMAIL", "", 1);  // empty counts as unset
-  EXPECT_EQ(given_credentials(file).email, "file@example.test");
-  unsetenv("KORVANI_EMAIL");
+}
+
+// A password others may read is named with what to run; an e-mail alone is no secret.
+TEST(EnvFile, APasswordOthersMayReadIsNamed) {
+  const std::string path = ::testing::TempDir() + "korvani_env_exposed.env";
+  struct Case {
+    std::string text;
+    mode_t mode;
+    bool named;
+  };
+  for (const Case& c : {Case{"KORVANI_PASSWORD=hunter2\n", 0644, true},
+                        Case{"KORVANI_PASSWORD=hunter2\n", 0640, true},
+                        Case{"KORVANI_PASSWORD=hunter2\n", 0600, false},
+                        Case{"KORVANI_EMAIL=a@example.test\n", 0644, false}}) {
+    std::ofstream(path, std::ios::trunc) << c.text;
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    const auto line = env_file_exposure(read_env_file(path.c_str()));
+    EXPECT_EQ(line.has_value(), c.named) << c.text << std::oct << c.mode;
+    if (line) {
+      EXPECT_EQ(*line, "korvani: " + path + " holds the password and others may read it; run: " +
+                           "chmod 600 " + path);
+      EXPECT_THAT(*line, Not(HasSubstr("hunter2")));
+    }
+  }
 }
 
 TEST(EnvFile, OnlyASmallRegularFileIsRead) {

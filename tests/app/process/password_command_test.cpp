@@ -56,8 +56,8 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyThereIsNone) {
       {"exit 126", nullptr, password_command_failed("exit status 126")},
   };
   for (const auto& c : cases) {
-    const Result<std::string> result =
-        run_password_command(c.command, std::chrono::seconds(5), CommandTerminal::none);
+    const Result<std::string> result = run_password_command(
+        c.command, "KORVANI_PASSWORD_COMMAND", std::chrono::seconds(5), CommandTerminal::none);
     if (c.password != nullptr) {
       ASSERT_TRUE(result.has_value()) << c.command << ": " << result.error();
       EXPECT_EQ(*result, c.password) << c.command;
@@ -81,9 +81,9 @@ TEST(PasswordCommand, IsNotHeldUpByWhatItLeftRunningWithItsOutputOpen) {
     SCOPED_TRACE(c.print);
     const std::string pid_file = folder + "helper";
     const auto started = std::chrono::steady_clock::now();
-    const Result<std::string> result =
-        run_password_command(std::string(c.print) + "; sleep 30 & echo $! >" + pid_file,
-                             std::chrono::seconds(30), CommandTerminal::none);
+    const Result<std::string> result = run_password_command(
+        std::string(c.print) + "; sleep 30 & echo $! >" + pid_file, "KORVANI_PASSWORD_COMMAND",
+        std::chrono::seconds(30), CommandTerminal::none);
     const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_TRUE(result.has_value()) << result.error();
     EXPECT_EQ(*result, c.password);
@@ -115,8 +115,8 @@ TEST(PasswordCommand, ACommandPastItsTimeIsKilledWithAllItStarted) {
                               "; exec sleep 300\" & wait' &" + " while [ $(wc -l <" + pids +
                               ") -lt 3 ]; do sleep 0.01; done; sleep 30; echo pw";
   const auto started = std::chrono::steady_clock::now();
-  const Result<std::string> result =
-      run_password_command(command, std::chrono::milliseconds(500), CommandTerminal::none);
+  const Result<std::string> result = run_password_command(
+      command, "KORVANI_PASSWORD_COMMAND", std::chrono::milliseconds(500), CommandTerminal::none);
   const auto took = std::chrono::steady_clock::now() - started;
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error(), password_command_failed("no answer within 0.5 s"));
@@ -140,8 +140,9 @@ TEST(PasswordCommand, ItsErrorOutputIsShownAndItsPasswordIsNot) {
   ASSERT_GE(into, 0);
   dup2(into, STDERR_FILENO);
   close(into);
-  const Result<std::string> result = run_password_command(
-      "echo 'unlocking vault' >&2; echo pw-7", std::chrono::seconds(5), CommandTerminal::none);
+  const Result<std::string> result =
+      run_password_command("echo 'unlocking vault' >&2; echo pw-7", "KORVANI_PASSWORD_COMMAND",
+                           std::chrono::seconds(5), CommandTerminal::none);
   dup2(saved, STDERR_FILENO);
   close(saved);
   ASSERT_TRUE(result.has_value()) << result.error();
