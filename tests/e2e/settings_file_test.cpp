@@ -167,6 +167,16 @@ TEST_F(SettingsFileTest, ConfigNamesWhereEachSettingComesFromAndNeverThePassword
                     HasSubstr("base_url          " + work.base_url() + "  (" + file + ":7)\n")));
   EXPECT_EQ(run({"config", "--path"}).out, file + "\n");
   EXPECT_EQ(run({"config", "--accounts"}).out, "home\nwork\n");
+  // A refused file is named by its line, its own text shown harmless, for every way in.
+  std::ofstream(file, std::ios::trunc) << "\"\\u001b[31mX\" = 1\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"config", "--accounts"}, std::vector<std::string>{"config"},
+        std::vector<std::string>{"report"}}) {
+    const ProgramResult refused = run(args);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "korvani: " + file + ":1: unknown key '\\x1b[31mX'\n");
+    EXPECT_EQ(refused.out, "");
+  }
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ ExitStatus print_accounts() {
   if (!path) return ExitStatus::ok;
   const auto file = read_config_file(*path);
   if (!file) {
-    std::fprintf(stderr, "%s\n", file.error().c_str());
+    // The file's own text may be in the line: the console shows it harmless.
+    Console messages(stderr, ConsoleOptions{});
+    messages.print({{file.error()}});
     return ExitStatus::usage;
   }
   std::string names;
