@@ -21,7 +21,7 @@ namespace {
 // `run` with the service's settings, read first, and the one transport of the run.
 ExitStatus run_with_settings(const RunBase& base, const ScriptCommand& command,
                              const ScriptRun& run, Console& output) {
-  if (command.shows_dates) note_unknown_tz(base.messages);
+  if (command.shows_dates) note_unknown_tz(base);
   auto service = service_settings(base.settings);
   if (!service) {
     base.messages.print({{service.error(), Style::red}});
@@ -56,8 +56,9 @@ ExitStatus run_configured(const std::optional<std::string>& account,
   return run({caps, messages, *settings});
 }
 
-void note_unknown_tz(Console& messages) {
-  if (const auto note = unknown_tz_note()) messages.print({{*note, Style::yellow}});
+void note_unknown_tz(const RunBase& base) {
+  if (base.settings[SettingKey::time_zone].origin == Origin::file) return;
+  if (const auto note = unknown_tz_note()) base.messages.print({{*note, Style::yellow}});
 }
 
 ExitStatus run_script_command(const RunBase& base, const StandardStreams& streams,

@@ -41,8 +41,9 @@ struct RunBase {
 ExitStatus run_configured(const std::optional<std::string>& account,
                           const std::function<ExitStatus(const RunBase&)>& run);
 
-// A TZ the C library cannot read silently counts every day in UTC: said before any date.
-void note_unknown_tz(Console& messages);
+// A TZ the C library cannot read silently counts every day in UTC: said before any date. A
+// zone the settings file gave was checked as the file was read.
+void note_unknown_tz(const RunBase& base);
 
 // A command for scripts, beside how it runs.
 struct ScriptCommand {

@@ -22,7 +22,7 @@ namespace {
 
 ExitStatus run_interactive(const RunBase& base, bool no_pager) {
   const TerminalCaps& caps = base.caps;
-  note_unknown_tz(base.messages);
+  note_unknown_tz(base);
   Console console(stdout, console_options(caps, Stream::output));
   auto settings = service_settings(base.settings);
   if (!settings) {
