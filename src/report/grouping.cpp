@@ -22,6 +22,18 @@ std::string_view grouping_name(Grouping by) {
   return "day";
 }
 
+std::string_view grouped_hours_title(Grouping by) {
+  switch (by) {
+    case Grouping::week:
+      return "Worked Hours by Week";
+    case Grouping::month:
+      return "Worked Hours by Month";
+    case Grouping::day:
+      break;
+  }
+  return "Worked Hours by Day";
+}
+
 std::string iso_week_label(year_month_day date) {
   // The week belongs to the year of its Thursday.
   const sys_days thursday = monday_of(date) + days{3};

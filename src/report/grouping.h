@@ -21,6 +21,9 @@ enum class RowOrder { newest_first, oldest_first };
 // "day", "week" or "month".
 std::string_view grouping_name(Grouping by);
 
+// The title of hours grouped `by`: "Worked Hours by Day", "by Week", "by Month".
+std::string_view grouped_hours_title(Grouping by);
+
 // One line of a report: a day, or a week or month with its worked days counted.
 struct ReportRow {
   std::string label;    // "2026-02-14", "2026-W07" or "2026-02"

@@ -85,18 +85,6 @@ std::vector<Span> bar_line(const ChartRow& row, const Scale& scale, const Glyphs
   return line;
 }
 
-std::string chart_title(Grouping by) {
-  switch (by) {
-    case Grouping::week:
-      return "Worked Hours by Week";
-    case Grouping::month:
-      return "Worked Hours by Month";
-    case Grouping::day:
-      break;
-  }
-  return "Worked Hours by Day";
-}
-
 }  // namespace
 
 std::vector<std::vector<Span>> render_chart(const std::vector<ChartRow>& rows,
@@ -137,7 +125,7 @@ std::vector<std::vector<Span>> chart_report(const WorkDays& days, Grouping by, c
                                             const ReportCoverage& coverage,
                                             const PlannedShifts& planned, const ChartLayout& layout,
                                             RowOrder order, const ExpectedHours* expected) {
-  std::vector<std::vector<Span>> lines = {{{chart_title(by), Style::bold}}};
+  std::vector<std::vector<Span>> lines = {{{std::string(grouped_hours_title(by)), Style::bold}}};
   for (auto& line : render_chart(chart_rows(days, by, period, order, expected), layout)) {
     lines.push_back(std::move(line));
   }

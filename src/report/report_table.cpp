@@ -60,7 +60,7 @@ Table expected_days_table(const WorkDays& days, const Period& period, const Expe
 Table grouped_table(const WorkDays& days, Grouping by, const Period& period, RowOrder order,
                     const ExpectedHours* expected, const CellForm& form) {
   const bool weekly = by == Grouping::week;
-  Table table{.title = weekly ? "Worked Hours by Week" : "Worked Hours by Month",
+  Table table{.title = std::string(grouped_hours_title(by)),
               .header_style = Style::bold_magenta,
               .columns = {{weekly ? "Week" : "Month", Style::cyan, Align::left},
                           {"From", Style::plain, Align::left},
