@@ -14,6 +14,18 @@
 namespace korvani {
 namespace {
 
+// What a pty's other end received, up to the cursor shown again; the descriptor is closed.
+std::string read_until_cursor_shown(int master) {
+  std::string written;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+    written.append(buffer, static_cast<std::size_t>(n));
+    if (written.find("\x1b[?25h") != std::string::npos) break;
+  }
+  close(master);
+  return written;
+}
+
 using namespace test;
 
 TEST(Console, EscapesOnlyWithColourAndServerTextMadePrintable) {
@@ -77,13 +89,7 @@ TEST(Console, AStatusLineIsDrawnAgainForANarrowerWidth) {
     console.clear_status_line();
   }
   std::fclose(terminal);
-  std::string written;
-  char buffer[4096];
-  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
-    written.append(buffer, static_cast<std::size_t>(n));
-    if (written.find("\x1b[?25h") != std::string::npos) break;
-  }
-  close(master);
+  const std::string written = read_until_cursor_shown(master);
   EXPECT_EQ(written,
             "\x1b[?25l| fetching work history from 2026-11-15\r"  // 39 cells at 40 columns
             "/\r"
@@ -124,13 +130,7 @@ TEST(Console, ANarrowTerminalShortensTheStatusTextNeverItsCounter) {
       console.clear_status_line();
     }
     std::fclose(terminal);
-    std::string written;
-    char buffer[4096];
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
-      written.append(buffer, static_cast<std::size_t>(n));
-      if (written.find("\x1b[?25h") != std::string::npos) break;
-    }
-    close(master);
+    const std::string written = read_until_cursor_shown(master);
     EXPECT_EQ(written, std::string("\x1b[?25l") + c.drawn + "\r\r\x1b[J\x1b[?25h");
   }
 }
